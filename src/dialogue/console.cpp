@@ -1,0 +1,179 @@
+#include "dialogue/console.hpp"
+
+#include <charconv>
+#include <system_error>
+
+#include "dialogue/numbers.hpp"
+
+namespace scomponi {
+
+console make_console(byte_source input, byte_sink output, keyboard keys, bool immediate, bool utf8_texts) {
+    console con{input, output, keys};
+    con.immediate = immediate;
+    con.utf8_texts = utf8_texts;
+    return con;
+}
+
+void flush_output(console &con) {
+    if (con.out_len > 0) {
+        con.output.write(con.output.context, con.out_buffer.data(), con.out_len);
+        con.out_len = 0;
+    }
+}
+
+namespace {
+
+void put_byte(console &con, unsigned char byte) {
+    if (con.out_len == con.out_buffer.size()) {
+        flush_output(con);
+    }
+    con.out_buffer[con.out_len++] = byte;
+}
+
+void put_bytes(console &con, std::string_view bytes) {
+    for (const char c : bytes) {
+        put_byte(con, static_cast<unsigned char>(c));
+    }
+}
+
+void end_write(console &con) {
+    if (con.immediate) {
+        flush_output(con);
+    }
+}
+
+// Next input byte without taking it, or -1 at the end of the input.
+int peek_byte(console &con) {
+    if (con.in_pos == con.in_len && !con.in_ended) {
+        con.in_pos = 0;
+        con.in_len = con.input.read(con.input.context, con.in_buffer.data(), con.in_buffer.size());
+        if (con.in_len == 0) {
+            con.in_ended = true;
+        }
+    }
+    return con.in_pos < con.in_len ? con.in_buffer[con.in_pos] : -1;
+}
+
+void take_byte(console &con) {
+    ++con.in_pos;
+}
+
+bool is_space(int c) {
+    return (c >= 9 && c <= 13) || c == ' ';
+}
+
+// Value of c as a digit of `base`, or -1.
+int digit_value(int c, int base) {
+    int value = -1;
+    if (c >= '0' && c <= '9') {
+        value = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+        value = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+        value = c - 'A' + 10;
+    }
+    return value < base ? value : -1;
+}
+
+} // namespace
+
+void write_text(console &con, std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (con.utf8_texts && byte >= 0x80) {
+            // Latin-1 code points 0x80-0xFF as two-byte UTF-8.
+            put_byte(con, static_cast<unsigned char>(0xC0 | (byte >> 6)));
+            put_byte(con, static_cast<unsigned char>(0x80 | (byte & 0x3F)));
+        } else {
+            put_byte(con, byte);
+        }
+    }
+    end_write(con);
+}
+
+void write_integer(console &con, std::int32_t value) {
+    std::array<char, 16> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    put_bytes(con, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+    end_write(con);
+}
+
+void write_real(console &con, double value) {
+    if (value == 0.0) {
+        put_byte(con, '0'); // also for -0
+    } else {
+        // General format, 6 significant digits: std::to_chars rounds exactly, ties to even.
+        std::array<char, 32> digits{};
+        const auto result =
+            std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general, 6);
+        put_bytes(con, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+    }
+    end_write(con);
+}
+
+void write_char(console &con, char c) {
+    put_byte(con, static_cast<unsigned char>(c));
+    end_write(con);
+}
+
+void read_integer(console &con, std::int32_t &variable) {
+    if (con.state != input_state::good) {
+        return;
+    }
+    flush_output(con); // the prompt is on the screen before the read waits
+
+    int c = peek_byte(con);
+    while (is_space(c)) {
+        take_byte(con);
+        c = peek_byte(con);
+    }
+    if (c < 0) {
+        con.state = input_state::ended;
+        return;
+    }
+
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        take_byte(con);
+        c = peek_byte(con);
+    }
+
+    int base = 10;
+    bool have_digit = false;
+    std::int32_t value = 0;
+    if (c == '0') {
+        take_byte(con);
+        c = peek_byte(con);
+        if (c == 'x' || c == 'X') {
+            take_byte(con);
+            c = peek_byte(con);
+            base = 16;
+        } else if (c >= '0' && c <= '7') {
+            base = 8;
+        } else {
+            have_digit = true; // the number is the lone "0"; what follows stays in the input
+            base = 0;
+        }
+    }
+    if (base != 0) {
+        for (int digit = digit_value(c, base); digit >= 0; digit = digit_value(c, base)) {
+            value = wrap_add(wrap_mul(value, base), digit);
+            have_digit = true;
+            take_byte(con);
+            c = peek_byte(con);
+        }
+    }
+    if (!have_digit) {
+        con.state = input_state::invalid;
+        return;
+    }
+    variable = negative ? wrap_neg(value) : value;
+}
+
+std::int32_t wait_for_key(console &con) {
+    flush_output(con);
+    return con.keys.wait(con.keys.context);
+}
+
+} // namespace scomponi
