@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -121,29 +121,62 @@ std::vector<rational> multiplied_back(const std::string &report) {
         times({make(1, 1), make(-std::stoll(factors[i].substr(3)), 1)});
     }
     const std::string quadratic = factors[factors.size() - 2] + factors.back();
-    std::smatch q;
-    const std::regex fractions(R"(^\(x-(-?\d+)(?:/(-?\d+))?\)\(x-(-?\d+)(?:/(-?\d+))?\)$)");
-    const std::regex radicals(
-        R"(^\(x-\((?:(\d+)\()?(-?\d+) \+ (\d+)?(i\*)?(?:sqrt)?(\d+)\)?\)(?:/(-?\d+))?\)\(x-\(.*\)$)");
-    auto number = [](const std::ssub_match &m, long long otherwise) {
-        return m.matched ? std::stoll(m.str()) : otherwise;
+    // A cursor over the factor text.
+    std::size_t pos = 0;
+    auto take = [&](const char *piece) {
+        const std::size_t n = std::char_traits<char>::length(piece);
+        if (quadratic.compare(pos, n, piece) != 0) {
+            return false;
+        }
+        pos += n;
+        return true;
     };
-    if (std::regex_match(quadratic, q, fractions)) {
-        const rational z1 = make(std::stoll(q[1].str()), number(q[2], 1));
-        const rational z2 = make(std::stoll(q[3].str()), number(q[4], 1));
+    auto number = [&](long long &value) {
+        std::size_t used = 0;
+        if (pos >= quadratic.size() ||
+            !(std::isdigit(static_cast<unsigned char>(quadratic[pos])) || quadratic[pos] == '-')) {
+            return false;
+        }
+        value = std::stoll(quadratic.substr(pos), &used);
+        pos += used;
+        return true;
+    };
+    long long n1 = 0, d1 = 1, n2 = 0, d2 = 1;
+    if (take("(x-") && number(n1) && (!take("/") || number(d1)) && take(")(x-") && number(n2) &&
+        (!take("/") || number(d2)) && take(")") && pos == quadratic.size()) {
+        const rational z1 = make(n1, d1), z2 = make(n2, d2);
         times({make(1, 1), make(-1, 1) * (z1 + z2), z1 * z2});
-    } else if (std::regex_match(quadratic, q, radicals)) {
-        const long long c = number(q[1], 1), mb = std::stoll(q[2].str()), o = number(q[3], 1),
-                        r = std::stoll(q[5].str());
-        const long long two_a = number(q[6], 1);
-        const bool complex = q[4].matched;
-        // z = c (mb +- o sqrt(r)) / two_a: sum 2 c mb / two_a, product c^2 (mb^2 -+ o^2 r) / two_a^2.
-        const rational sum = make(2 * c * mb, two_a);
-        const rational product = make(c * c * (mb * mb + (complex ? 1 : -1) * o * o * r), two_a * two_a);
-        times({make(1, 1), make(-1, 1) * sum, product});
-    } else {
-        ADD_FAILURE() << "unexpected quadratic factors: " << quadratic;
+        return poly;
     }
+    // (x-(C(MB + O i* sqrt R))/T): each of C, O, i*, sqrt and /T may be missing.
+    pos = 0;
+    long long c = 1, mb = 0, o = 1, r = 0, two_a = 1;
+    bool ok = take("(x-(") && number(mb);
+    const bool has_common = ok && take("(");
+    if (has_common) {
+        c = mb;
+        ok = number(mb);
+    }
+    ok = ok && take(" + ");
+    long long first = 0;
+    const bool has_number = ok && number(first);
+    const bool complex = ok && take("i*");
+    const bool has_sqrt = ok && take("sqrt");
+    if (has_number && !complex && !has_sqrt) {
+        r = first;
+    } else {
+        o = has_number ? first : 1;
+        ok = ok && number(r);
+    }
+    ok = ok && (!has_common || take(")")) && take(")") && (!take("/") || number(two_a)) && take(")(x-(");
+    if (!ok) {
+        ADD_FAILURE() << "unexpected quadratic factors: " << quadratic;
+        return poly;
+    }
+    // z = c (mb +- o sqrt(r)) / two_a: sum 2 c mb / two_a, product c^2 (mb^2 -+ o^2 r) / two_a^2.
+    const rational sum = make(2 * c * mb, two_a);
+    const rational product = make(c * c * (mb * mb + (complex ? 1 : -1) * o * o * r), two_a * two_a);
+    times({make(1, 1), make(-1, 1) * sum, product});
     return poly;
 }
 

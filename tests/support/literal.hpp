@@ -16,11 +16,11 @@ namespace scomponi::literal {
 // Every integer from 1 to the 32-bit magnitude is tried.
 inline std::vector<std::int32_t> list_divisors(std::int32_t constant) {
     std::vector<std::int32_t> divisors;
-    const std::int32_t m = wrap_abs(constant);
-    for (std::int64_t d = 1; d <= m; ++d) {
+    const std::int32_t m = wrap_abs(constant); // negative for -2147483648: no candidate
+    for (std::int32_t d = 1; d > 0 && d <= m; d = d < m ? d + 1 : 0) {
         if (constant % d == 0) {
-            divisors.push_back(static_cast<std::int32_t>(d));
-            divisors.push_back(static_cast<std::int32_t>(-d));
+            divisors.push_back(d);
+            divisors.push_back(-d);
         }
     }
     return divisors;
