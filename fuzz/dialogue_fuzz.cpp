@@ -1,0 +1,108 @@
+// A whole dialogue in-process on arbitrary typed bytes, with the keyboard faked. Checks what
+// must hold for every input: the run ends, the key wait comes last, the output is the same
+// for the same input, it is made only of the program's own texts and numbers, and a run
+// that reaches the final report ends with " = 0". Tables are bounds-checked by the build
+// (_GLIBCXX_ASSERTIONS with AddressSanitizer and UndefinedBehaviorSanitizer).
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "support/harness.hpp"
+
+namespace {
+
+// Every literal piece the program writes, longest first where one starts another.
+constexpr std::string_view pieces[] = {
+    "Inserire il grado dell'equazione che si desidera scomporre: ",
+    "\nIl grado inserito non \xE8 valido. Reinserire il grado!",
+    "\n(0 < grado < 20): ",
+    "Inserire il coefficente della x^",
+    "\nL'equazione inserita non \xE8 valida. Raccogliere e riprovare.",
+    "\nInput terminato: l'equazione \xE8 incompleta.",
+    "\nValore non valido: era atteso un numero intero.",
+    "\nIl risultato finale e': ",
+    "\nLo zero della funzione e': ",
+    "La scomposizione allo stato corrente e':\n",
+    "\n\n\nLa scomposizione finale e':\n",
+    "\nNessuno zero trovato.",
+    "\n\nDIV(",
+    ") = {",
+    " = 0",
+    " }",
+    " + ",
+    " - ",
+    "(x-",
+    "sqrt",
+    "i*",
+    "x^",
+    ": ",
+    "\n",
+    "(",
+    ")",
+    "+",
+    "/",
+    " ",
+};
+
+// A decimal integer, or a real in the general format ("1e+06", "-2.14748e+09").
+std::size_t number_length(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') {
+        ++i;
+    }
+    const std::size_t digits_start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        ++i;
+    }
+    if (i == digits_start) {
+        return 0;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+        }
+    }
+    if (text.substr(i, 2) == "e+" && i + 2 < text.size() && text[i + 2] >= '0' && text[i + 2] <= '9') {
+        i += 2;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+        }
+    }
+    return i;
+}
+
+bool made_of_own_texts(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t used = number_length(text);
+        for (const std::string_view piece : pieces) {
+            if (used == 0 && text.substr(0, piece.size()) == piece) {
+                used = piece.size();
+            }
+        }
+        if (used == 0) {
+            return false;
+        }
+        text.remove_prefix(used);
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
+    const auto first = scomponi::testing::run_on(input, 13, 0);
+    const auto again = scomponi::testing::run_on(input, 13, 7);
+    if (first.output != again.output || first.status != 13 || first.key_waits != 1 ||
+        first.output_at_key_wait != first.output.size() || !made_of_own_texts(first.output)) {
+        std::abort();
+    }
+    const bool reported = first.output.find("\n\n\nLa scomposizione finale e':\n") != std::string::npos;
+    if (reported && !first.output.ends_with(" = 0")) {
+        std::abort();
+    }
+    return 0;
+}
