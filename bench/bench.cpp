@@ -17,7 +17,7 @@ using namespace scomponi;
 
 constexpr std::int32_t listing_constants[] = {2147483647, 2147483629, 2095133040, 720720};
 
-void fast_list_divisors(benchmark::State &state) {
+void fast_list_divisors(benchmark::State& state) {
     const std::int32_t constant = listing_constants[state.range(0)];
     divisor_table table;
     for (auto _ : state) {
@@ -28,7 +28,7 @@ void fast_list_divisors(benchmark::State &state) {
 }
 BENCHMARK(fast_list_divisors)->DenseRange(0, 3);
 
-void literal_list_divisors(benchmark::State &state) {
+void literal_list_divisors(benchmark::State& state) {
     const std::int32_t constant = listing_constants[state.range(0)];
     for (auto _ : state) {
         benchmark::DoNotOptimize(literal::list_divisors(constant).size());
@@ -39,7 +39,7 @@ BENCHMARK(literal_list_divisors)->DenseRange(0, 3)->Iterations(1)->Unit(benchmar
 
 constexpr std::int32_t prime_discriminants[] = {2147483629, 2147483647};
 
-void fast_factorize(benchmark::State &state) {
+void fast_factorize(benchmark::State& state) {
     const std::int32_t w = prime_discriminants[state.range(0)];
     prime_power_table table;
     for (auto _ : state) {
@@ -50,7 +50,7 @@ void fast_factorize(benchmark::State &state) {
 }
 BENCHMARK(fast_factorize)->DenseRange(0, 1);
 
-void literal_factorize(benchmark::State &state) {
+void literal_factorize(benchmark::State& state) {
     const std::int32_t w = prime_discriminants[state.range(0)];
     prime_power_table table;
     for (auto _ : state) {
@@ -62,7 +62,7 @@ void literal_factorize(benchmark::State &state) {
 BENCHMARK(literal_factorize)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A large coprime fraction: the trial runs up to the smaller magnitude.
-void fast_reduce_fraction(benchmark::State &state) {
+void fast_reduce_fraction(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t n = 2147483646, d = 2147483645;
         benchmark::DoNotOptimize(n);
@@ -72,7 +72,7 @@ void fast_reduce_fraction(benchmark::State &state) {
 }
 BENCHMARK(fast_reduce_fraction);
 
-void literal_reduce_fraction(benchmark::State &state) {
+void literal_reduce_fraction(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t n = 2147483646, d = 2147483645;
         benchmark::DoNotOptimize(n);
@@ -84,14 +84,14 @@ BENCHMARK(literal_reduce_fraction)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 // A prime discriminant with a large minus_b and two_a: the cancellation loop is bounded by
 // them, not by the common factor.
-void fast_simplify_radical(benchmark::State &state) {
+void fast_simplify_radical(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(simplify_radical(2147483645, 2147483629, 2147483646));
     }
 }
 BENCHMARK(fast_simplify_radical);
 
-void literal_simplify_radical(benchmark::State &state) {
+void literal_simplify_radical(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(literal::simplify_radical(2147483645, 2147483629, 2147483646));
     }
@@ -99,7 +99,7 @@ void literal_simplify_radical(benchmark::State &state) {
 BENCHMARK(literal_simplify_radical)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The whole degree-19 run whose constant stays 2^31 - 1 through seventeen passes.
-void fast_whole_prime_constant_run(benchmark::State &state) {
+void fast_whole_prime_constant_run(benchmark::State& state) {
     const std::string input = testing::prime_constant_run();
     for (auto _ : state) {
         benchmark::DoNotOptimize(testing::run_on(input).output.size());
@@ -109,7 +109,7 @@ BENCHMARK(fast_whole_prime_constant_run)->Unit(benchmark::kMicrosecond);
 
 // Its baseline: the literal listing of the same constant once per pass (the listing is
 // what costs; one is timed and counted seventeen times).
-void literal_whole_prime_constant_run(benchmark::State &state) {
+void literal_whole_prime_constant_run(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(literal::list_divisors(testing::prime_near_2_to_31).size());

@@ -92,8 +92,8 @@ bool made_of_own_texts(std::string_view text) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char *>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
     const auto first = scomponi::testing::run_on(input, 13, 0);
     const auto again = scomponi::testing::run_on(input, 13, 7);
     if (first.output != again.output || first.status != 13 || first.key_waits != 1 ||

@@ -1,12 +1,24 @@
 """The real scomponi binary through pipes: exact stdout bytes, no stderr, and the exit status
-of a key wait that has no terminal to read (-1, so 255)."""
+of a key wait that has no terminal to read (-1, so 255).
+
+    binary_pipe_test.py BINARY
+    binary_pipe_test.py --windows WINE scomponi.exe   (the Windows build, under Wine)
+
+Under Wine the same transcripts are expected in Windows text mode (CR LF line ends), and
+standard error, where Wine writes its own messages, is not compared."""
 
 import os
 import subprocess
 import sys
 import unittest
 
-BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"
+WINDOWS = len(sys.argv) > 2 and sys.argv[1] == "--windows"
+if WINDOWS:
+    COMMAND = [sys.argv[2], sys.argv[3]]
+    del sys.argv[1:4]
+else:
+    COMMAND = [sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"]
+TIMEOUT = 120 if WINDOWS else 20
 
 HEADING = b"\n\n\nLa scomposizione finale e':\n"
 DEGREE = b"Inserire il grado dell'equazione che si desidera scomporre: "
@@ -18,14 +30,19 @@ def prompts(degree):
 
 def run(data, **kwargs):
     # A new session has no controlling terminal, as in CI: the key wait cannot open one.
-    return subprocess.run([BINARY], input=data, capture_output=True, timeout=20, start_new_session=True, **kwargs)
+    return subprocess.run(COMMAND, input=data, capture_output=True, timeout=TIMEOUT, start_new_session=True, **kwargs)
+
+
+def text_mode(expected):
+    return expected.replace(b"\n", b"\r\n") if WINDOWS else expected
 
 
 class PipedRuns(unittest.TestCase):
     def check(self, data, expected):
         done = run(data)
-        self.assertEqual(done.stdout, expected)
-        self.assertEqual(done.stderr, b"")
+        self.assertEqual(done.stdout, text_mode(expected))
+        if not WINDOWS:
+            self.assertEqual(done.stderr, b"")
         self.assertEqual(done.returncode, 255)
 
     def test_whole_runs_byte_for_byte(self):
@@ -56,7 +73,7 @@ class PipedRuns(unittest.TestCase):
 
     def test_output_is_delivered_before_each_read(self):
         # With the answers held back, the first prompt must already have arrived.
-        process = subprocess.Popen([BINARY], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        process = subprocess.Popen(COMMAND, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    start_new_session=True)
         try:
             self.assertEqual(os.read(process.stdout.fileno(), len(DEGREE)), DEGREE)
@@ -64,11 +81,21 @@ class PipedRuns(unittest.TestCase):
             process.stdin.flush()
             prompt = b"Inserire il coefficente della x^1: "
             self.assertEqual(os.read(process.stdout.fileno(), len(prompt)), prompt)
-            out, err = process.communicate(b"1\n1\n", timeout=20)
+            out, err = process.communicate(b"1\n1\n", timeout=TIMEOUT)
         finally:
             process.kill()
-        self.assertTrue(out.endswith(HEADING + b"(x--1) = 0"))
-        self.assertEqual(err, b"")
+        self.assertTrue(out.endswith(text_mode(HEADING + b"(x--1) = 0")))
+        if not WINDOWS:
+            self.assertEqual(err, b"")
+
+    @unittest.skipUnless(WINDOWS, "Windows text mode")
+    def test_windows_text_mode_input(self):
+        cubic_lf = run(b"3\n1\n-6\n11\n-6\n").stdout
+        self.assertEqual(run(b"3\r\n1\r\n-6\r\n11\r\n-6\r\n").stdout, cubic_lf)
+        # Ctrl+Z ends the input for good: what follows it is never read.
+        self.check(b"2\r\n1\r\n\x1a\r\n-3\r\n2\r\n", prompts(2)[:-len(b"Inserire il coefficente della x^0: ")]
+                   + b"\nInput terminato: l'equazione \xe8 incompleta.")
+        self.check(b"1 3 1\x1a 7\r\n", prompts(1) + b"\n\n3x^1+1 = 0\n" + HEADING + b"3(x--1/3) = 0")
 
 
 if __name__ == "__main__":

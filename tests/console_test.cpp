@@ -7,7 +7,7 @@
 
 #include "dialogue/console.hpp"
 #include "dialogue/numbers.hpp"
-#include "dialogue/standard_console.hpp"
+#include "dialogue/platform_conventions.hpp"
 #include "support/harness.hpp"
 
 namespace scomponi {
@@ -18,7 +18,7 @@ using testing::fake_terminal;
 constexpr std::int32_t untouched = 777;
 
 struct read_case {
-    const char *input;
+    const char* input;
     std::vector<std::optional<std::int32_t>> reads; // nullopt: the variable kept its value
     input_state final_state;
 };
@@ -26,7 +26,7 @@ struct read_case {
 class ReadInteger : public ::testing::TestWithParam<read_case> {};
 
 TEST_P(ReadInteger, TakesTheBytesAsTheConsoleDoes) {
-    const read_case &c = GetParam();
+    const read_case& c = GetParam();
     for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}}) {
         fake_terminal terminal;
         terminal.input = c.input;
@@ -110,7 +110,7 @@ TEST(WriteReal, GeneralFormatWithSixSignificantDigits) {
         {-123456.0, "-123456"},
         {1234567.0, "1.23457e+06"},
     };
-    for (const auto &[value, written] : table) {
+    for (const auto& [value, written] : table) {
         fake_terminal terminal;
         console con = terminal.make();
         write_real(con, value);
@@ -199,8 +199,9 @@ TEST(DecodeKey, TerminalBytesBecomeKeyCodes) {
         {"\xe8", true, 0},
         {"\xc3", true, 0},
     };
-    for (const auto &c : table) {
-        EXPECT_EQ(decode_key(reinterpret_cast<const unsigned char *>(c.bytes.data()), c.bytes.size(), c.utf8), c.code)
+    for (const auto& c : table) {
+        EXPECT_EQ(decode_terminal_key(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), c.utf8),
+                  c.code)
             << "bytes of size " << c.bytes.size() << " starting " << static_cast<int>(c.bytes[0]);
     }
 }
@@ -217,6 +218,79 @@ TEST(RealToInt32, TruncatesThenKeepsTheLow32Bits) {
     EXPECT_EQ(real_to_int32(1e300), 0);
     EXPECT_EQ(real_to_int32(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(real_to_int32(std::numeric_limits<double>::infinity()), 0);
+}
+
+} // namespace
+} // namespace scomponi
+
+namespace scomponi {
+namespace {
+
+TEST(DecodeConsoleKey, WindowsKeyEventsBecomeKeyCodes) {
+    struct event_case {
+        console_key_event event;
+        std::int32_t code;
+    };
+    const event_case table[] = {
+        {{true, 0x0D, u'\r'}, 13},      {{true, 0x1B, 27}, 27},         {{true, 0x08, 8}, 8},
+        {{true, 0x09, u'\t'}, 9},       {{true, 0x20, u' '}, 32},       {{true, 0x41, u'a'}, 97},
+        {{true, 0x41, u'A'}, 65},       {{true, 0x35, u'5'}, 53},       {{true, 0x43, 3}, 3},
+        {{true, 0x70, 0}, 0},           {{true, 0x26, 0}, 0},           {{true, 0x2D, 0}, 0},
+        {{true, 0xDE, u'\xE8'}, 232},   {{true, 0x45, u'\u20AC'}, 0},   {{false, 0x41, u'a'}, passed_over},
+        {{true, 0x10, 0}, passed_over}, {{true, 0x11, 0}, passed_over}, {{true, 0x12, 0}, passed_over},
+        {{true, 0x14, 0}, passed_over}, {{true, 0xA0, 0}, passed_over}, {{true, 0xA5, 0}, passed_over},
+    };
+    for (const auto& c : table) {
+        EXPECT_EQ(decode_console_key(c.event), c.code)
+            << "key " << c.event.virtual_key << " down " << c.event.key_down << " char " << int(c.event.character);
+    }
+}
+
+TEST(WindowsTextMode, CarriageReturnsDroppedAndCtrlZEndsTheInput) {
+    std::string bytes = "12\r\n-3\r\n";
+    bool ended = false;
+    std::size_t kept = windows_text_input(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), ended);
+    EXPECT_EQ(bytes.substr(0, kept), "12\n-3\n");
+    EXPECT_FALSE(ended);
+
+    bytes = "4 5\x1a"
+            "6\r\n";
+    kept = windows_text_input(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), ended);
+    EXPECT_EQ(bytes.substr(0, kept), "4 5");
+    EXPECT_TRUE(ended);
+
+    const std::string text = "a\nb\n\n\xE8";
+    std::array<unsigned char, 16> out{};
+    const std::size_t n =
+        windows_text_output(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out.data());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), n), "a\r\nb\r\n\r\n\xE8");
+
+    std::array<char16_t, 16> wide{};
+    const std::size_t w =
+        windows_console_output(reinterpret_cast<const unsigned char*>(text.data()), text.size(), wide.data());
+    EXPECT_EQ(std::u16string(wide.data(), w), u"a\r\nb\r\n\r\n\u00E8");
+}
+
+TEST(ReadInteger, ASourceThatEndsAfterItsBytesIsNotReadAgain) {
+    struct once {
+        int reads = 0;
+        static read_result read(void* context, unsigned char* buffer, std::size_t) {
+            auto& self = *static_cast<once*>(context);
+            ++self.reads;
+            buffer[0] = '4';
+            buffer[1] = '2';
+            return {2, true};
+        }
+    } source;
+    testing::fake_terminal terminal;
+    console con = make_console(byte_source{&source, once::read}, byte_sink{&terminal, testing::fake_terminal::write},
+                               keyboard{&terminal, testing::fake_terminal::wait});
+    std::int32_t v = 0;
+    read_integer(con, v);
+    EXPECT_EQ(v, 42);
+    read_integer(con, v);
+    EXPECT_EQ(con.state, input_state::ended);
+    EXPECT_EQ(source.reads, 1);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ TEST(Dialogue, RefusedDegreesAreAskedAgainThenTheCoefficientsFromTheHighestPower
 
 TEST(Dialogue, EchoesTheEquationAsTyped) {
     struct echo_case {
-        const char *input;
+        const char* input;
         std::string echo;
     };
     const echo_case table[] = {
@@ -56,7 +56,7 @@ TEST(Dialogue, EchoesTheEquationAsTyped) {
         // Numbers past 32 bits wrap without comment; prefixes pick the base.
         {"2\n4294967297\n0x10\n-010\n", "\n\n1x^2+16x^1+-8 = 0\n"},
     };
-    for (const auto &c : table) {
+    for (const auto& c : table) {
         const auto run = run_on(c.input);
         const std::string prefix = prompts_for(std::string(c.input)[0] - '0');
         ASSERT_EQ(run.output.substr(0, prefix.size()), prefix) << c.input;
@@ -73,7 +73,7 @@ TEST(Dialogue, SeveralAnswersOnOneLineAnswerTheNextPrompts) {
 
 TEST(Dialogue, AReadWithoutAValueEndsTheRunWithOneMessageThenTheKeyWait) {
     struct bad_case {
-        const char *input;
+        const char* input;
         std::string output;
     };
     const bad_case table[] = {
@@ -88,7 +88,7 @@ TEST(Dialogue, AReadWithoutAValueEndsTheRunWithOneMessageThenTheKeyWait) {
         {"2\n1\n3.5\n",
          degree_prompt + coefficient_prompt(2) + coefficient_prompt(1) + coefficient_prompt(0) + invalid},
     };
-    for (const auto &c : table) {
+    for (const auto& c : table) {
         const auto run = run_on(c.input, 97);
         EXPECT_EQ(run.output, c.output) << '"' << c.input << '"';
         EXPECT_EQ(run.key_waits, 1);

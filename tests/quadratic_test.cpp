@@ -17,7 +17,7 @@ namespace {
 constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
 
-auto fields(const radical_form &f) {
+auto fields(const radical_form& f) {
     return std::make_tuple(f.common_factor, f.minus_b, f.outside_factor, f.radicand, f.two_a);
 }
 
@@ -67,7 +67,7 @@ TEST(SimplifyRadical, OutsideFactorRadicandAndTheQuirkyCancellations) {
         {highest - 1, lowest, highest - 1, {1, 1073741823, 16384, 2, 1073741823}},
         {highest - 1, 1073741824, highest - 1, {1, highest - 1, 32768, 1, highest - 1}},
     };
-    for (const auto &c : table) {
+    for (const auto& c : table) {
         EXPECT_EQ(fields(simplify_radical(c.minus_b, c.w, c.two_a)), c.expected)
             << c.minus_b << ", " << c.w << ", " << c.two_a;
     }
@@ -148,7 +148,7 @@ TEST(ReduceFraction, SameAsTheLiteralTrialOnBoundedValues) {
         {2147483646, -1073741822, 1073741823, -536870911},
         {-2147483647, 2, -2147483647, 2},
     };
-    for (const auto &c : table) {
+    for (const auto& c : table) {
         std::int32_t n = c.n, d = c.d;
         reduce_fraction(n, d);
         EXPECT_EQ(std::make_pair(n, d), std::make_pair(c.reduced_n, c.reduced_d)) << c.n << "/" << c.d;
@@ -160,7 +160,7 @@ TEST(PrintQuadraticFactors, EveryFormAndItsDetails) {
         std::int32_t minus_b, discriminant;
         std::int16_t complex_flag;
         std::int32_t two_a;
-        const char *text;
+        const char* text;
     };
     const print_case table[] = {
         {0, 8, 0, 2, "(x-(2(0 + sqrt2))/2)(x-(2(0 - sqrt2))/2)"},
@@ -192,7 +192,7 @@ TEST(PrintQuadraticFactors, EveryFormAndItsDetails) {
         {highest, 2147395600, 0, 2, "(x--2147437309/2)(x-2147437307/2)"},
         {lowest, 2147395600, 0, -2, "(x--1073718654/-1)(x-1073718654/-1)"},
     };
-    for (const auto &c : table) {
+    for (const auto& c : table) {
         testing::fake_terminal terminal;
         console con = terminal.make();
         print_quadratic_factors(con, c.minus_b, c.discriminant, c.complex_flag, c.two_a);

@@ -48,7 +48,7 @@ TEST(FinalReport, LeadingCoefficientZerosAndTheQuadraticFactors) {
         {typed({1, 6, 0}), "6(x-0/6) = 0"},
         {typed({1, 1, -2147483648LL}), "(x--2147483648) = 0"},
     };
-    for (const auto &c : table) {
+    for (const auto& c : table) {
         const auto run = run_on(c.input);
         const std::string after = after_echo(run.output);
         const std::size_t heading = after.find(final_heading);
@@ -87,7 +87,7 @@ rational operator*(rational x, rational y) {
 
 // Multiplies the written factorisation back: the leading coefficient, the linear factors,
 // and the quadratic pair through the sum and product of its zeros.
-std::vector<rational> multiplied_back(const std::string &report) {
+std::vector<rational> multiplied_back(const std::string& report) {
     // The leading coefficient, then factors "(x-...)" at depth 0: the last two are the
     // quadratic's, the others the zeros found.
     std::size_t at = report.find('(');
@@ -108,7 +108,7 @@ std::vector<rational> multiplied_back(const std::string &report) {
         return {};
     }
     std::vector<rational> poly = {make(leading.empty() ? 1 : std::stoll(leading), 1)};
-    auto times = [&poly](const std::vector<rational> &factor) {
+    auto times = [&poly](const std::vector<rational>& factor) {
         std::vector<rational> product(poly.size() + factor.size() - 1, rational{0, 1});
         for (std::size_t i = 0; i < poly.size(); ++i) {
             for (std::size_t j = 0; j < factor.size(); ++j) {
@@ -123,7 +123,7 @@ std::vector<rational> multiplied_back(const std::string &report) {
     const std::string quadratic = factors[factors.size() - 2] + factors.back();
     // A cursor over the factor text.
     std::size_t pos = 0;
-    auto take = [&](const char *piece) {
+    auto take = [&](const char* piece) {
         const std::size_t n = std::char_traits<char>::length(piece);
         if (quadratic.compare(pos, n, piece) != 0) {
             return false;
@@ -131,7 +131,7 @@ std::vector<rational> multiplied_back(const std::string &report) {
         pos += n;
         return true;
     };
-    auto number = [&](long long &value) {
+    auto number = [&](long long& value) {
         std::size_t used = 0;
         if (pos >= quadratic.size() ||
             !(std::isdigit(static_cast<unsigned char>(quadratic[pos])) || quadratic[pos] == '-')) {

@@ -86,7 +86,7 @@ TEST(EvaluateAt, SameAsTheRealStepsWhereverTheyAreDefined) {
     for (int i = 0; i < 20000; ++i) {
         const std::int32_t degree = any_degree(random);
         std::vector<std::int32_t> c(static_cast<std::size_t>(degree) + 1);
-        for (auto &v : c) {
+        for (auto& v : c) {
             v = i % 2 == 0 ? any_coefficient(random) : small_candidate(random);
         }
         const std::int32_t x = i % 3 == 0 ? any_coefficient(random) : small_candidate(random);
@@ -105,7 +105,7 @@ TEST(EvaluateAt, HornerModulo2To32AgreesEverywhere) {
     for (int i = 0; i < 20000; ++i) {
         const std::int32_t degree = 1 + static_cast<std::int32_t>(any(random) % 19);
         std::vector<std::int32_t> c(static_cast<std::size_t>(degree) + 1);
-        for (auto &v : c) {
+        for (auto& v : c) {
             v = static_cast<std::int32_t>(any(random));
         }
         const std::uint32_t x = any(random);
@@ -125,7 +125,7 @@ TEST(EvaluateAt, ValuesThatAreMultiplesOf2To32CountAsZero) {
 }
 
 struct extraction_case {
-    const char *name;
+    const char* name;
     std::string input;
     std::string after_echo; // the whole text of the extraction, and the report if one follows
 };
@@ -146,7 +146,7 @@ const std::string pass_1_of_cubic = "\n\nDIV(-6) = { 1 -1 2 -2 3 -3 6 -6 }\nIl r
 const std::string none = "\nNessuno zero trovato.";
 
 // The entries as the list display writes them: each after a space.
-std::string spaced(const std::vector<std::int32_t> &entries) {
+std::string spaced(const std::vector<std::int32_t>& entries) {
     std::string text;
     for (const std::int32_t d : entries) {
         text += ' ';
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                             " }\nIl risultato finale e': 0\nLo zero della funzione e': 1000000\n"
                             "La scomposizione allo stato corrente e':\n(x-1000000)(1x^2+0x^1+1x^0) = 0" +
                             final_heading + "(x-1e+06)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"}),
-    [](const ::testing::TestParamInfo<extraction_case> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<extraction_case>& info) { return std::string(info.param.name); });
 
 TEST(Extraction, TheLowestConstantListsEveryDivisorThatFitsAndTriesThemAll) {
     // x^3 + x^2 + x - 2^31 is 0 modulo 2^32 only at its last candidate, -2^31.

@@ -14,7 +14,7 @@ console make_console(byte_source input, byte_sink output, keyboard keys, bool im
     return con;
 }
 
-void flush_output(console &con) {
+void flush_output(console& con) {
     if (con.out_len > 0) {
         con.output.write(con.output.context, con.out_buffer.data(), con.out_len);
         con.out_len = 0;
@@ -23,38 +23,37 @@ void flush_output(console &con) {
 
 namespace {
 
-void put_byte(console &con, unsigned char byte) {
+void put_byte(console& con, unsigned char byte) {
     if (con.out_len == con.out_buffer.size()) {
         flush_output(con);
     }
     con.out_buffer[con.out_len++] = byte;
 }
 
-void put_bytes(console &con, std::string_view bytes) {
+void put_bytes(console& con, std::string_view bytes) {
     for (const char c : bytes) {
         put_byte(con, static_cast<unsigned char>(c));
     }
 }
 
-void end_write(console &con) {
+void end_write(console& con) {
     if (con.immediate) {
         flush_output(con);
     }
 }
 
 // Next input byte without taking it, or -1 at the end of the input.
-int peek_byte(console &con) {
+int peek_byte(console& con) {
     if (con.in_pos == con.in_len && !con.in_ended) {
+        const read_result got = con.input.read(con.input.context, con.in_buffer.data(), con.in_buffer.size());
         con.in_pos = 0;
-        con.in_len = con.input.read(con.input.context, con.in_buffer.data(), con.in_buffer.size());
-        if (con.in_len == 0) {
-            con.in_ended = true;
-        }
+        con.in_len = got.size;
+        con.in_ended = got.ended || got.size == 0;
     }
     return con.in_pos < con.in_len ? con.in_buffer[con.in_pos] : -1;
 }
 
-void take_byte(console &con) {
+void take_byte(console& con) {
     ++con.in_pos;
 }
 
@@ -77,7 +76,7 @@ int digit_value(int c, int base) {
 
 } // namespace
 
-void write_text(console &con, std::string_view text) {
+void write_text(console& con, std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (con.utf8_texts && byte >= 0x80) {
@@ -91,14 +90,14 @@ void write_text(console &con, std::string_view text) {
     end_write(con);
 }
 
-void write_integer(console &con, std::int32_t value) {
+void write_integer(console& con, std::int32_t value) {
     std::array<char, 16> digits{};
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     put_bytes(con, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
     end_write(con);
 }
 
-void write_real(console &con, double value) {
+void write_real(console& con, double value) {
     if (value == 0.0) {
         put_byte(con, '0'); // also for -0
     } else {
@@ -111,12 +110,12 @@ void write_real(console &con, double value) {
     end_write(con);
 }
 
-void write_char(console &con, char c) {
+void write_char(console& con, char c) {
     put_byte(con, static_cast<unsigned char>(c));
     end_write(con);
 }
 
-void read_integer(console &con, std::int32_t &variable) {
+void read_integer(console& con, std::int32_t& variable) {
     if (con.state != input_state::good) {
         return;
     }
@@ -171,7 +170,7 @@ void read_integer(console &con, std::int32_t &variable) {
     variable = negative ? wrap_neg(value) : value;
 }
 
-std::int32_t wait_for_key(console &con) {
+std::int32_t wait_for_key(console& con) {
     flush_output(con);
     return con.keys.wait(con.keys.context);
 }

@@ -8,24 +8,30 @@
 
 namespace scomponi {
 
-// Where typed bytes come from. `read` fills up to `capacity` bytes and returns how many it
-// gave; 0 means the input has ended, for good.
+// What one read of the byte source gave: `size` bytes, and whether the input ended after
+// them, for good (a size of 0 always means the end).
+struct read_result {
+    std::size_t size;
+    bool ended;
+};
+
+// Where typed bytes come from. `read` fills up to `capacity` bytes.
 struct byte_source {
-    void *context;
-    std::size_t (*read)(void *context, unsigned char *buffer, std::size_t capacity);
+    void* context;
+    read_result (*read)(void* context, unsigned char* buffer, std::size_t capacity);
 };
 
 // Where output bytes go.
 struct byte_sink {
-    void *context;
-    void (*write)(void *context, const unsigned char *data, std::size_t size);
+    void* context;
+    void (*write)(void* context, const unsigned char* data, std::size_t size);
 };
 
 // The keyboard of the final wait: returns the code of one key press, or -1 when there is
 // no keyboard to read.
 struct keyboard {
-    void *context;
-    std::int32_t (*wait)(void *context);
+    void* context;
+    std::int32_t (*wait)(void* context);
 };
 
 // good until the first read that yields no number; then it stays failed for the rest of
@@ -56,20 +62,20 @@ console make_console(byte_source input, byte_sink output, keyboard keys, bool im
                      bool utf8_texts = false);
 
 // Texts are single-byte Latin-1 strings ("\xE8" is the letter e with grave accent).
-void write_text(console &con, std::string_view text);
-void write_integer(console &con, std::int32_t value);
-void write_real(console &con, double value);
-void write_char(console &con, char c);
+void write_text(console& con, std::string_view text);
+void write_integer(console& con, std::int32_t value);
+void write_real(console& con, double value);
+void write_char(console& con, char c);
 
 // Reads one integer: white space skipped, one sign, then a decimal, octal ("0" and an octal
 // digit) or hexadecimal ("0x") number, accumulated with 32-bit wrapping. On failure the
 // variable keeps its value and every later read returns at once.
-void read_integer(console &con, std::int32_t &variable);
+void read_integer(console& con, std::int32_t& variable);
 
 // Waits for one key press and returns its code. Delivers pending output first.
-std::int32_t wait_for_key(console &con);
+std::int32_t wait_for_key(console& con);
 
 // Delivers all output held so far.
-void flush_output(console &con);
+void flush_output(console& con);
 
 } // namespace scomponi

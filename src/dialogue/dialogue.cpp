@@ -9,7 +9,7 @@ namespace scomponi {
 namespace {
 
 // A read that yielded no value ends the dialogue with one message.
-bool read_failed(console &con) {
+bool read_failed(console& con) {
     switch (con.state) {
     case input_state::good:
         return false;
@@ -23,7 +23,7 @@ bool read_failed(console &con) {
     return true;
 }
 
-bool read_degree(console &con, run_state &state) {
+bool read_degree(console& con, run_state& state) {
     write_text(con, "Inserire il grado dell'equazione che si desidera scomporre: ");
     read_integer(con, state.degree);
     while (!read_failed(con) && (state.degree < 1 || state.degree > max_degree)) {
@@ -34,7 +34,7 @@ bool read_degree(console &con, run_state &state) {
     return con.state == input_state::good;
 }
 
-bool read_coefficients(console &con, run_state &state) {
+bool read_coefficients(console& con, run_state& state) {
     for (std::int32_t i = 0; i <= state.degree; ++i) {
         write_text(con, "Inserire il coefficente della x^");
         write_integer(con, state.degree - i);
@@ -47,7 +47,7 @@ bool read_coefficients(console &con, run_state &state) {
     return true;
 }
 
-void echo_equation(console &con, const run_state &state) {
+void echo_equation(console& con, const run_state& state) {
     const auto constant = static_cast<std::size_t>(state.degree);
     write_text(con, "\n\n");
     if (state.coefficients[constant] == 0) {
@@ -66,7 +66,7 @@ void echo_equation(console &con, const run_state &state) {
 
 } // namespace
 
-std::int32_t run_dialogue(console &con) {
+std::int32_t run_dialogue(console& con) {
     run_state state;
     if (read_degree(con, state) && read_coefficients(con, state)) {
         echo_equation(con, state);

@@ -5,7 +5,7 @@
 
 namespace scomponi {
 
-void print_final_decomposition(console &con, const run_state &state) {
+void print_final_decomposition(console& con, const run_state& state) {
     const std::int32_t a = state.coefficients[0];
     const std::int32_t b = state.coefficients[1];
     write_text(con, "\n\n\nLa scomposizione finale e':\n");

@@ -10,7 +10,7 @@
 
 namespace scomponi {
 
-void reduce_fraction(std::int32_t &numerator, std::int32_t &denominator) {
+void reduce_fraction(std::int32_t& numerator, std::int32_t& denominator) {
     // Dividing by common trial divisors from 2 up, again and again, ends at the division by
     // the greatest common divisor; -2147483648, whose 32-bit magnitude is negative, and 0
     // stop the trial before it starts.
@@ -23,7 +23,7 @@ void reduce_fraction(std::int32_t &numerator, std::int32_t &denominator) {
     denominator /= divisor;
 }
 
-void print_fraction_factor(console &con, std::int32_t numerator, std::int32_t denominator) {
+void print_fraction_factor(console& con, std::int32_t numerator, std::int32_t denominator) {
     reduce_fraction(numerator, denominator);
     write_text(con, "(x-");
     write_integer(con, numerator);
@@ -36,7 +36,7 @@ void print_fraction_factor(console &con, std::int32_t numerator, std::int32_t de
 
 namespace {
 
-void write_radical_factor(console &con, const radical_form &form, std::int16_t complex_flag, std::string_view sign) {
+void write_radical_factor(console& con, const radical_form& form, std::int16_t complex_flag, std::string_view sign) {
     write_text(con, "(x-(");
     if (form.common_factor != 1) {
         write_integer(con, form.common_factor);
@@ -67,7 +67,7 @@ void write_radical_factor(console &con, const radical_form &form, std::int16_t c
 
 } // namespace
 
-void print_quadratic_factors(console &con, std::int32_t minus_b, std::int32_t discriminant, std::int16_t complex_flag,
+void print_quadratic_factors(console& con, std::int32_t minus_b, std::int32_t discriminant, std::int16_t complex_flag,
                              std::int32_t two_a) {
     const form_choice choice = choose_form(discriminant, complex_flag);
     if (choice.form == quadratic_form::rational) {

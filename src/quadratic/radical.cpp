@@ -17,7 +17,7 @@ form_choice choose_form(std::int32_t discriminant, std::int16_t complex_flag) {
     return {working, rational ? quadratic_form::rational : quadratic_form::radical};
 }
 
-void factorize(std::uint32_t w, prime_power_table &prime_factors) {
+void factorize(std::uint32_t w, prime_power_table& prime_factors) {
     prime_factors.count = 0;
     auto add = [&prime_factors](std::uint32_t prime) {
         const auto p = static_cast<std::int32_t>(prime);
@@ -63,7 +63,7 @@ radical_form simplify_radical(std::int32_t minus_b, std::int32_t working_discrim
             inside_powers.entries[static_cast<std::size_t>(inside_powers.count++)] = factor;
         }
     }
-    auto product = [](const prime_power_table &powers) {
+    auto product = [](const prime_power_table& powers) {
         std::int32_t value = 1;
         for (std::int32_t i = 0; i < powers.count; ++i) {
             const prime_power factor = powers.entries[static_cast<std::size_t>(i)];

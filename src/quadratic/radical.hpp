@@ -42,7 +42,7 @@ std::int32_t is_not_integer(double x);
 form_choice choose_form(std::int32_t discriminant, std::int16_t complex_flag);
 
 // Each prime of w once, in increasing order, with its exponent; w = 1 leaves it empty.
-void factorize(std::uint32_t w, prime_power_table &prime_factors);
+void factorize(std::uint32_t w, prime_power_table& prime_factors);
 
 // The radical form of (minus_b +- sqrt(w)) / two_a. A negative w is taken by its magnitude
 // (-2147483648 as 2^31); a w of 0 gives the radicand 0.

@@ -6,7 +6,7 @@
 
 namespace scomponi {
 
-void list_divisors(std::int32_t constant, divisor_table &table) {
+void list_divisors(std::int32_t constant, divisor_table& table) {
     table.divisor_count = 0;
     const std::uint32_t m = magnitude(constant);
     // Divisors come in pairs d, m / d with d at most the square root: the small ones in
@@ -39,7 +39,7 @@ void list_divisors(std::int32_t constant, divisor_table &table) {
     }
 }
 
-std::int32_t evaluate_at(const run_state &state, std::int32_t candidate) {
+std::int32_t evaluate_at(const run_state& state, std::int32_t candidate) {
     // Term by term, each coefficient times its own power of the candidate; modulo 2^32
     // the sum is the same in any order.
     const auto x = static_cast<std::uint32_t>(candidate);
@@ -52,7 +52,7 @@ std::int32_t evaluate_at(const run_state &state, std::int32_t candidate) {
     return static_cast<std::int32_t>(sum);
 }
 
-std::optional<std::int32_t> find_integer_zero(console &con, const run_state &state) {
+std::optional<std::int32_t> find_integer_zero(console& con, const run_state& state) {
     const std::int32_t constant = state.coefficients[static_cast<std::size_t>(state.degree)];
     divisor_table table;
     list_divisors(constant, table);

@@ -22,15 +22,15 @@ struct divisor_table {
 // Every positive divisor d of the constant's magnitude, in increasing order, as d then -d.
 // The constant 0 gives no entry; -2147483648 ends with 2^31 as the single entry -2147483648,
 // since its positive has no 32-bit form.
-void list_divisors(std::int32_t constant, divisor_table &table);
+void list_divisors(std::int32_t constant, divisor_table& table);
 
 // The polynomial of `state` at `candidate`, exact modulo 2^32 (wrapped into the signed
 // 32-bit range).
-std::int32_t evaluate_at(const run_state &state, std::int32_t candidate);
+std::int32_t evaluate_at(const run_state& state, std::int32_t candidate);
 
 // Lists and shows the divisors of the constant term and returns the first that is a zero,
 // after writing the zero report; writes "Nessuno zero trovato." and returns none if no
 // entry is a zero.
-std::optional<std::int32_t> find_integer_zero(console &con, const run_state &state);
+std::optional<std::int32_t> find_integer_zero(console& con, const run_state& state);
 
 } // namespace scomponi

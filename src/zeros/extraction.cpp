@@ -5,7 +5,7 @@
 
 namespace scomponi {
 
-void divide_out_zero(console &con, run_state &state, std::int32_t zero) {
+void divide_out_zero(console& con, run_state& state, std::int32_t zero) {
     const std::int32_t n = state.degree;
     // The constant term takes no part: the remainder is neither computed nor tested.
     state.quotient[0] = state.coefficients[0];
@@ -37,7 +37,7 @@ void divide_out_zero(console &con, run_state &state, std::int32_t zero) {
     }
 }
 
-extraction_result extract_integer_zeros(console &con, run_state &state) {
+extraction_result extract_integer_zeros(console& con, run_state& state) {
     while (state.degree > 2) {
         const auto zero = find_integer_zero(con, state);
         if (!zero) {

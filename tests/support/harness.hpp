@@ -21,8 +21,8 @@ struct fake_terminal {
     int key_waits = 0;
     std::size_t output_at_key_wait = 0;
 
-    static std::size_t read(void *context, unsigned char *buffer, std::size_t capacity) {
-        auto &self = *static_cast<fake_terminal *>(context);
+    static read_result read(void* context, unsigned char* buffer, std::size_t capacity) {
+        auto& self = *static_cast<fake_terminal*>(context);
         std::size_t n = self.input.size() - self.position;
         if (self.chunk == 0) {
             const std::size_t line_end = self.input.find('\n', self.position);
@@ -35,17 +35,17 @@ struct fake_terminal {
         if (n > capacity) {
             n = capacity;
         }
-        self.input.copy(reinterpret_cast<char *>(buffer), n, self.position);
+        self.input.copy(reinterpret_cast<char*>(buffer), n, self.position);
         self.position += n;
-        return n;
+        return {n, false};
     }
 
-    static void write(void *context, const unsigned char *data, std::size_t size) {
-        static_cast<fake_terminal *>(context)->output.append(reinterpret_cast<const char *>(data), size);
+    static void write(void* context, const unsigned char* data, std::size_t size) {
+        static_cast<fake_terminal*>(context)->output.append(reinterpret_cast<const char*>(data), size);
     }
 
-    static std::int32_t wait(void *context) {
-        auto &self = *static_cast<fake_terminal *>(context);
+    static std::int32_t wait(void* context) {
+        auto& self = *static_cast<fake_terminal*>(context);
         ++self.key_waits;
         self.output_at_key_wait = self.output.size();
         return self.key;
@@ -96,7 +96,7 @@ inline std::string typed(std::initializer_list<long long> degree_then_coefficien
 }
 
 // What a run wrote after the echo of the equation: the extraction, then the final report.
-inline std::string after_echo(const std::string &output) {
+inline std::string after_echo(const std::string& output) {
     const std::size_t echo_end = output.find(" = 0\n");
     return echo_end == std::string::npos ? std::string() : output.substr(echo_end + 5);
 }

@@ -29,7 +29,7 @@ inline std::vector<std::int32_t> list_divisors(std::int32_t constant) {
 // Term by term: the power, product and sum with a 64-bit significand (so every whole power
 // below 2^64 is exact), then truncation to 64 bits and the low 32 bits. None where a step
 // leaves the 64-bit range.
-inline std::optional<std::int32_t> evaluate_at(const std::int32_t *coefficients, std::int32_t degree,
+inline std::optional<std::int32_t> evaluate_at(const std::int32_t* coefficients, std::int32_t degree,
                                                std::int32_t candidate) {
     static_assert(sizeof(long double) > sizeof(double), "needs the 64-bit significand of x87 extended precision");
     std::int32_t s = 0;
@@ -44,7 +44,7 @@ inline std::optional<std::int32_t> evaluate_at(const std::int32_t *coefficients,
     return s;
 }
 
-inline void factorize(std::int32_t w, prime_power_table &table) {
+inline void factorize(std::int32_t w, prime_power_table& table) {
     table.count = 0;
     std::int32_t k = 2;
     while (w != 1) {
@@ -67,7 +67,7 @@ inline void factorize(std::int32_t w, prime_power_table &table) {
     }
 }
 
-inline void reduce_fraction(std::int32_t &numerator, std::int32_t &denominator) {
+inline void reduce_fraction(std::int32_t& numerator, std::int32_t& denominator) {
     std::int64_t k = 2;
     while (k <= wrap_abs(numerator) && k <= wrap_abs(denominator)) {
         if (numerator % k == 0 && denominator % k == 0) {

@@ -9,7 +9,7 @@ namespace scomponi::testing {
 
 // Coefficients, highest power first, of the product of the factors (x - zero) and the
 // quadratic, modulo 2^32 as the program's arithmetic sees them.
-inline std::vector<std::int32_t> wrapped_product(const std::vector<std::int32_t> &zeros,
+inline std::vector<std::int32_t> wrapped_product(const std::vector<std::int32_t>& zeros,
                                                  std::vector<std::int32_t> polynomial) {
     for (const std::int32_t zero : zeros) {
         std::vector<std::uint32_t> next(polynomial.size() + 1, 0);
@@ -22,7 +22,7 @@ inline std::vector<std::int32_t> wrapped_product(const std::vector<std::int32_t>
     return polynomial;
 }
 
-inline std::string typed_polynomial(const std::vector<std::int32_t> &coefficients) {
+inline std::string typed_polynomial(const std::vector<std::int32_t>& coefficients) {
     std::string input = std::to_string(coefficients.size() - 1) + "\n";
     for (const std::int32_t v : coefficients) {
         input += std::to_string(v);

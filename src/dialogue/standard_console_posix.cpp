@@ -1,5 +1,7 @@
 #include "dialogue/standard_console.hpp"
 
+#include "dialogue/platform_conventions.hpp"
+
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -18,19 +20,19 @@ namespace scomponi {
 
 namespace {
 
-std::size_t read_standard_input(void * /*context*/, unsigned char *buffer, std::size_t capacity) {
+read_result read_standard_input(void* /*context*/, unsigned char* buffer, std::size_t capacity) {
     for (;;) {
         const ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
         if (got >= 0) {
-            return static_cast<std::size_t>(got);
+            return {static_cast<std::size_t>(got), got == 0};
         }
         if (errno != EINTR) {
-            return 0; // an unreadable input counts as its end
+            return {0, true}; // an unreadable input counts as its end
         }
     }
 }
 
-void write_standard_output(void * /*context*/, const unsigned char *data, std::size_t size) {
+void write_standard_output(void* /*context*/, const unsigned char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t put = ::write(STDOUT_FILENO, data, size);
         if (put < 0 && errno == EINTR) {
@@ -45,7 +47,7 @@ void write_standard_output(void * /*context*/, const unsigned char *data, std::s
 }
 
 bool locale_is_utf8() {
-    const char *codeset = nl_langinfo(CODESET);
+    const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
@@ -133,7 +135,7 @@ struct raw_terminal {
     }
 };
 
-std::int32_t wait_for_terminal_key(void * /*context*/) {
+std::int32_t wait_for_terminal_key(void* /*context*/) {
     raw_terminal terminal;
     if (!terminal.enter()) {
         return -1;
@@ -167,28 +169,10 @@ std::int32_t wait_for_terminal_key(void * /*context*/) {
     if (terminal.pending_signal != 0) {
         return -1;
     }
-    return decode_key(key.data(), size, locale_is_utf8());
+    return decode_terminal_key(key.data(), size, locale_is_utf8());
 }
 
 } // namespace
-
-std::int32_t decode_key(const unsigned char *bytes, std::size_t size, bool utf8) {
-    const unsigned char first = bytes[0];
-    if (first == 27) {
-        return size == 1 ? 27 : 0;
-    }
-    if (first == 127) {
-        return 8;
-    }
-    if (first < 0x80 || !utf8) {
-        return size == 1 ? first : 0;
-    }
-    // UTF-8: a two-byte sequence of a code point up to 0xFF is a Latin-1 character.
-    if (size == 2 && (first == 0xC2 || first == 0xC3) && (bytes[1] & 0xC0) == 0x80) {
-        return ((first & 0x1F) << 6) | (bytes[1] & 0x3F);
-    }
-    return 0;
-}
 
 console make_standard_console() {
     std::setlocale(LC_CTYPE, ""); // only the character set: numbers never meet the locale

@@ -1,0 +1,80 @@
+#include "dialogue/platform_conventions.hpp"
+
+namespace scomponi {
+
+std::int32_t decode_terminal_key(const unsigned char* bytes, std::size_t size, bool utf8) {
+    const unsigned char first = bytes[0];
+    if (first == 27) {
+        return size == 1 ? 27 : 0;
+    }
+    if (first == 127) {
+        return 8;
+    }
+    if (first < 0x80 || !utf8) {
+        return size == 1 ? first : 0;
+    }
+    // UTF-8: a two-byte sequence of a code point up to 0xFF is a Latin-1 character.
+    if (size == 2 && (first == 0xC2 || first == 0xC3) && (bytes[1] & 0xC0) == 0x80) {
+        return ((first & 0x1F) << 6) | (bytes[1] & 0x3F);
+    }
+    return 0;
+}
+
+std::int32_t decode_console_key(const console_key_event& event) {
+    if (!event.key_down) {
+        return passed_over;
+    }
+    switch (event.virtual_key) {
+    case 0x10: // Shift
+    case 0x11: // Ctrl
+    case 0x12: // Alt
+    case 0x14: // Caps Lock
+    case 0xA0: // left and right Shift, Ctrl and Alt
+    case 0xA1:
+    case 0xA2:
+    case 0xA3:
+    case 0xA4:
+    case 0xA5:
+        return passed_over;
+    default:
+        return event.character <= 0xFF ? static_cast<std::int32_t>(event.character) : 0;
+    }
+}
+
+std::size_t windows_text_input(unsigned char* buffer, std::size_t size, bool& ended) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (buffer[i] == 26) {
+            ended = true;
+            break;
+        }
+        if (buffer[i] != '\r') {
+            buffer[kept++] = buffer[i];
+        }
+    }
+    return kept;
+}
+
+std::size_t windows_text_output(const unsigned char* data, std::size_t size, unsigned char* out) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n') {
+            out[n++] = '\r';
+        }
+        out[n++] = data[i];
+    }
+    return n;
+}
+
+std::size_t windows_console_output(const unsigned char* data, std::size_t size, char16_t* out) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n') {
+            out[n++] = u'\r';
+        }
+        out[n++] = static_cast<char16_t>(data[i]);
+    }
+    return n;
+}
+
+} // namespace scomponi

@@ -1,0 +1,39 @@
+// How each platform's console turns key presses into codes and lines into bytes: pure
+// functions, so that both platforms' rules are tested on either.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace scomponi {
+
+// The bytes one key press sent to a terminal, as its code: Enter 13, Backspace (127) 8, a
+// Latin-1 character its code (decoded from UTF-8 when `utf8` is set), an escape sequence or
+// Alt with a key 0, any other character 0. `size` is at least 1; a lone 27 is Esc.
+std::int32_t decode_terminal_key(const unsigned char* bytes, std::size_t size, bool utf8);
+
+// A keyboard event of the Windows console, reduced to what the key wait looks at.
+struct console_key_event {
+    bool key_down;
+    std::uint16_t virtual_key;
+    char16_t character; // the UTF-16 unit the key gives, 0 for none
+};
+
+// The wait goes on past this event.
+constexpr std::int32_t passed_over = -2;
+
+// Releases, and Shift, Ctrl, Alt or Caps Lock pressed alone, are passed over; any other press
+// gives its character's code when that is Latin-1, otherwise 0 (function keys, arrows, ...).
+std::int32_t decode_console_key(const console_key_event& event);
+
+// Windows text-mode input in place: carriage returns are dropped and a byte 26 (Ctrl+Z)
+// ends the input for good, what follows it ignored. Returns the bytes kept.
+std::size_t windows_text_input(unsigned char* buffer, std::size_t size, bool& ended);
+
+// Windows text-mode output: each LF goes out as CR LF. `out` holds 2 * size bytes.
+std::size_t windows_text_output(const unsigned char* data, std::size_t size, unsigned char* out);
+
+// The same for a console, as its wide characters: Latin-1 bytes are their own code points.
+std::size_t windows_console_output(const unsigned char* data, std::size_t size, char16_t* out);
+
+} // namespace scomponi

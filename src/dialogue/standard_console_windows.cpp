@@ -1,0 +1,112 @@
+// The real console on Windows: standard input and output in text mode, and the console's
+// own keyboard events for the key wait.
+#include "dialogue/standard_console.hpp"
+
+#include <array>
+
+#include <windows.h>
+
+#include "dialogue/platform_conventions.hpp"
+
+namespace scomponi {
+
+namespace {
+
+read_result read_standard_input(void* /*context*/, unsigned char* buffer, std::size_t capacity) {
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(in, buffer, static_cast<DWORD>(capacity), &got, nullptr) || got == 0) {
+            return {0, true};
+        }
+        bool ended = false;
+        const std::size_t kept = windows_text_input(buffer, got, ended);
+        if (kept > 0 || ended) {
+            return {kept, ended};
+        }
+        // Only carriage returns came: read on.
+    }
+}
+
+constexpr std::size_t output_piece = 2048;
+
+// A file or a pipe: the bytes, each LF as CR LF.
+void write_to_file(void* /*context*/, const unsigned char* data, std::size_t size) {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    std::array<unsigned char, 2 * output_piece> translated{};
+    while (size > 0) {
+        const std::size_t piece = size < output_piece ? size : output_piece;
+        const std::size_t n = windows_text_output(data, piece, translated.data());
+        DWORD put = 0;
+        for (std::size_t done = 0; done < n; done += put) {
+            if (!WriteFile(out, translated.data() + done, static_cast<DWORD>(n - done), &put, nullptr) || put == 0) {
+                return; // nowhere to write: the output is dropped, the dialogue goes on
+            }
+        }
+        data += piece;
+        size -= piece;
+    }
+}
+
+// A console: its wide characters, so that the Latin-1 texts show right in any code page.
+void write_to_console(void* /*context*/, const unsigned char* data, std::size_t size) {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    std::array<char16_t, 2 * output_piece> wide{};
+    while (size > 0) {
+        const std::size_t piece = size < output_piece ? size : output_piece;
+        const std::size_t n = windows_console_output(data, piece, wide.data());
+        DWORD put = 0;
+        for (std::size_t done = 0; done < n; done += put) {
+            if (!WriteConsoleW(out, reinterpret_cast<const wchar_t*>(wide.data()) + done, static_cast<DWORD>(n - done),
+                               &put, nullptr) ||
+                put == 0) {
+                return;
+            }
+        }
+        data += piece;
+        size -= piece;
+    }
+}
+
+std::int32_t wait_for_console_key(void* /*context*/) {
+    // The console's own input, also when standard input is redirected.
+    const HANDLE in = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE) {
+        return -1;
+    }
+    DWORD saved = 0;
+    const DWORD raw_off = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+    if (!GetConsoleMode(in, &saved) || !SetConsoleMode(in, saved & ~raw_off)) {
+        CloseHandle(in);
+        return -1;
+    }
+    FlushConsoleInputBuffer(in); // only a key pressed during the wait ends it
+    std::int32_t code = passed_over;
+    while (code == passed_over) {
+        INPUT_RECORD record{};
+        DWORD count = 0;
+        if (!ReadConsoleInputW(in, &record, 1, &count)) {
+            code = -1;
+        } else if (count == 1 && record.EventType == KEY_EVENT) {
+            const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+            code = decode_console_key(
+                {key.bKeyDown != FALSE, key.wVirtualKeyCode, static_cast<char16_t>(key.uChar.UnicodeChar)});
+        }
+    }
+    SetConsoleMode(in, saved);
+    CloseHandle(in);
+    return code;
+}
+
+} // namespace
+
+console make_standard_console() {
+    DWORD mode = 0;
+    const bool on_console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != FALSE;
+    return make_console(byte_source{nullptr, read_standard_input},
+                        byte_sink{nullptr, on_console ? write_to_console : write_to_file},
+                        keyboard{nullptr, wait_for_console_key}, on_console, false);
+}
+
+} // namespace scomponi
