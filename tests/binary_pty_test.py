@@ -155,29 +155,23 @@ class KeyWait(unittest.TestCase):
                 finally:
                     terminal.close()
 
-    def test_utf8_terminal_reads_and_types_latin1_characters(self):
-        terminal = Terminal("C.UTF-8")
-        try:
-            terminal.wait_for(b"scomporre: ")
-            terminal.type(b"0\r")
-            terminal.wait_for(b"Il grado inserito non \xc3\xa8 valido. Reinserire il grado!\r\n(0 < grado < 20): ")
-            terminal.type(b"1 1 1\r")
-            terminal.wait_for(b"(x--1) = 0")
-            terminal.wait_for_raw_mode()
-            terminal.type("è".encode("utf-8"))
-            self.assertEqual(os.WEXITSTATUS(terminal.finish()), 0xE8)
-        finally:
-            terminal.close()
-
-    def test_latin1_bytes_on_a_terminal_that_is_not_utf8(self):
-        terminal = Terminal("C")
-        try:
-            terminal.wait_for(b"scomporre: ")
-            terminal.type(b"0\r")
-            terminal.wait_for(b"Il grado inserito non \xe8 valido.")
-        finally:
-            terminal.close()
-
+    def test_texts_and_keys_in_the_terminal_character_set(self):
+        # A UTF-8 terminal reads "è" as UTF-8 and types it as UTF-8; any other gets Latin-1.
+        for locale, e_grave in (("C.UTF-8", "è".encode("utf-8")), ("C", b"\xe8")):
+            with self.subTest(locale=locale):
+                terminal = Terminal(locale)
+                try:
+                    terminal.wait_for(b"scomporre: ")
+                    terminal.type(b"0\r")
+                    terminal.wait_for(b"Il grado inserito non " + e_grave + b" valido. Reinserire il grado!\r\n"
+                                      b"(0 < grado < 20): ")
+                    terminal.type(b"1 1 1\r")
+                    terminal.wait_for(b"(x--1) = 0")
+                    terminal.wait_for_raw_mode()
+                    terminal.type(e_grave)
+                    self.assertEqual(os.WEXITSTATUS(terminal.finish()), 0xE8)
+                finally:
+                    terminal.close()
 
 if __name__ == "__main__":
     unittest.main()

@@ -40,22 +40,24 @@ TEST(ListDivisors, SameListAsTryingEveryIntegerUpToTheMagnitude) {
     }
 }
 
+// -2147483648: every power of two up to 2^30 with its negative, then -2^31 alone.
+std::vector<std::int32_t> divisors_of_lowest() {
+    std::vector<std::int32_t> entries;
+    for (std::int32_t shift = 0; shift <= 30; ++shift) {
+        entries.push_back(std::int32_t{1} << shift);
+        entries.push_back(-(std::int32_t{1} << shift));
+    }
+    entries.push_back(std::numeric_limits<std::int32_t>::min());
+    return entries;
+}
+
 TEST(ListDivisors, TheLargeCases) {
     EXPECT_EQ(listed(12), (std::vector<std::int32_t>{1, -1, 2, -2, 3, -3, 4, -4, 6, -6, 12, -12}));
     EXPECT_EQ(listed(-1), (std::vector<std::int32_t>{1, -1}));
     EXPECT_EQ(listed(0), std::vector<std::int32_t>{});
     EXPECT_EQ(listed(2147483647), (std::vector<std::int32_t>{1, -1, 2147483647, -2147483647}));
 
-    std::vector<std::int32_t> lowest;
-    for (std::int32_t d = 1; d <= 1073741824; d *= 2) {
-        lowest.push_back(d);
-        lowest.push_back(-d);
-        if (d == 1073741824) {
-            break;
-        }
-    }
-    lowest.push_back(std::numeric_limits<std::int32_t>::min());
-    EXPECT_EQ(listed(std::numeric_limits<std::int32_t>::min()), lowest);
+    EXPECT_EQ(listed(std::numeric_limits<std::int32_t>::min()), divisors_of_lowest());
 
     // The most divisors below 2^31: all 1600 fit, every one divides, increasing, d before -d.
     const auto most = listed(2095133040);
@@ -214,17 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Extraction, TheLowestConstantListsEveryDivisorThatFitsAndTriesThemAll) {
     // x^3 + x^2 + x - 2^31 is 0 modulo 2^32 only at its last candidate, -2^31.
     const auto run = run_on(typed({3, 1, 1, 1, -2147483648LL}));
-    std::vector<std::int32_t> entries;
-    for (std::int32_t d = 1; d <= 1073741824 && d > 0; d *= 2) {
-        entries.push_back(d);
-        entries.push_back(-d);
-        if (d == 1073741824) {
-            break;
-        }
-    }
-    entries.push_back(std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(after_echo(run.output),
-              "\n\nDIV(-2147483648) = {" + spaced(entries) +
+              "\n\nDIV(-2147483648) = {" + spaced(divisors_of_lowest()) +
                   " }\nIl risultato finale e': 0\n"
                   "Lo zero della funzione e': -2147483648\nLa scomposizione allo stato corrente e':\n"
                   "(x--2147483648)(1x^2+-2147483647x^1+-2147483647x^0) = 0" +

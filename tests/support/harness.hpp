@@ -82,10 +82,6 @@ inline std::string prompts_for(int degree) {
     return text;
 }
 
-} // namespace scomponi::testing
-
-namespace scomponi::testing {
-
 // The input that types `degree` and then `coefficients`, one per line.
 inline std::string typed(std::initializer_list<long long> degree_then_coefficients) {
     std::string input;
