@@ -1,5 +1,5 @@
+#include "console/standard_console.hpp"
 #include "dialogue/dialogue.hpp"
-#include "dialogue/standard_console.hpp"
 
 int main() {
     scomponi::console console = scomponi::make_standard_console();

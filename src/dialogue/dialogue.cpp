@@ -1,8 +1,10 @@
 #include "dialogue/dialogue.hpp"
 
-#include "dialogue/final_report.hpp"
-#include "dialogue/run_state.hpp"
-#include "zeros/extraction.hpp"
+#include "core/run_state.hpp"
+#include "dialogue/report.hpp"
+#include "zeros/divisors.hpp"
+#include "zeros/evaluation.hpp"
+#include "zeros/synthetic_division.hpp"
 
 namespace scomponi {
 
@@ -23,55 +25,80 @@ bool read_failed(console& con) {
     return true;
 }
 
-bool read_degree(console& con, run_state& state) {
+bool read_degree(console& con, polynomial& p) {
     write_text(con, "Inserire il grado dell'equazione che si desidera scomporre: ");
-    read_integer(con, state.degree);
-    while (!read_failed(con) && (state.degree < 1 || state.degree > max_degree)) {
+    read_integer(con, p.degree);
+    while (!read_failed(con) && (p.degree < 1 || p.degree > max_degree)) {
         write_text(con, "\nIl grado inserito non \xE8 valido. Reinserire il grado!");
         write_text(con, "\n(0 < grado < 20): ");
-        read_integer(con, state.degree);
+        read_integer(con, p.degree);
     }
     return con.state == input_state::good;
 }
 
-bool read_coefficients(console& con, run_state& state) {
-    for (std::int32_t i = 0; i <= state.degree; ++i) {
+bool read_coefficients(console& con, polynomial& p) {
+    for (std::int32_t i = 0; i <= p.degree; ++i) {
         write_text(con, "Inserire il coefficente della x^");
-        write_integer(con, state.degree - i);
+        write_integer(con, p.degree - i);
         write_text(con, ": ");
-        read_integer(con, state.coefficients[static_cast<std::size_t>(i)]);
+        std::int32_t typed = 0;
+        read_integer(con, typed);
         if (read_failed(con)) {
             return false;
         }
+        p.coefficients[static_cast<std::size_t>(i)] = typed;
     }
     return true;
 }
 
-void echo_equation(console& con, const run_state& state) {
-    const auto constant = static_cast<std::size_t>(state.degree);
+void echo_equation(console& con, const polynomial& p) {
     write_text(con, "\n\n");
-    if (state.coefficients[constant] == 0) {
+    if (p.constant() == 0) {
         write_text(con, "\nL'equazione inserita non \xE8 valida. Raccogliere e riprovare.");
     }
-    for (std::int32_t i = 0; i < state.degree; ++i) {
-        write_integer(con, state.coefficients[static_cast<std::size_t>(i)]);
+    for (std::int32_t i = 0; i < p.degree; ++i) {
+        write_integer(con, p.coefficients[static_cast<std::size_t>(i)]);
         write_text(con, "x^");
-        write_integer(con, state.degree - i);
+        write_integer(con, p.degree - i);
         write_text(con, "+");
     }
-    write_integer(con, state.coefficients[constant]);
+    write_integer(con, p.constant());
     write_text(con, " = 0");
     write_char(con, '\n');
+}
+
+// While the degree is above 2: lists the candidates, finds the first zero among them and
+// divides it out, showing each step. False when a search finds no zero.
+bool extract_integer_zeros(console& con, run_state& state) {
+    while (state.current.degree > 2) {
+        const divisor_list list = list_divisors(state.current.constant());
+        write_divisor_list(con, state.current.constant(), list);
+        const std::optional<std::int64_t> zero = first_zero(state.current, list);
+        if (!zero) {
+            write_no_zero(con);
+            return false;
+        }
+        write_zero_report(con, *zero);
+        state.current = divide_out(state.current, *zero);
+        state.roots[static_cast<std::size_t>(state.root_count++)] = *zero;
+        write_running_factorisation(con, state);
+    }
+    return true;
 }
 
 } // namespace
 
 std::int32_t run_dialogue(console& con) {
     run_state state;
-    if (read_degree(con, state) && read_coefficients(con, state)) {
-        echo_equation(con, state);
-        if (extract_integer_zeros(con, state) == extraction_result::completed) {
-            print_final_decomposition(con, state);
+    if (read_degree(con, state.current) && read_coefficients(con, state.current)) {
+        echo_equation(con, state.current);
+        if (state.current.leading() == 0) {
+            // Not an equation of the typed degree: nothing to factor as asked.
+            write_text(con, "\nL'equazione non \xE8 di grado ");
+            write_integer(con, state.current.degree);
+            write_text(con, ": il termine di grado massimo \xE8 nullo.");
+        } else if (extract_integer_zeros(con, state)) {
+            write_final_factorisation(con, state);
         }
     }
     const std::int32_t key = wait_for_key(con);

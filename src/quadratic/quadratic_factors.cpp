@@ -1,84 +1,56 @@
 #include "quadratic/quadratic_factors.hpp"
 
-#include <cmath>
-#include <limits>
 #include <numeric>
-#include <string_view>
 
-#include "dialogue/numbers.hpp"
-#include "quadratic/radical.hpp"
+#include "core/numbers.hpp"
 
 namespace scomponi {
 
-void reduce_fraction(std::int32_t& numerator, std::int32_t& denominator) {
-    // Dividing by common trial divisors from 2 up, again and again, ends at the division by
-    // the greatest common divisor; -2147483648, whose 32-bit magnitude is negative, and 0
-    // stop the trial before it starts.
-    constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
-    if (numerator == 0 || denominator == 0 || numerator == lowest || denominator == lowest) {
-        return;
+fraction reduce_fraction(fraction f) {
+    if (f.numerator == 0 || f.denominator == -1 || f.denominator == 0 || f.denominator == 1) {
+        return f;
     }
-    const std::int32_t divisor = std::gcd(numerator, denominator);
-    numerator /= divisor;
-    denominator /= divisor;
+    const auto divisor = static_cast<std::int64_t>(std::gcd(magnitude(f.numerator), magnitude(f.denominator)));
+    return {f.numerator / divisor, f.denominator / divisor};
 }
 
-void print_fraction_factor(console& con, std::int32_t numerator, std::int32_t denominator) {
-    reduce_fraction(numerator, denominator);
-    write_text(con, "(x-");
-    write_integer(con, numerator);
-    if (denominator != 1) {
-        write_text(con, "/");
-        write_integer(con, denominator);
-    }
-    write_text(con, ")");
+fraction linear_zero(std::int64_t a, std::int64_t b) {
+    return reduce_fraction({-b, a});
 }
 
-namespace {
-
-void write_radical_factor(console& con, const radical_form& form, std::int16_t complex_flag, std::string_view sign) {
-    write_text(con, "(x-(");
-    if (form.common_factor != 1) {
-        write_integer(con, form.common_factor);
-        write_text(con, "(");
+quadratic_factors factor_quadratic(std::int64_t a, std::int64_t b, std::int64_t c) {
+    quadratic_factors result;
+    // The program's quadratics have |a| and |c| at most 2^31 and |b| below 2^49; the tests
+    // below only keep other values from overflowing.
+    int128 four_ac = 0;
+    int128 exact_discriminant = 0;
+    if (b == INT64_MIN || __builtin_mul_overflow(static_cast<int128>(a) * 4, c, &four_ac) ||
+        __builtin_sub_overflow(static_cast<int128>(b) * b, four_ac, &exact_discriminant) ||
+        __builtin_mul_overflow(a, 2, &result.radical.two_a)) {
+        return result;
     }
-    write_integer(con, form.minus_b);
-    write_text(con, sign);
-    if (form.outside_factor != 1) {
-        write_integer(con, form.outside_factor);
+    const std::optional<std::int64_t> discriminant = to_int64(exact_discriminant);
+    if (!discriminant) {
+        return result;
     }
-    if (complex_flag != 0) {
-        write_text(con, "i*");
+    const std::int64_t minus_b = -b;
+    const std::int64_t two_a = result.radical.two_a;
+    if (*discriminant >= 0 && is_perfect_square(static_cast<std::uint64_t>(*discriminant))) {
+        const auto root = static_cast<std::int64_t>(integer_square_root(static_cast<std::uint64_t>(*discriminant)));
+        std::int64_t plus = 0;
+        std::int64_t minus = 0;
+        if (__builtin_add_overflow(minus_b, root, &plus) || __builtin_sub_overflow(minus_b, root, &minus)) {
+            return result;
+        }
+        result.form = quadratic_form::rational;
+        result.first = reduce_fraction({plus, two_a});
+        result.second = reduce_fraction({minus, two_a});
+        return result;
     }
-    if (form.radicand != 1) {
-        write_text(con, "sqrt");
-    }
-    write_integer(con, form.radicand);
-    if (form.common_factor != 1) {
-        write_text(con, ")");
-    }
-    write_text(con, ")");
-    if (form.two_a != 1) {
-        write_text(con, "/");
-        write_integer(con, form.two_a);
-    }
-    write_text(con, ")");
-}
-
-} // namespace
-
-void print_quadratic_factors(console& con, std::int32_t minus_b, std::int32_t discriminant, std::int16_t complex_flag,
-                             std::int32_t two_a) {
-    const form_choice choice = choose_form(discriminant, complex_flag);
-    if (choice.form == quadratic_form::rational) {
-        const double root = std::sqrt(static_cast<double>(choice.working_discriminant));
-        print_fraction_factor(con, real_to_int32(static_cast<double>(minus_b) + root), two_a);
-        print_fraction_factor(con, real_to_int32(static_cast<double>(minus_b) - root), two_a);
-        return;
-    }
-    const radical_form form = simplify_radical(minus_b, choice.working_discriminant, two_a);
-    write_radical_factor(con, form, complex_flag, " + ");
-    write_radical_factor(con, form, complex_flag, " - ");
+    result.form = quadratic_form::radical;
+    result.imaginary = *discriminant < 0;
+    result.radical = simplify_radical(minus_b, magnitude(*discriminant), two_a);
+    return result;
 }
 
 } // namespace scomponi

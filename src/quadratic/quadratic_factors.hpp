@@ -1,24 +1,41 @@
-// The two linear factors of the remaining quadratic.
+// The zeros of the remaining quadratic a x^2 + b x + c (or of a x + b), as the data that
+// the final factorisation is written from.
 #pragma once
 
 #include <cstdint>
 
-#include "dialogue/console.hpp"
+#include "quadratic/radical.hpp"
 
 namespace scomponi {
 
-// Lowest terms, each number keeping its sign. A numerator of 0, a denominator of -1, 0 or 1,
-// or a number of -2147483648 leaves the fraction as it is.
-void reduce_fraction(std::int32_t& numerator, std::int32_t& denominator);
+struct fraction {
+    std::int64_t numerator;
+    std::int64_t denominator;
+};
 
-// Writes "(x-" numerator ")", or "(x-" numerator "/" denominator ")", after reducing the
-// fraction; the denominator 1 is left out.
-void print_fraction_factor(console& con, std::int32_t numerator, std::int32_t denominator);
+// Lowest terms, each number keeping its sign (5/-10 gives 1/-2). A numerator of 0, or a
+// denominator of -1, 0 or 1, leaves the fraction as it is.
+fraction reduce_fraction(fraction f);
 
-// Writes "(x-" zero ")" for (minus_b + root) / two_a and then for (minus_b - root) / two_a:
-// reduced fractions when the root is whole and the zeros real, otherwise the simplified
-// root, with "i*" in front when complex_flag is set.
-void print_quadratic_factors(console& con, std::int32_t minus_b, std::int32_t discriminant, std::int16_t complex_flag,
-                             std::int32_t two_a);
+enum class quadratic_form : std::uint8_t {
+    rational,    // a whole root of a discriminant of 0 or more: two reduced fractions
+    radical,     // the simplified root of the discriminant, or of its negation (imaginary)
+    out_of_range // the discriminant does not fit a signed 64-bit integer
+};
+
+struct quadratic_factors {
+    quadratic_form form = quadratic_form::out_of_range;
+    fraction first{};  // rational: (-b + root) / 2a
+    fraction second{}; // rational: (-b - root) / 2a
+    radical_form radical{};
+    bool imaginary = false; // radical: the root is i * sqrt(radicand)
+};
+
+// The zeros (-b + root) / 2a and (-b - root) / 2a of a x^2 + b x + c, root the square root
+// of the exact discriminant b^2 - 4ac.
+quadratic_factors factor_quadratic(std::int64_t a, std::int64_t b, std::int64_t c);
+
+// The zero -b / a of a x + b, reduced.
+fraction linear_zero(std::int64_t a, std::int64_t b);
 
 } // namespace scomponi

@@ -1,101 +1,95 @@
 #include "quadratic/radical.hpp"
 
-#include <cmath>
+#include <bit>
 
-#include "dialogue/numbers.hpp"
+#include "core/numbers.hpp"
+#include "core/primes.hpp"
 
 namespace scomponi {
 
-std::int32_t is_not_integer(double x) {
-    return static_cast<double>(real_to_int32(x)) == x ? 0 : 1;
+std::uint64_t integer_square_root(std::uint64_t w) {
+    if (w < 2) {
+        return w;
+    }
+    // Newton's method from a power of two at or above the root decreases to its floor.
+    std::uint64_t r = std::uint64_t{1} << ((std::bit_width(w) + 1) / 2);
+    for (std::uint64_t next = (r + w / r) / 2; next < r; next = (r + w / r) / 2) {
+        r = next;
+    }
+    return r;
 }
 
-form_choice choose_form(std::int32_t discriminant, std::int16_t complex_flag) {
-    const std::int32_t working = complex_flag != 0 ? wrap_neg(discriminant) : discriminant;
-    const double root = std::sqrt(static_cast<double>(magnitude(working)));
-    const bool rational = is_not_integer(root) == 0 && complex_flag == 0;
-    return {working, rational ? quadratic_form::rational : quadratic_form::radical};
+bool is_perfect_square(std::uint64_t w) {
+    const std::uint64_t r = integer_square_root(w);
+    return static_cast<uint128>(r) * r == w;
 }
 
-void factorize(std::uint32_t w, prime_power_table& prime_factors) {
-    prime_factors.count = 0;
-    auto add = [&prime_factors](std::uint32_t prime) {
-        const auto p = static_cast<std::int32_t>(prime);
-        if (prime_factors.count > 0 &&
-            prime_factors.entries[static_cast<std::size_t>(prime_factors.count - 1)].prime == p) {
-            ++prime_factors.entries[static_cast<std::size_t>(prime_factors.count - 1)].exponent;
-        } else if (static_cast<std::size_t>(prime_factors.count) < prime_factors.entries.size()) {
-            prime_factors.entries[static_cast<std::size_t>(prime_factors.count++)] = {p, 1};
-        }
-    };
-    // Trial division up to the square root; what is left above 1 is the last prime.
-    for (std::uint32_t k = 2; static_cast<std::uint64_t>(k) * k <= w;) {
-        if (w % k == 0) {
-            add(k);
-            w /= k;
-        } else {
-            k += k == 2 ? 1 : 2;
-        }
+namespace {
+
+// Divides a and b by k while k divides both; returns the product of the divisions.
+std::int64_t divide_while_common(std::int64_t& a, std::int64_t& b, std::int64_t k) {
+    std::int64_t taken = 1;
+    while (a % k == 0 && b % k == 0) {
+        a /= k;
+        b /= k;
+        taken *= k;
     }
-    if (w > 1) {
-        add(w);
-    }
+    return taken;
 }
 
-radical_form simplify_radical(std::int32_t minus_b, std::int32_t working_discriminant, std::int32_t two_a) {
-    if (working_discriminant == 0) {
-        return {1, minus_b, 1, 0, two_a};
+// The trials "2, 4, 6, ... up to the first hit, then 3, 5, 7, ... after every hit", each
+// candidate at most `bound`, dividing x and y by each candidate that divides both. An even
+// candidate can divide both only when 2 does, so the first hit is 2 or there is none; after
+// it, the smallest odd candidate that divides both is a prime of x. Returns the product of
+// the hits.
+std::int64_t cancel_by_trials(std::int64_t& x, std::int64_t& y, std::int64_t bound, const prime_factorization& primes) {
+    if (bound < 2 || x % 2 != 0 || y % 2 != 0) {
+        return 1;
     }
-    prime_power_table prime_factors;
-    factorize(magnitude(working_discriminant), prime_factors);
+    x /= 2;
+    y /= 2;
+    std::int64_t taken = 2;
+    for (std::size_t i = 0; i < primes.count; ++i) {
+        const auto p = static_cast<std::int64_t>(primes.entries[i].prime);
+        if (p == 2) {
+            continue; // after the first hit the candidates are odd
+        }
+        if (p > bound) {
+            break;
+        }
+        taken *= divide_while_common(x, y, p);
+    }
+    return taken;
+}
 
-    // Split: the even part of each exponent comes out of the root, the rest stays inside.
-    prime_power_table outside_powers;
-    prime_power_table inside_powers;
-    for (std::int32_t i = 0; i < prime_factors.count; ++i) {
-        const prime_power factor = prime_factors.entries[static_cast<std::size_t>(i)];
-        if (factor.exponent >= 2) {
-            outside_powers.entries[static_cast<std::size_t>(outside_powers.count++)] = {factor.prime,
-                                                                                        factor.exponent / 2};
-            inside_powers.entries[static_cast<std::size_t>(inside_powers.count++)] = {factor.prime,
-                                                                                      factor.exponent % 2};
-        } else {
-            inside_powers.entries[static_cast<std::size_t>(inside_powers.count++)] = factor;
-        }
-    }
-    auto product = [](const prime_power_table& powers) {
-        std::int32_t value = 1;
-        for (std::int32_t i = 0; i < powers.count; ++i) {
-            const prime_power factor = powers.entries[static_cast<std::size_t>(i)];
-            value = real_to_int32(std::pow(static_cast<double>(factor.prime), static_cast<double>(factor.exponent)) *
-                                  static_cast<double>(value));
-        }
-        return value;
-    };
-    radical_form result{1, minus_b, product(outside_powers), product(inside_powers), two_a};
+} // namespace
 
-    // Common factors of the outside factor and minus_b: the candidates are 2, 4, 6, ... up
-    // to the first hit, then 3, 5, 7, ...; the radicand bounds them.
-    for (std::int32_t k = 2; result.outside_factor >= k && k <= result.radicand; k += 2) {
-        if (result.outside_factor % k == 0 && result.minus_b % k == 0) {
-            result.outside_factor /= k;
-            result.minus_b /= k;
-            result.common_factor *= k; // divides the outside factor, so it stays below 2^16
-            k = 1;
+radical_form simplify_radical(std::int64_t minus_b, std::uint64_t w, std::int64_t two_a) {
+    const prime_factorization primes = factorize(w);
+    std::uint64_t outside = 1;
+    std::uint64_t inside = 1;
+    for (std::size_t i = 0; i < primes.count; ++i) {
+        const prime_power f = primes.entries[i];
+        for (int e = 0; e < f.exponent / 2; ++e) {
+            outside *= f.prime;
+        }
+        if (f.exponent % 2 != 0) {
+            inside *= f.prime;
         }
     }
+    // w is at most 2^63: outside is at most 2^31.5, and inside, square-free, below 2^63.
+    radical_form form{1, minus_b, static_cast<std::int64_t>(outside), static_cast<std::int64_t>(inside), two_a};
 
-    // The common factor against two_a, the candidates bounded by minus_b and two_a in the
-    // same way. A candidate past the common factor can never divide it, so the loop stops
-    // there: this also keeps it inside the 32-bit range.
-    for (std::int32_t k = 2; k <= result.minus_b && result.two_a >= k && k <= result.common_factor; k += 2) {
-        if (result.common_factor % k == 0 && result.two_a % k == 0) {
-            result.common_factor /= k;
-            result.two_a /= k;
-            k = 1;
-        }
+    // Common factors of the outside factor and minus_b; a candidate above the outside
+    // factor cannot divide it, so the radicand is the bound that matters.
+    form.common_factor = cancel_by_trials(form.outside_factor, form.minus_b, form.radicand, primes);
+
+    // The common factor against two_a, bounded by minus_b. A two_a below 2 is divided by no
+    // candidate, and one that a candidate divides is at least that candidate.
+    if (form.two_a >= 2) {
+        cancel_by_trials(form.common_factor, form.two_a, form.minus_b, primes);
     }
-    return result;
+    return form;
 }
 
 } // namespace scomponi

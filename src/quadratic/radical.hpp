@@ -1,51 +1,34 @@
-// The square root of the discriminant: which form the zeros are written in, and for the
-// radical form the root split into a whole factor and a square-free radicand.
+// The square root of a discriminant: whole, or split into a whole factor and a square-free
+// radicand, with the factors that the zeros' numerator and denominator share cancelled.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace scomponi {
 
-struct prime_power {
-    std::int32_t prime;
-    std::int32_t exponent;
-};
+// floor(sqrt(w)).
+std::uint64_t integer_square_root(std::uint64_t w);
 
-constexpr std::size_t prime_power_capacity = 100;
+bool is_perfect_square(std::uint64_t w);
 
-struct prime_power_table {
-    std::array<prime_power, prime_power_capacity> entries{};
-    std::int32_t count = 0;
-};
-
-// The zeros read common_factor * (minus_b +- outside_factor * sqrt(radicand)) / two_a.
+// The zeros read common_factor * (minus_b +- outside_factor * root(radicand)) / two_a.
 struct radical_form {
-    std::int32_t common_factor;
-    std::int32_t minus_b;
-    std::int32_t outside_factor;
-    std::int32_t radicand;
-    std::int32_t two_a;
+    std::int64_t common_factor;
+    std::int64_t minus_b;
+    std::int64_t outside_factor;
+    std::int64_t radicand;
+    std::int64_t two_a;
 };
 
-enum class quadratic_form : std::uint8_t { rational, radical };
-
-struct form_choice {
-    std::int32_t working_discriminant; // negated (wrapping) when complex
-    quadratic_form form;
-};
-
-// 1 when x is not a whole number (or its 32-bit truncation differs from it), else 0.
-std::int32_t is_not_integer(double x);
-
-// Rational when the root of the discriminant is whole and the zeros are real.
-form_choice choose_form(std::int32_t discriminant, std::int16_t complex_flag);
-
-// Each prime of w once, in increasing order, with its exponent; w = 1 leaves it empty.
-void factorize(std::uint32_t w, prime_power_table& prime_factors);
-
-// The radical form of (minus_b +- sqrt(w)) / two_a. A negative w is taken by its magnitude
-// (-2147483648 as 2^31); a w of 0 gives the radicand 0.
-radical_form simplify_radical(std::int32_t minus_b, std::int32_t working_discriminant, std::int32_t two_a);
+// The radical form of (minus_b +- sqrt(w)) / two_a, for w from 1 to 2^63:
+// - the root splits into outside_factor * sqrt(radicand), radicand square-free;
+// - factors are moved from outside_factor and minus_b into common_factor by trying the
+//   candidates 2, 4, 6, ... up to the first that divides both, and after every hit
+//   3, 5, 7, ..., each at most radicand;
+// - common_factor and two_a are cancelled by the same candidates, each at most minus_b
+//   (so nothing is cancelled when minus_b is below 2).
+// The loops are run in closed form: only primes of w can divide outside_factor and
+// common_factor, so only they need trying.
+radical_form simplify_radical(std::int64_t minus_b, std::uint64_t w, std::int64_t two_a);
 
 } // namespace scomponi

@@ -1,9 +1,9 @@
-#include "dialogue/console.hpp"
+#include "console/console.hpp"
 
 #include <charconv>
 #include <system_error>
 
-#include "dialogue/numbers.hpp"
+#include "core/numbers.hpp"
 
 namespace scomponi {
 
@@ -90,23 +90,10 @@ void write_text(console& con, std::string_view text) {
     end_write(con);
 }
 
-void write_integer(console& con, std::int32_t value) {
-    std::array<char, 16> digits{};
+void write_integer(console& con, std::int64_t value) {
+    std::array<char, 24> digits{};
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     put_bytes(con, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
-    end_write(con);
-}
-
-void write_real(console& con, double value) {
-    if (value == 0.0) {
-        put_byte(con, '0'); // also for -0
-    } else {
-        // General format, 6 significant digits: std::to_chars rounds exactly, ties to even.
-        std::array<char, 32> digits{};
-        const auto result =
-            std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general, 6);
-        put_bytes(con, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
-    }
     end_write(con);
 }
 

@@ -1,12 +1,12 @@
 // The real console on Windows: standard input and output in text mode, and the console's
 // own keyboard events for the key wait.
-#include "dialogue/standard_console.hpp"
+#include "console/standard_console.hpp"
 
 #include <array>
 
 #include <windows.h>
 
-#include "dialogue/platform_conventions.hpp"
+#include "console/platform_conventions.hpp"
 
 namespace scomponi {
 

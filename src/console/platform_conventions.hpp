@@ -12,6 +12,10 @@ namespace scomponi {
 // Alt with a key 0, any other character 0. `size` is at least 1; a lone 27 is Esc.
 std::int32_t decode_terminal_key(const unsigned char* bytes, std::size_t size, bool utf8);
 
+// How many bytes a UTF-8 character that starts with `first` has: 2 to 4 for a lead byte,
+// 1 for any other byte.
+std::size_t utf8_sequence_length(unsigned char first);
+
 // A keyboard event of the Windows console, reduced to what the key wait looks at.
 struct console_key_event {
     bool key_down;

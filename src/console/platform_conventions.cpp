@@ -1,4 +1,4 @@
-#include "dialogue/platform_conventions.hpp"
+#include "console/platform_conventions.hpp"
 
 namespace scomponi {
 
@@ -18,6 +18,16 @@ std::int32_t decode_terminal_key(const unsigned char* bytes, std::size_t size, b
         return ((first & 0x1F) << 6) | (bytes[1] & 0x3F);
     }
     return 0;
+}
+
+std::size_t utf8_sequence_length(unsigned char first) {
+    if (first >= 0xF0 && first <= 0xF7) {
+        return 4;
+    }
+    if (first >= 0xE0 && first <= 0xEF) {
+        return 3;
+    }
+    return first >= 0xC0 && first <= 0xDF ? 2 : 1;
 }
 
 std::int32_t decode_console_key(const console_key_event& event) {

@@ -1,4 +1,6 @@
-// The console: every text and number the program shows or takes passes through here.
+// The console: every text and number the program shows or takes passes through here. It
+// is one small type over a byte source, a byte sink and a keyboard, so that a whole
+// dialogue runs in-process on given bytes; standard_console.hpp builds the real one.
 #pragma once
 
 #include <array>
@@ -54,7 +56,7 @@ struct console {
     std::size_t in_pos = 0;
     std::size_t in_len = 0;
     bool in_ended = false;
-    std::array<unsigned char, 4096> out_buffer{};
+    std::array<unsigned char, 16384> out_buffer{};
     std::size_t out_len = 0;
 };
 
@@ -63,8 +65,8 @@ console make_console(byte_source input, byte_sink output, keyboard keys, bool im
 
 // Texts are single-byte Latin-1 strings ("\xE8" is the letter e with grave accent).
 void write_text(console& con, std::string_view text);
-void write_integer(console& con, std::int32_t value);
-void write_real(console& con, double value);
+// Decimal, "-" only for a negative value.
+void write_integer(console& con, std::int64_t value);
 void write_char(console& con, char c);
 
 // Reads one integer: white space skipped, one sign, then a decimal, octal ("0" and an octal

@@ -2,7 +2,7 @@
 // source file per platform implements it (standard_console_posix.cpp, _windows.cpp).
 #pragma once
 
-#include "dialogue/console.hpp"
+#include "console/console.hpp"
 
 namespace scomponi {
 

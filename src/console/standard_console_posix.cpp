@@ -1,0 +1,205 @@
+// The real console on POSIX systems: standard input and output, and the controlling
+// terminal, in raw mode, for the key wait.
+#include "console/standard_console.hpp"
+
+#include "console/platform_conventions.hpp"
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
+#include <algorithm>
+#include <array>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <sys/select.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace scomponi {
+
+namespace {
+
+read_result read_standard_input(void* /*context*/, unsigned char* buffer, std::size_t capacity) {
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
+        if (got >= 0) {
+            return {static_cast<std::size_t>(got), got == 0};
+        }
+        if (errno != EINTR) {
+            return {0, true}; // an unreadable input counts as its end
+        }
+    }
+}
+
+void write_standard_output(void* /*context*/, const unsigned char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(STDOUT_FILENO, data, size);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return; // nowhere to write: the output is dropped, the dialogue goes on
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+bool locale_is_utf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// What follows an Esc within this time belongs to the same key press.
+constexpr int escape_timeout_ms = 60;
+// How often a wait looks for a pending signal.
+constexpr int signal_check_ms = 50;
+
+// The terminal in raw mode for one key wait. The signals that end a process are blocked
+// while it lasts, and looked for between short waits for input: when one is pending, the
+// previous mode is restored and then the signal is let through, so that the process still
+// ends by it. (A signal that the process ignores is discarded, blocked or not.)
+class raw_terminal {
+public:
+    raw_terminal() {
+        sigemptyset(&ending_signals_);
+        for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+            sigaddset(&ending_signals_, sig);
+        }
+        mask_saved_ = ::sigprocmask(SIG_BLOCK, &ending_signals_, &saved_mask_) == 0;
+        tty_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (!mask_saved_ || tty_ < 0 || ::tcgetattr(tty_, &saved_) != 0) {
+            return;
+        }
+        termios raw = saved_;
+        raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        // TCSAFLUSH drops the type-ahead: only a key pressed during the wait ends it.
+        raw_ = ::tcsetattr(tty_, TCSAFLUSH, &raw) == 0;
+    }
+
+    raw_terminal(const raw_terminal&) = delete;
+    raw_terminal& operator=(const raw_terminal&) = delete;
+
+    ~raw_terminal() {
+        if (raw_) {
+            ::tcsetattr(tty_, TCSANOW, &saved_);
+        }
+        if (tty_ >= 0) {
+            ::close(tty_);
+        }
+        if (mask_saved_) {
+            ::sigprocmask(SIG_SETMASK, &saved_mask_, nullptr); // a pending signal acts here
+        }
+    }
+
+    bool usable() const { return raw_; }
+    bool interrupted() const { return interrupted_; }
+
+    // One byte from the terminal within `timeout_ms` (-1: no limit); -1 when none came, the
+    // terminal hung up or an ending signal is pending.
+    int next_byte(int timeout_ms) {
+        for (int waited = 0; timeout_ms < 0 || waited < timeout_ms; waited += signal_check_ms) {
+            if (signal_pending()) {
+                interrupted_ = true;
+                return -1;
+            }
+            const int slice = timeout_ms < 0 ? signal_check_ms : std::min(signal_check_ms, timeout_ms - waited);
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(tty_, &readable);
+            timeval limit{0, static_cast<suseconds_t>(slice) * 1000};
+            const int ready = ::select(tty_ + 1, &readable, nullptr, nullptr, &limit);
+            if (ready < 0 && errno != EINTR) {
+                return -1;
+            }
+            if (ready > 0) {
+                unsigned char byte = 0;
+                const ssize_t got = ::read(tty_, &byte, 1);
+                if (got == 1) {
+                    return byte;
+                }
+                if (got == 0 || errno != EINTR) {
+                    return -1; // the terminal hung up
+                }
+            }
+        }
+        return -1;
+    }
+
+private:
+    bool signal_pending() const {
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (::sigpending(&pending) != 0) {
+            return false;
+        }
+        for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+            if (sigismember(&pending, sig) == 1) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    sigset_t ending_signals_{};
+    sigset_t saved_mask_{};
+    bool mask_saved_ = false;
+    int tty_ = -1;
+    termios saved_{};
+    bool raw_ = false;
+    bool interrupted_ = false;
+};
+
+std::int32_t wait_for_terminal_key(void* /*context*/) {
+    raw_terminal terminal;
+    if (!terminal.usable()) {
+        return -1;
+    }
+    std::array<unsigned char, 16> key{};
+    std::size_t size = 0;
+    const int first = terminal.next_byte(-1);
+    if (first < 0) {
+        return -1;
+    }
+    key[size++] = static_cast<unsigned char>(first);
+    const bool utf8 = locale_is_utf8();
+    if (first == 27) {
+        // Esc alone, or the start of an escape sequence or of Alt with a key.
+        for (int next = terminal.next_byte(escape_timeout_ms); next >= 0;
+             next = terminal.next_byte(escape_timeout_ms)) {
+            if (size < key.size()) {
+                key[size++] = static_cast<unsigned char>(next);
+            }
+        }
+    } else if (utf8) {
+        // The rest of a multi-byte character, as many bytes as its first one announces.
+        for (std::size_t length = utf8_sequence_length(key[0]); size < length; ++size) {
+            const int next = terminal.next_byte(escape_timeout_ms);
+            if (next < 0) {
+                break;
+            }
+            key[size] = static_cast<unsigned char>(next);
+        }
+    }
+    if (terminal.interrupted()) {
+        return -1;
+    }
+    return decode_terminal_key(key.data(), size, utf8);
+}
+
+} // namespace
+
+console make_standard_console() {
+    std::setlocale(LC_CTYPE, ""); // only the character set: numbers never meet the locale
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    return make_console(byte_source{nullptr, read_standard_input}, byte_sink{nullptr, write_standard_output},
+                        keyboard{nullptr, wait_for_terminal_key}, terminal, terminal && locale_is_utf8());
+}
+
+} // namespace scomponi

@@ -1,0 +1,43 @@
+// The number model. Typed numbers are 32-bit values read the way C reads them, wrapping on
+// overflow; from there on every computation is exact, in 64 bits, with 128-bit products
+// where two 64-bit values meet.
+//
+// Signed overflow is undefined behaviour in C++, so the wrapping steps of the reader go
+// through the wrap_* helpers, which compute on uint32_t and convert back (well defined
+// since C++20). Nothing else in the program wraps.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace scomponi {
+
+__extension__ typedef __int128 int128;
+__extension__ typedef unsigned __int128 uint128;
+
+constexpr std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+constexpr std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
+constexpr std::int32_t wrap_neg(std::int32_t a) {
+    return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(a));
+}
+
+// |a| without overflow: 2^63 for INT64_MIN.
+constexpr std::uint64_t magnitude(std::int64_t a) {
+    return a < 0 ? 0u - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
+}
+
+// The value, when it lies in the signed 64-bit range.
+constexpr std::optional<std::int64_t> to_int64(int128 value) {
+    if (value < INT64_MIN || value > INT64_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(value);
+}
+
+} // namespace scomponi

@@ -1,0 +1,32 @@
+// Prime factorisation of 64-bit values, at a cost that does not grow with the square root:
+// trial division by the primes below 100, then a deterministic Miller-Rabin test and
+// Pollard-Brent rho for what is left.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace scomponi {
+
+struct prime_power {
+    std::uint64_t prime;
+    int exponent;
+};
+
+// The product of the 16 smallest primes passes 2^64, so a 64-bit value has at most 15
+// distinct prime factors.
+constexpr std::size_t max_distinct_primes = 15;
+
+struct prime_factorization {
+    std::array<prime_power, max_distinct_primes> entries{};
+    std::size_t count = 0;
+};
+
+// Deterministic for every 64-bit value.
+bool is_prime(std::uint64_t n);
+
+// Each prime of n once, in increasing order, with its exponent. 0 and 1 give no entry.
+prime_factorization factorize(std::uint64_t n);
+
+} // namespace scomponi

@@ -1,0 +1,135 @@
+#include "dialogue/report.hpp"
+
+#include <string_view>
+
+#include "quadratic/quadratic_factors.hpp"
+
+namespace scomponi {
+
+namespace {
+
+// "(x-" zero ")" for each zero found: a negative zero gives "(x--1)".
+void write_found_factors(console& con, const run_state& state) {
+    for (std::int32_t i = 0; i < state.root_count; ++i) {
+        write_text(con, "(x-");
+        write_integer(con, state.roots[static_cast<std::size_t>(i)]);
+        write_text(con, ")");
+    }
+}
+
+// "(x-" numerator ")", or "(x-" numerator "/" denominator ")" for a denominator other than 1.
+void write_fraction_factor(console& con, fraction zero) {
+    write_text(con, "(x-");
+    write_integer(con, zero.numerator);
+    if (zero.denominator != 1) {
+        write_text(con, "/");
+        write_integer(con, zero.denominator);
+    }
+    write_text(con, ")");
+}
+
+// "(x-(" C "(" minus_b sign O "i*" "sqrt" R ")" ")" "/" two_a ")": C with its brackets, O
+// and "/" two_a are left out when they are 1, "sqrt" when R is 1 (R itself is always
+// written), and "i*" stands only before an imaginary root.
+void write_radical_factor(console& con, const radical_form& form, bool imaginary, std::string_view sign) {
+    write_text(con, "(x-(");
+    if (form.common_factor != 1) {
+        write_integer(con, form.common_factor);
+        write_text(con, "(");
+    }
+    write_integer(con, form.minus_b);
+    write_text(con, sign);
+    if (form.outside_factor != 1) {
+        write_integer(con, form.outside_factor);
+    }
+    if (imaginary) {
+        write_text(con, "i*");
+    }
+    if (form.radicand != 1) {
+        write_text(con, "sqrt");
+    }
+    write_integer(con, form.radicand);
+    if (form.common_factor != 1) {
+        write_text(con, ")");
+    }
+    write_text(con, ")");
+    if (form.two_a != 1) {
+        write_text(con, "/");
+        write_integer(con, form.two_a);
+    }
+    write_text(con, ")");
+}
+
+void write_quadratic_factors(console& con, const quadratic_factors& factors) {
+    if (factors.form == quadratic_form::rational) {
+        write_fraction_factor(con, factors.first);
+        write_fraction_factor(con, factors.second);
+    } else {
+        write_radical_factor(con, factors.radical, factors.imaginary, " + ");
+        write_radical_factor(con, factors.radical, factors.imaginary, " - ");
+    }
+}
+
+} // namespace
+
+void write_divisor_list(console& con, std::int64_t constant, const divisor_list& list) {
+    write_text(con, "\n\nDIV(");
+    write_integer(con, constant);
+    write_text(con, ") = {");
+    for (std::size_t i = 0; i < list.count; ++i) {
+        write_text(con, " ");
+        write_integer(con, list.candidates[i]);
+    }
+    write_text(con, " }");
+}
+
+void write_zero_report(console& con, std::int64_t zero) {
+    write_text(con, "\nIl risultato finale e': 0\nLo zero della funzione e': ");
+    write_integer(con, zero);
+    write_char(con, '\n');
+}
+
+void write_no_zero(console& con) {
+    write_text(con, "\nNessuno zero trovato.");
+}
+
+void write_running_factorisation(console& con, const run_state& state) {
+    const polynomial& quotient = state.current;
+    write_text(con, "La scomposizione allo stato corrente e':\n");
+    write_found_factors(con, state);
+    write_text(con, "(");
+    for (std::int32_t k = 0; k <= quotient.degree; ++k) {
+        write_integer(con, quotient.coefficients[static_cast<std::size_t>(k)]);
+        write_text(con, "x^");
+        write_integer(con, quotient.degree - k);
+        write_text(con, k < quotient.degree ? "+" : ") = 0");
+    }
+}
+
+void write_final_factorisation(console& con, const run_state& state) {
+    const polynomial& rest = state.current;
+    const std::int64_t a = rest.coefficients[0];
+    const std::int64_t b = rest.coefficients[1];
+    quadratic_factors factors;
+    if (rest.degree == 2) {
+        factors = factor_quadratic(a, b, rest.coefficients[2]);
+        if (factors.form == quadratic_form::out_of_range) {
+            write_text(con, "\n\n\nScomposizione finale non calcolabile: il discriminante supera l'intervallo degli "
+                            "interi a 64 bit.");
+            return;
+        }
+    }
+    write_text(con, "\n\n\nLa scomposizione finale e':\n");
+    if (a != 1) {
+        write_integer(con, a);
+    }
+    write_found_factors(con, state);
+    if (rest.degree == 2) {
+        write_quadratic_factors(con, factors);
+    } else {
+        write_fraction_factor(con, linear_zero(a, b)); // a x + b
+    }
+    write_text(con, " = 0");
+}
+
+} // namespace scomponi
