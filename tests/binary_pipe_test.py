@@ -12,6 +12,8 @@ import subprocess
 import sys
 import unittest
 
+from texts import BEYOND_64_BITS, DEGREE, ENDED, HEADING, INVALID, RETRY, WARNING, echo, not_of_degree, prompts, typed
+
 WINDOWS = len(sys.argv) > 2 and sys.argv[1] == "--windows"
 if WINDOWS:
     COMMAND = [sys.argv[2], sys.argv[3]]
@@ -19,14 +21,6 @@ if WINDOWS:
 else:
     COMMAND = [sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"]
 TIMEOUT = 120 if WINDOWS else 20
-
-HEADING = b"\n\n\nLa scomposizione finale e':\n"
-DEGREE = b"Inserire il grado dell'equazione che si desidera scomporre: "
-
-
-def prompts(degree):
-    return DEGREE + b"".join(b"Inserire il coefficente della x^%d: " % e for e in range(degree, -1, -1))
-
 
 def run(data, **kwargs):
     # A new session has no controlling terminal, as in CI: the key wait cannot open one.
@@ -53,12 +47,13 @@ class PipedRuns(unittest.TestCase):
             (b"2\n2\n-6\n4\n", prompts(2) + b"\n\n2x^2+-6x^1+4 = 0\n" + HEADING + b"2(x-2)(x-1) = 0"),
             (b"2\n1\n0\n1\n", prompts(2) + b"\n\n1x^2+0x^1+1 = 0\n" + HEADING + b"(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"),
             (b"1\n3\n1\n", prompts(1) + b"\n\n3x^1+1 = 0\n" + HEADING + b"3(x--1/3) = 0"),
-            (b"2\n1\n-3\n0\n", prompts(2) + b"\n\n\nL'equazione inserita non \xe8 valida. Raccogliere e riprovare."
-             b"1x^2+-3x^1+0 = 0\n" + HEADING + b"(x-3)(x-0/2) = 0"),
+            (b"2\n1\n-3\n0\n", prompts(2) + b"\n\n" + WARNING + b"1x^2+-3x^1+0 = 0\n" + HEADING + b"(x-3)(x-0/2) = 0"),
+            (typed([0, 1, -3, 2]), prompts(3) + echo([0, 1, -3, 2]) + not_of_degree(3)),
+            (typed([-2147483648, 0, -2147483648]), prompts(2) + echo([-2147483648, 0, -2147483648]) + BEYOND_64_BITS),
             (b"3 1 -1000000 1 -1000000", prompts(3) + b"\n\n1x^3+-1000000x^2+1x^1+-1000000 = 0\n\n\nDIV(-1000000) = {"
              + b"".join(b" %d %d" % (d, -d) for d in range(1, 1000001) if 1000000 % d == 0)
              + b" }\nIl risultato finale e': 0\nLo zero della funzione e': 1000000\nLa scomposizione allo stato corrente "
-             b"e':\n(x-1000000)(1x^2+0x^1+1x^0) = 0" + HEADING + b"(x-1e+06)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"),
+             b"e':\n(x-1000000)(1x^2+0x^1+1x^0) = 0" + HEADING + b"(x-1000000)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"),
             (b"3\n1\n0\n1\n1\n", prompts(3) + b"\n\n1x^3+0x^2+1x^1+1 = 0\n\n\nDIV(1) = { 1 -1 }\nNessuno zero trovato."),
         ]
         for data, expected in cases:
@@ -66,10 +61,8 @@ class PipedRuns(unittest.TestCase):
                 self.check(data, expected)
 
     def test_refused_degrees_and_bad_input(self):
-        retry = b"\nIl grado inserito non \xe8 valido. Reinserire il grado!\n(0 < grado < 20): "
-        self.check(b"0\n-5\n20\n", DEGREE + retry * 3 + b"\nInput terminato: l'equazione \xe8 incompleta.")
-        self.check(b"2\n1\nabc\n4\n", prompts(2)[:-len(b"Inserire il coefficente della x^0: ")]
-                   + b"\nValore non valido: era atteso un numero intero.")
+        self.check(b"0\n-5\n20\n", DEGREE + RETRY * 3 + ENDED)
+        self.check(b"2\n1\nabc\n4\n", prompts(2)[:-len(b"Inserire il coefficente della x^0: ")] + INVALID)
 
     def test_output_is_delivered_before_each_read(self):
         # With the answers held back, the first prompt must already have arrived.
@@ -94,7 +87,7 @@ class PipedRuns(unittest.TestCase):
         self.assertEqual(run(b"3\r\n1\r\n-6\r\n11\r\n-6\r\n").stdout, cubic_lf)
         # Ctrl+Z ends the input for good: what follows it is never read.
         self.check(b"2\r\n1\r\n\x1a\r\n-3\r\n2\r\n", prompts(2)[:-len(b"Inserire il coefficente della x^0: ")]
-                   + b"\nInput terminato: l'equazione \xe8 incompleta.")
+                   + ENDED)
         self.check(b"1 3 1\x1a 7\r\n", prompts(1) + b"\n\n3x^1+1 = 0\n" + HEADING + b"3(x--1/3) = 0")
 
 

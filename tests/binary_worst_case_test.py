@@ -1,78 +1,45 @@
 """Worst-case whole runs of the real binary, each checked byte for byte. The extraction
-passes are predicted by a small independent model of the program's 32-bit arithmetic; the
-final factorisations are worked out by hand."""
+passes are predicted by a small model of its own in Python's exact integers; the final
+factorisations are worked out by hand."""
 
 import subprocess
 import sys
 import unittest
 
+from texts import DEGREE, HEADING, NO_ZERO, RETRY, RUNNING, echo, prompts, typed
+
 BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"
-
-DEGREE = b"Inserire il grado dell'equazione che si desidera scomporre: "
-RETRY = b"\nIl grado inserito non \xe8 valido. Reinserire il grado!\n(0 < grado < 20): "
-HEADING = b"\n\n\nLa scomposizione finale e':\n"
-
-
-def wrap(value):
-    value %= 1 << 32
-    return value - (1 << 32) if value >= 1 << 31 else value
-
-
-def multiply(zeros, quadratic):
-    poly = list(quadratic)
-    for z in zeros:
-        poly = [wrap(a - z * b) for a, b in zip(poly + [0], [0] + poly)]
-    return poly
 
 
 def divisors(constant):
     m = abs(constant)
     small = [d for d in range(1, int(m ** 0.5) + 2) if d * d <= m and m % d == 0]
-    every = sorted(set(small + [m // d for d in small]))
-    listed = []
-    for d in every:
-        listed += [d, -d] if d < 1 << 31 else [-d]
-    return listed
+    return sorted(set(small + [m // d for d in small]))
 
 
-def prompts(degree):
-    return DEGREE + b"".join(b"Inserire il coefficente della x^%d: " % e for e in range(degree, -1, -1))
-
-
-def echo(poly):
-    n = len(poly) - 1
-    return b"\n\n" + b"".join(b"%dx^%d+" % (c, n - i) for i, c in enumerate(poly[:-1])) + b"%d = 0\n" % poly[-1]
+def value(poly, x):
+    return sum(c * x ** (len(poly) - 1 - i) for i, c in enumerate(poly))
 
 
 def extraction(poly):
-    """The passes' text and what is left: the remaining quadratic and the zeros, or None."""
+    """The passes' text and what is left: the remaining polynomial (None after a search
+    without a zero) and the zeros found."""
     text, roots = b"", []
     while len(poly) > 3:
-        constant = poly[-1]
-        candidates = divisors(constant)
-        text += b"\n\nDIV(%d) = {" % constant + b"".join(b" %d" % d for d in candidates) + b" }"
-        zero = next((x for x in candidates if wrap(sum(c * x ** (len(poly) - 1 - i) for i, c in enumerate(poly))) == 0),
-                    None)
+        candidates = [s * d for d in divisors(poly[-1]) for s in (1, -1)]
+        text += b"\n\nDIV(%d) = {" % poly[-1] + b"".join(b" %d" % d for d in candidates) + b" }"
+        zero = next((x for x in candidates if value(poly, x) == 0), None)
         if zero is None:
-            return text + b"\nNessuno zero trovato.", None, roots
+            return text + NO_ZERO, None, roots
         text += b"\nIl risultato finale e': 0\nLo zero della funzione e': %d\n" % zero
         quotient = [poly[0]]
         for c in poly[1:-1]:
-            quotient.append(wrap(quotient[-1] * zero + c))
-        text += b"La scomposizione allo stato corrente e':\n" + b"".join(b"(x-%s)" % real(r) for r in roots)
-        text += b"(x-%d)(" % zero
-        text += b"+".join(b"%dx^%d" % (c, len(quotient) - 1 - i) for i, c in enumerate(quotient)) + b") = 0"
+            quotient.append(quotient[-1] * zero + c)
         roots.append(zero)
+        text += RUNNING + b"".join(b"(x-%d)" % r for r in roots)
+        text += b"(" + b"+".join(b"%dx^%d" % (c, len(quotient) - 1 - i) for i, c in enumerate(quotient)) + b") = 0"
         poly = quotient
     return text, poly, roots
-
-
-def real(value):
-    return (b"%g" % value) if value else b"0"
-
-
-def typed(poly):
-    return (b"%d\n" % (len(poly) - 1)) + b"".join(b"%d\n" % c for c in poly)
 
 
 def run(data):
@@ -91,42 +58,44 @@ class WorstCases(unittest.TestCase):
         self.assertEqual(remaining, expected_remaining)
         report = b""
         if remaining is not None:
-            report = HEADING + b"".join(b"(x-%s)" % real(r) for r in roots) + expected_report
+            report = HEADING + b"".join(b"(x-%d)" % r for r in roots) + expected_report
         self.check(typed(poly), prompts(len(poly) - 1) + echo(poly) + text + report)
 
-    def test_prime_constant_kept_through_seventeen_passes(self):
-        # (x-1)^9 (x+1)^8 (x^2 + x + 2^31 - 1): b*b - 4ac wraps to 5.
-        poly = multiply([1] * 9 + [-1] * 8, [1, 1, 2147483647])
-        self.assertEqual(len(poly), 20)
-        self.check_polynomial(poly, [1, 1, 2147483647], b"(x-(-1 + sqrt5)/2)(x-(-1 - sqrt5)/2) = 0")
+    def test_degree_19_with_a_prime_constant(self):
+        # (2^31 - 1)(x^19 + ... + 1): the zero -1, then (2^31 - 1)(x^18 + x^16 + ... + 1), no zero.
+        self.check_polynomial([2147483647] * 20, None, b"")
 
-    def test_constant_with_the_most_divisors(self):
-        # (x - 2095133040)(x^2 + 1): 3200 candidates, the zero the last positive one but one.
-        poly = multiply([2095133040], [1, 0, 1])
-        self.check_polynomial(poly, [1, 0, 1], b"(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0")
-        self.assertIn(b"(x-2.09513e+09)", run(typed(poly)).stdout)
+    def test_degree_19_with_the_constant_of_most_divisors(self):
+        # The same with 2095133040: 3200 candidates, none of them a zero of the quotient.
+        self.check_polynomial([2095133040] * 20, None, b"")
 
     def test_every_coefficient_the_lowest_integer(self):
-        # -2^31 times a sum of powers is 0 modulo 2^32 when that sum is even: three passes
-        # take the zero 1, leaving -2^31 (x^16 + x^12 + x^8 + x^4 + 1), odd at every candidate.
-        poly = [-2147483648] * 20
-        self.assertEqual(extraction(poly)[2], [1, 1, 1])
-        self.check_polynomial(poly, None, b"")
+        self.check_polynomial([-2147483648] * 20, None, b"")
 
-    def test_prime_and_lowest_discriminants(self):
-        self.check(b"2\n1\n1\n-536870907\n", prompts(2) + b"\n\n1x^2+1x^1+-536870907 = 0\n" + HEADING
-                   + b"(x-(-1 + sqrt2147483629)/2)(x-(-1 - sqrt2147483629)/2) = 0")
-        self.check(b"2\n1\n0\n536870912\n", prompts(2) + b"\n\n1x^2+0x^1+536870912 = 0\n" + HEADING
-                   + b"(x-(2(0 + 16384i*sqrt2))/2)(x-(2(0 - 16384i*sqrt2))/2) = 0")
+    def test_zeros_late_in_long_lists(self):
+        # (x - 2095133040)(x^2 + 1): the zero is the last positive candidate.
+        self.check_polynomial([1, -2095133040, 1, -2095133040], [1, 0, 1], b"(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0")
+        # (x + 1)(x - 2)(x + 3)(x - 5)(x + 7)(x - 11)(x + 13)(x - 17)(x^2 + 1): eight passes.
+        poly = [1, 0, 1]
+        for zero in (-1, 2, -3, 5, -7, 11, -13, 17):
+            poly = [a - zero * b for a, b in zip(poly + [0], [0] + poly)]
+        self.check_polynomial(poly, [1, 0, 1], b"(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0")
+
+    def test_discriminants_near_2_to_63(self):
+        self.check(typed([-536870912, 2147483647, 2147483636]), prompts(2) + echo([-536870912, 2147483647, 2147483636])
+                   + HEADING + b"-536870912(x-(-2147483647 + sqrt9223372006790004737)/-1073741824)"
+                   b"(x-(-2147483647 - sqrt9223372006790004737)/-1073741824) = 0")
+        self.check(typed([-536870912, 2147483647, 2147483520]), prompts(2) + echo([-536870912, 2147483647, 2147483520])
+                   + HEADING + b"-536870912(x-(-2147483647 + sqrt9223371757681901569)/-1073741824)"
+                   b"(x-(-2147483647 - sqrt9223371757681901569)/-1073741824) = 0")
 
     def test_thousands_of_degree_retries(self):
         self.check(b"0\n" * 5000 + b"-7 25 2\n1\n-3\n2\n",
-                   DEGREE + RETRY * 5002 + prompts(2)[len(DEGREE):] + b"\n\n1x^2+-3x^1+2 = 0\n" + HEADING
-                   + b"(x-2)(x-1) = 0")
+                   DEGREE + RETRY * 5002 + prompts(2)[len(DEGREE):] + echo([1, -3, 2]) + HEADING + b"(x-2)(x-1) = 0")
 
     def test_a_million_numbers_after_a_whole_dialogue(self):
         self.check(b"2 1 -3 2" + b" 123456789" * 1000000 + b"\n",
-                   prompts(2) + b"\n\n1x^2+-3x^1+2 = 0\n" + HEADING + b"(x-2)(x-1) = 0")
+                   prompts(2) + echo([1, -3, 2]) + HEADING + b"(x-2)(x-1) = 0")
 
     def test_input_ending_at_every_position(self):
         dialogue = b"3\n1\n-6\n11\n-6\n"

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "support/harness.hpp"
+#include "support/typed_input.hpp"
 
 namespace scomponi {
 namespace {
 
 using testing::prompts_for;
 using testing::run_on;
+using testing::typed;
 
 const std::string degree_prompt = "Inserire il grado dell'equazione che si desidera scomporre: ";
 const std::string retry = "\nIl grado inserito non \xE8 valido. Reinserire il grado!\n(0 < grado < 20): ";
@@ -43,22 +45,22 @@ TEST(Dialogue, RefusedDegreesAreAskedAgainThenTheCoefficientsFromTheHighestPower
 
 TEST(Dialogue, EchoesTheEquationAsTyped) {
     struct echo_case {
-        const char* input;
+        std::string input;
         std::string echo;
     };
     const echo_case table[] = {
-        {"3\n1\n-6\n11\n-6\n", "\n\n1x^3+-6x^2+11x^1+-6 = 0\n"},
-        {"2\n1\n-3\n2\n", "\n\n1x^2+-3x^1+2 = 0\n"},
+        {typed({3, 1, -6, 11, -6}), "\n\n1x^3+-6x^2+11x^1+-6 = 0\n"},
+        {typed({2, 1, -3, 2}), "\n\n1x^2+-3x^1+2 = 0\n"},
         {"1\n2\n-4\n", "\n\n2x^1+-4 = 0\n"},
         // The warning and the echo share a line.
-        {"3\n1\n0\n-4\n0\n", "\n\n" + warning + "1x^3+0x^2+-4x^1+0 = 0\n"},
-        {"2\n1\n-3\n0\n", "\n\n" + warning + "1x^2+-3x^1+0 = 0\n"},
+        {typed({3, 1, 0, -4, 0}), "\n\n" + warning + "1x^3+0x^2+-4x^1+0 = 0\n"},
+        {typed({2, 1, -3, 0}), "\n\n" + warning + "1x^2+-3x^1+0 = 0\n"},
         // Numbers past 32 bits wrap without comment; prefixes pick the base.
         {"2\n4294967297\n0x10\n-010\n", "\n\n1x^2+16x^1+-8 = 0\n"},
     };
     for (const auto& c : table) {
         const auto run = run_on(c.input);
-        const std::string prefix = prompts_for(std::string(c.input)[0] - '0');
+        const std::string prefix = prompts_for(c.input[0] - '0');
         ASSERT_EQ(run.output.substr(0, prefix.size()), prefix) << c.input;
         EXPECT_EQ(run.output.substr(prefix.size(), c.echo.size()), c.echo) << c.input;
     }
@@ -66,7 +68,7 @@ TEST(Dialogue, EchoesTheEquationAsTyped) {
 
 TEST(Dialogue, SeveralAnswersOnOneLineAnswerTheNextPrompts) {
     const auto one_line = run_on("3 1 -6 11 -6\n");
-    const auto one_per_line = run_on("3\n1\n-6\n11\n-6\n");
+    const auto one_per_line = run_on(typed({3, 1, -6, 11, -6}));
     EXPECT_EQ(one_line.output, one_per_line.output);
     EXPECT_EQ(one_line.output.substr(0, prompts_for(3).size()), prompts_for(3));
 }
@@ -97,9 +99,32 @@ TEST(Dialogue, AReadWithoutAValueEndsTheRunWithOneMessageThenTheKeyWait) {
     }
 }
 
+TEST(Dialogue, ALeadingCoefficientOfZeroIsNoEquationOfTheTypedDegree) {
+    struct leading_zero_case {
+        std::string input;
+        std::string after_prompts;
+    };
+    const leading_zero_case table[] = {
+        {typed({3, 0, 1, -3, 2}), "\n\n0x^3+1x^2+-3x^1+2 = 0\n\nL'equazione non \xE8 di grado 3: il termine di grado "
+                                  "massimo \xE8 nullo."},
+        {typed({2, 0, 2, 4}), "\n\n0x^2+2x^1+4 = 0\n\nL'equazione non \xE8 di grado 2: il termine di grado massimo \xE8 "
+                              "nullo."},
+        {typed({1, 0, 0}), "\n\n" + warning + "0x^1+0 = 0\n\nL'equazione non \xE8 di grado 1: il termine di grado "
+                                               "massimo \xE8 nullo."},
+    };
+    for (const auto& c : table) {
+        const auto run = run_on(c.input, 27);
+        const std::string prompts = prompts_for(c.input[0] - '0');
+        EXPECT_EQ(run.output, prompts + c.after_prompts) << c.input;
+        EXPECT_EQ(run.key_waits, 1);
+        EXPECT_EQ(run.output_at_key_wait, run.output.size());
+        EXPECT_EQ(run.status, 27);
+    }
+}
+
 TEST(Dialogue, TheKeyCodeIsTheResult) {
     for (const std::int32_t key : {13, 27, 0, -1, 255}) {
-        const auto run = run_on("2\n1\n-3\n2\n", key);
+        const auto run = run_on(typed({2, 1, -3, 2}), key);
         EXPECT_EQ(run.status, key);
         EXPECT_EQ(run.key_waits, 1);
     }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <cstdlib>
+#include <limits>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/primes.hpp"
+#include "support/exact.hpp"
 #include "support/harness.hpp"
+#include "support/literal.hpp"
+#include "support/typed_input.hpp"
 
 namespace scomponi {
 namespace {
@@ -15,210 +21,448 @@ using testing::final_heading;
 using testing::run_on;
 using testing::typed;
 
+const std::string none = "\nNessuno zero trovato.";
+const std::string beyond_64_bits =
+    "\n\n\nScomposizione finale non calcolabile: il discriminante supera l'intervallo degli interi a 64 bit.";
+
+// The list display of a constant's candidates.
+std::string listed(std::int64_t constant, const std::vector<std::int64_t>& divisors) {
+    std::string text = "\n\nDIV(";
+    text += std::to_string(constant);
+    text += ") = {";
+    for (const std::int64_t d : divisors) {
+        text += ' ';
+        text += std::to_string(d);
+        text += ' ';
+        text += std::to_string(-d);
+    }
+    text += " }";
+    return text;
+}
+
+std::string listed(std::int64_t constant) {
+    return listed(constant, exact::divisors(constant));
+}
+
+std::string zero_report(std::int64_t zero) {
+    return "\nIl risultato finale e': 0\nLo zero della funzione e': " + std::to_string(zero) + "\n";
+}
+
+const std::string running = "La scomposizione allo stato corrente e':\n";
+
+struct extraction_case {
+    const char* name;
+    std::string input;
+    std::string after_echo; // the whole text of the extraction, and the report if one follows
+};
+
+class Extraction : public ::testing::TestWithParam<extraction_case> {};
+
+TEST_P(Extraction, WritesEveryPassExactly) {
+    const auto run = run_on(GetParam().input, 32);
+    EXPECT_EQ(after_echo(run.output), GetParam().after_echo);
+    EXPECT_EQ(run.key_waits, 1);
+    EXPECT_EQ(run.output_at_key_wait, run.output.size());
+    EXPECT_EQ(run.status, 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Extraction,
+    ::testing::Values(
+        extraction_case{"cubic", typed({3, 1, -6, 11, -6}),
+                        listed(-6) + zero_report(1) + running + "(x-1)(1x^2+-5x^1+6x^0) = 0" + final_heading +
+                            "(x-1)(x-3)(x-2) = 0"},
+        extraction_case{"no_zero", typed({3, 1, 0, 1, 1}), listed(1) + none},
+        extraction_case{"zero_minus_one", typed({4, 1, 3, 3, 3, 2}),
+                        listed(2) + zero_report(-1) + running + "(x--1)(1x^3+2x^2+1x^1+2x^0) = 0" + listed(2) +
+                            zero_report(-2) + running + "(x--1)(x--2)(1x^2+0x^1+1x^0) = 0" + final_heading +
+                            "(x--1)(x--2)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"},
+        extraction_case{"first_in_list_order_wins", typed({3, 1, -1, -1, 1}),
+                        listed(1) + zero_report(1) + running + "(x-1)(1x^2+0x^1+-1x^0) = 0" + final_heading +
+                            "(x-1)(x-1)(x--1) = 0"},
+        extraction_case{"negative_zero_double_minus", typed({3, 2, -3, -3, 2}),
+                        listed(2) + zero_report(-1) + running + "(x--1)(2x^2+-5x^1+2x^0) = 0" + final_heading +
+                            "2(x--1)(x-2)(x-1/2) = 0"},
+        extraction_case{"three_passes", typed({5, 1, -2, 0, 0, -1, 2}),
+                        listed(2) + zero_report(1) + running + "(x-1)(1x^4+-1x^3+-1x^2+-1x^1+-2x^0) = 0" +
+                            listed(-2) + zero_report(-1) + running + "(x-1)(x--1)(1x^3+-2x^2+1x^1+-2x^0) = 0" +
+                            listed(-2) + zero_report(2) + running + "(x-1)(x--1)(x-2)(1x^2+0x^1+1x^0) = 0" +
+                            final_heading + "(x-1)(x--1)(x-2)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"},
+        extraction_case{"second_pass_without_zero", typed({4, 1, -1, 1, 0, -1}),
+                        listed(-1) + zero_report(1) + running + "(x-1)(1x^3+0x^2+1x^1+1x^0) = 0" + listed(1) + none},
+        extraction_case{"constant_zero", typed({3, 1, 0, -4, 0}), "\n\nDIV(0) = { }" + none},
+        extraction_case{"more_than_50_divisors", typed({3, 1, -5040, 1, -5040}),
+                        listed(-5040) + zero_report(5040) + running + "(x-5040)(1x^2+0x^1+1x^0) = 0" +
+                            final_heading + "(x-5040)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"},
+        extraction_case{"terms_past_64_bits", typed({19, 1, -10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -10}),
+                        listed(-10) + zero_report(10) + running +
+                            "(x-10)(1x^18+0x^17+0x^16+0x^15+0x^14+0x^13+0x^12+0x^11+0x^10+0x^9+0x^8+0x^7+0x^6+0x^5+"
+                            "0x^4+0x^3+0x^2+0x^1+1x^0) = 0" +
+                            listed(1) + none},
+        // The true value at 1 is 2^32: not a zero, whatever 32-bit arithmetic would say.
+        extraction_case{"exact_zero_not_modulo_2_to_32", typed({3, 2147483647, 2147483647, 1, 1}),
+                        listed(1) + zero_report(-1) + running + "(x--1)(2147483647x^2+0x^1+1x^0) = 0" +
+                            final_heading +
+                            "2147483647(x--1)(x-(2(0 + i*sqrt2147483647))/4294967294)(x-(2(0 - "
+                            "i*sqrt2147483647))/4294967294) = 0"},
+        extraction_case{"quotient_past_32_bits", typed({3, 1, 2147483647, -1, -2147483647}),
+                        listed(-2147483647) + zero_report(1) + running +
+                            "(x-1)(1x^2+2147483648x^1+2147483647x^0) = 0" + final_heading +
+                            "(x-1)(x--1)(x--2147483647) = 0"},
+        // 2^31 has every power of two as divisor, 2^31 itself included; none is a zero here.
+        extraction_case{"lowest_constant", typed({3, 1, 1, 1, -2147483648LL}), listed(-2147483648LL) + none},
+        extraction_case{"constant_2_to_31_after_a_division", typed({4, 1, -1, 1, 2147483647, -2147483648LL}),
+                        listed(-2147483648LL) + zero_report(1) + running +
+                            "(x-1)(1x^3+0x^2+1x^1+2147483648x^0) = 0" + listed(2147483648LL) + none},
+        extraction_case{"roots_of_a_million_and_more_as_integers", typed({3, 1, -1234567, 1, -1234567}),
+                        listed(-1234567) + zero_report(1234567) + running + "(x-1234567)(1x^2+0x^1+1x^0) = 0" +
+                            final_heading + "(x-1234567)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"}),
+    [](const ::testing::TestParamInfo<extraction_case>& info) { return std::string(info.param.name); });
+
 struct report_case {
+    const char* name;
     std::string input;
     std::string report; // after the heading
 };
 
-TEST(FinalReport, LeadingCoefficientZerosAndTheQuadraticFactors) {
-    const report_case table[] = {
-        {typed({3, 1, -6, 11, -6}), "(x-1)(x-3)(x-2) = 0"},
-        {typed({3, 1, 0, -7, -6}), "(x--1)(x-3)(x--2) = 0"},
-        {typed({2, 2, -6, 4}), "2(x-2)(x-1) = 0"},
-        {typed({2, 1, -3, 2}), "(x-2)(x-1) = 0"},
-        {typed({2, -1, 0, 1}), "-1(x-1/-1)(x--1/-1) = 0"},
-        {typed({2, 0, 2, 4}), "0(x-0/0)(x--4/0) = 0"},
-        {typed({2, 1, 0, 1}), "(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"},
-        {typed({2, 1, -2, 1}), "(x-1)(x-1) = 0"},
-        {typed({2, 1, -3, 0}), "(x-3)(x-0/2) = 0"},
-        // b*b wraps to 0: a discriminant of 0.
-        {typed({2, 1, 65536, 0}), "(x--32768)(x--32768) = 0"},
-        // b*b past the signed range wraps negative: complex although the true discriminant is positive.
-        {typed({2, 1, 46341, 0}), "(x-(-46341 + i*sqrt2147479015)/2)(x-(-46341 - i*sqrt2147479015)/2) = 0"},
-        {typed({3, 1, -1000000, 1, -1000000}), "(x-1e+06)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"},
-        // The discriminant -2^31, and a prime discriminant near 2^31.
-        {typed({2, 1, 0, 536870912}), "(x-(2(0 + 16384i*sqrt2))/2)(x-(2(0 - 16384i*sqrt2))/2) = 0"},
-        {typed({2, 1, 1, -536870907}), "(x-(-1 + sqrt2147483629)/2)(x-(-1 - sqrt2147483629)/2) = 0"},
-        // A typed degree of 1: the zero -b / a as a reduced fraction over a.
-        {typed({1, 2, -4}), "2(x-2) = 0"},
-        {typed({1, 1, -3}), "(x-3) = 0"},
-        {typed({1, 3, 1}), "3(x--1/3) = 0"},
-        {typed({1, -1, 1}), "-1(x--1/-1) = 0"},
-        {typed({1, 0, 4}), "0(x--4/0) = 0"},
-        {typed({1, 6, 0}), "6(x-0/6) = 0"},
-        {typed({1, 1, -2147483648LL}), "(x--2147483648) = 0"},
-    };
-    for (const auto& c : table) {
-        const auto run = run_on(c.input);
-        const std::string after = after_echo(run.output);
-        const std::size_t heading = after.find(final_heading);
-        ASSERT_NE(heading, std::string::npos) << c.input;
-        EXPECT_EQ(after.substr(heading + final_heading.size()), c.report) << c.input;
-        EXPECT_EQ(run.output_at_key_wait, run.output.size()) << "the key wait came before the end of the report";
-    }
+class FinalReport : public ::testing::TestWithParam<report_case> {};
+
+TEST_P(FinalReport, LeadingCoefficientZerosAndTheLastFactors) {
+    const auto run = run_on(GetParam().input);
+    const std::string after = after_echo(run.output);
+    const std::size_t heading = after.find(final_heading);
+    ASSERT_NE(heading, std::string::npos) << after;
+    EXPECT_EQ(after.substr(heading + final_heading.size()), GetParam().report);
+    EXPECT_EQ(run.output_at_key_wait, run.output.size()) << "the key wait came before the end of the report";
 }
 
-// Exact rationals, enough for small polynomials.
-struct rational {
-    long long n;
-    long long d;
+INSTANTIATE_TEST_SUITE_P(
+    Table, FinalReport,
+    ::testing::Values(
+        report_case{"zero_one", typed({3, 1, -6, 11, -6}), "(x-1)(x-3)(x-2) = 0"},
+        report_case{"zero_minus_one", typed({3, 1, 0, -7, -6}), "(x--1)(x-3)(x--2) = 0"},
+        report_case{"leading_two", typed({2, 2, -6, 4}), "2(x-2)(x-1) = 0"},
+        report_case{"leading_one_not_written", typed({2, 1, -3, 2}), "(x-2)(x-1) = 0"},
+        report_case{"leading_minus_one", typed({2, -1, 0, 1}), "-1(x-1/-1)(x--1/-1) = 0"},
+        report_case{"complex_whole_root", typed({2, 1, 0, 1}), "(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"},
+        report_case{"discriminant_zero", typed({2, 1, -2, 1}), "(x-1)(x-1) = 0"},
+        report_case{"numerator_zero_not_reduced", typed({2, 1, -3, 0}), "(x-3)(x-0/2) = 0"},
+        // b*b past 32 bits: exact, no wrapping to 0 or to a negative discriminant.
+        report_case{"square_of_65536", typed({2, 1, 65536, 0}), "(x-0/2)(x--65536) = 0"},
+        report_case{"square_past_2_to_31", typed({2, 1, 46341, 0}), "(x-0/2)(x--46341) = 0"},
+        report_case{"real_zeros_past_32_bits", typed({2, 1, 50000, 1}),
+                    "(x-(2(-25000 + sqrt624999999))/2)(x-(2(-25000 - sqrt624999999))/2) = 0"},
+        report_case{"discriminant_minus_2_to_31", typed({2, 1, 0, 536870912}),
+                    "(x-(2(0 + 16384i*sqrt2))/2)(x-(2(0 - 16384i*sqrt2))/2) = 0"},
+        report_case{"prime_discriminant_near_2_to_31", typed({2, 1, 1, -536870907}),
+                    "(x-(-1 + sqrt2147483629)/2)(x-(-1 - sqrt2147483629)/2) = 0"},
+        report_case{"prime_discriminant_near_2_to_63", typed({2, -536870912, 2147483647, 2147483636}),
+                    "-536870912(x-(-2147483647 + sqrt9223372006790004737)/-1073741824)(x-(-2147483647 - "
+                    "sqrt9223372006790004737)/-1073741824) = 0"},
+        report_case{"two_large_primes_discriminant", typed({2, -536870912, 2147483647, 2147483520}),
+                    "-536870912(x-(-2147483647 + sqrt9223371757681901569)/-1073741824)(x-(-2147483647 - "
+                    "sqrt9223371757681901569)/-1073741824) = 0"},
+        report_case{"degree_one", typed({1, 2, -4}), "2(x-2) = 0"},
+        report_case{"degree_one_leading_one", typed({1, 1, -3}), "(x-3) = 0"},
+        report_case{"degree_one_fraction", typed({1, 3, 1}), "3(x--1/3) = 0"},
+        report_case{"degree_one_negative_leading", typed({1, -1, 1}), "-1(x--1/-1) = 0"},
+        report_case{"degree_one_constant_zero", typed({1, 6, 0}), "6(x-0/6) = 0"},
+        report_case{"degree_one_zero_2_to_31", typed({1, 1, -2147483648LL}), "(x-2147483648) = 0"},
+        report_case{"degree_one_lowest_leading_reduced", typed({1, -2147483648LL, 2}),
+                    "-2147483648(x--1/-1073741824) = 0"}),
+    [](const ::testing::TestParamInfo<report_case>& info) { return std::string(info.param.name); });
+
+TEST(FinalReport, TheDiscriminantPast64BitsHasItsOwnMessage) {
+    for (const auto& input : {typed({2, -2147483648LL, 0, -2147483648LL}), typed({2, 2147483647, 1, 2147483647}),
+                              typed({2, -2147483648LL, -2147483648LL, -2147483648LL})}) {
+        const auto run = run_on(input);
+        EXPECT_EQ(after_echo(run.output), beyond_64_bits) << input;
+        EXPECT_EQ(run.key_waits, 1);
+    }
+    // The largest that fits: -4ac = 2^62 + 2^62 - ... just below 2^63.
+    EXPECT_NE(after_echo(run_on(typed({2, 1518500249, 0, -1518500249})).output), beyond_64_bits);
+}
+
+// --- The property test: every claim of a run checked in exact integers. ---
+
+// A cursor over a run's text.
+struct reader {
+    const std::string& text;
+    std::size_t pos = 0;
+
+    bool take(const std::string& piece) {
+        if (text.compare(pos, piece.size(), piece) != 0) {
+            return false;
+        }
+        pos += piece.size();
+        return true;
+    }
+    bool number(std::int64_t& value) {
+        const char* start = text.c_str() + pos;
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(start, &end, 10);
+        if (end == start || errno != 0 || (*start != '-' && (*start < '0' || *start > '9'))) {
+            return false;
+        }
+        value = v;
+        pos += static_cast<std::size_t>(end - start);
+        return true;
+    }
+    bool at_end() const { return pos == text.size(); }
 };
 
-rational make(long long n, long long d) {
-    if (d < 0) {
-        n = -n;
-        d = -d;
+std::string factors_of(const std::vector<std::int64_t>& roots) {
+    std::string text;
+    for (const std::int64_t r : roots) {
+        text += "(x-" + std::to_string(r) + ")";
     }
-    long long a = n < 0 ? -n : n, b = d;
-    while (b != 0) {
-        const long long t = a % b;
-        a = b;
-        b = t;
-    }
-    return a == 0 ? rational{0, 1} : rational{n / a, d / a};
+    return text;
 }
 
-rational operator+(rational x, rational y) {
-    return make(x.n * y.d + y.n * x.d, x.d * y.d);
-}
-rational operator*(rational x, rational y) {
-    return make(x.n * y.n, x.d * y.d);
+std::string terms_of(const std::vector<std::int64_t>& q) {
+    std::string text = "(";
+    for (std::size_t k = 0; k < q.size(); ++k) {
+        text += std::to_string(q[k]) + "x^" + std::to_string(q.size() - 1 - k) + (k + 1 < q.size() ? "+" : ") = 0");
+    }
+    return text;
 }
 
-// Multiplies the written factorisation back: the leading coefficient, the linear factors,
-// and the quadratic pair through the sum and product of its zeros.
-std::vector<rational> multiplied_back(const std::string& report) {
-    // The leading coefficient, then factors "(x-...)" at depth 0: the last two are the
-    // quadratic's, the others the zeros found.
-    std::size_t at = report.find('(');
-    const std::string leading = report.substr(0, at);
-    std::vector<std::string> factors;
-    while (at != std::string::npos && report.compare(at, 3, "(x-") == 0) {
-        int depth = 0;
-        std::size_t end = at;
-        do {
-            depth += report[end] == '(' ? 1 : report[end] == ')' ? -1 : 0;
-            ++end;
-        } while (depth > 0 && end < report.size());
-        factors.push_back(report.substr(at, end - at));
-        at = end < report.size() && report[end] == '(' ? end : std::string::npos;
+bool reduced(std::int64_t n, std::int64_t d) {
+    return n == 0 || d == -1 || d == 0 || d == 1 || std::gcd(n, d) == 1;
+}
+
+// a * x == y, exactly, for x and y that fit in 128 bits.
+bool times_equals(std::int64_t a, int128 x, int128 y) {
+    return a != 0 && y % a == 0 && y / a == x;
+}
+
+// "(x-N)" or "(x-N/D)": N / D, D 1 when not written.
+bool fraction_factor(reader& in, std::int64_t& n, std::int64_t& d) {
+    d = 1;
+    return in.take("(x-") && in.number(n) && (!in.take("/") || in.number(d)) && in.take(")");
+}
+
+// "(x-([C(]MB SIGN [O][i*][sqrt]R[)])[/T])"
+struct radical_factor {
+    std::int64_t common = 1, minus_b = 0, outside = 1, radicand = 0, two_a = 1;
+    bool imaginary = false;
+};
+
+bool radical_text(reader& in, const std::string& sign, radical_factor& f) {
+    if (!in.take("(x-(") || !in.number(f.minus_b)) {
+        return false;
     }
-    if (factors.size() < 2 || !report.ends_with(") = 0")) {
-        ADD_FAILURE() << "unexpected report: " << report;
-        return {};
+    const bool has_common = in.take("(");
+    if (has_common) {
+        f.common = f.minus_b;
+        if (!in.number(f.minus_b)) {
+            return false;
+        }
     }
-    std::vector<rational> poly = {make(leading.empty() ? 1 : std::stoll(leading), 1)};
-    auto times = [&poly](const std::vector<rational>& factor) {
-        std::vector<rational> product(poly.size() + factor.size() - 1, rational{0, 1});
-        for (std::size_t i = 0; i < poly.size(); ++i) {
-            for (std::size_t j = 0; j < factor.size(); ++j) {
-                product[i + j] = product[i + j] + poly[i] * factor[j];
+    if (!in.take(sign)) {
+        return false;
+    }
+    std::int64_t first = 0;
+    const bool has_number = in.number(first);
+    f.imaginary = in.take("i*");
+    const bool has_sqrt = in.take("sqrt");
+    if (has_number && !f.imaginary && !has_sqrt) {
+        f.radicand = first; // a radicand of 1 alone
+    } else {
+        f.outside = has_number ? first : 1;
+        if (!in.number(f.radicand)) {
+            return false;
+        }
+    }
+    if (has_sqrt == (f.radicand == 1) || (has_common && !in.take(")")) || !in.take(")")) {
+        return false;
+    }
+    if (in.take("/") && !in.number(f.two_a)) {
+        return false;
+    }
+    return in.take(")");
+}
+
+// Checks that the text at `in` names the two zeros of a x^2 + b x + c.
+void check_quadratic(reader& in, std::int64_t a, std::int64_t b, std::int64_t c, const std::string& context) {
+    const std::size_t start = in.pos;
+    std::int64_t n1 = 0, d1 = 1, n2 = 0, d2 = 1;
+    if (fraction_factor(in, n1, d1) && fraction_factor(in, n2, d2)) {
+        ASSERT_TRUE(reduced(n1, d1) && reduced(n2, d2)) << context;
+        // a (x - n1/d1)(x - n2/d2): the sum and the product of the zeros.
+        const int128 sum = static_cast<int128>(n1) * d2 + static_cast<int128>(n2) * d1;
+        const int128 d = static_cast<int128>(d1) * d2;
+        ASSERT_TRUE(d != 0 && static_cast<int128>(a) * sum == -static_cast<int128>(b) * d) << context;
+        ASSERT_TRUE(times_equals(a, static_cast<int128>(n1) * n2, static_cast<int128>(c) * d)) << context;
+        return;
+    }
+    in.pos = start;
+    radical_factor plus, minus;
+    ASSERT_TRUE(radical_text(in, " + ", plus) && radical_text(in, " - ", minus)) << context;
+    ASSERT_TRUE(plus.common == minus.common && plus.minus_b == minus.minus_b && plus.outside == minus.outside &&
+                plus.radicand == minus.radicand && plus.two_a == minus.two_a && plus.imaginary == minus.imaginary)
+        << context;
+    // A square-free radicand (by the factorisation that its own tests check); a real root
+    // that is not whole.
+    const prime_factorization radicand_primes = factorize(static_cast<std::uint64_t>(plus.radicand));
+    for (std::size_t i = 0; i < radicand_primes.count; ++i) {
+        ASSERT_EQ(radicand_primes.entries[i].exponent, 1) << context;
+    }
+    ASSERT_TRUE(plus.imaginary || plus.radicand > 1) << context;
+    // The zeros (S +- P root(+-R)) / T with S = C MB and P = C O: their sum 2S/T is -b/a, and
+    // their product (S^2 -+ P^2 R) / T^2 is c/a.
+    const int128 s = static_cast<int128>(plus.common) * plus.minus_b;
+    const int128 p = static_cast<int128>(plus.common) * plus.outside;
+    const int128 t = plus.two_a;
+    ASSERT_TRUE(t != 0 && 2 * s * a == -static_cast<int128>(b) * t) << context;
+    int128 p2r = 0;
+    ASSERT_FALSE(__builtin_mul_overflow(p * p, static_cast<int128>(plus.radicand), &p2r)) << context;
+    const int128 product_numerator = s * s + (plus.imaginary ? p2r : -p2r);
+    ASSERT_TRUE(times_equals(a, product_numerator, static_cast<int128>(c) * t * t)) << context;
+}
+
+// Runs the typed polynomial and checks every claim of the run against exact arithmetic of
+// the test's own; returns how the run ended.
+enum class ending { report, no_zero, beyond_64_bits };
+
+ending check_run(const std::vector<std::int64_t>& typed_polynomial) {
+    const std::string input = testing::typed_polynomial(typed_polynomial);
+    const std::string text = after_echo(run_on(input).output);
+    const std::string context = input + text;
+    reader in{text};
+    std::vector<std::int64_t> p = typed_polynomial;
+    std::vector<std::int64_t> roots;
+    while (p.size() > 3) {
+        const std::int64_t constant = p.back();
+        const std::vector<std::int64_t> divisors = exact::divisors(constant);
+        EXPECT_TRUE(in.take(listed(constant, divisors))) << "the candidate list: " << context;
+        std::int64_t first = 0;
+        for (const std::int64_t d : divisors) {
+            for (const std::int64_t candidate : {d, -d}) {
+                if (first == 0 && exact::is_zero(p, candidate)) {
+                    first = candidate;
+                }
             }
         }
-        poly = product;
-    };
-    for (std::size_t i = 0; i + 2 < factors.size(); ++i) {
-        times({make(1, 1), make(-std::stoll(factors[i].substr(3)), 1)});
-    }
-    const std::string quadratic = factors[factors.size() - 2] + factors.back();
-    // A cursor over the factor text.
-    std::size_t pos = 0;
-    auto take = [&](const char* piece) {
-        const std::size_t n = std::char_traits<char>::length(piece);
-        if (quadratic.compare(pos, n, piece) != 0) {
-            return false;
+        if (in.take(none)) {
+            EXPECT_EQ(first, 0) << "a zero was left: " << context;
+            EXPECT_TRUE(in.at_end()) << context;
+            return ending::no_zero;
         }
-        pos += n;
-        return true;
-    };
-    auto number = [&](long long& value) {
-        std::size_t used = 0;
-        if (pos >= quadratic.size() ||
-            !(std::isdigit(static_cast<unsigned char>(quadratic[pos])) || quadratic[pos] == '-')) {
-            return false;
-        }
-        value = std::stoll(quadratic.substr(pos), &used);
-        pos += used;
-        return true;
-    };
-    long long n1 = 0, d1 = 1, n2 = 0, d2 = 1;
-    if (take("(x-") && number(n1) && (!take("/") || number(d1)) && take(")(x-") && number(n2) &&
-        (!take("/") || number(d2)) && take(")") && pos == quadratic.size()) {
-        const rational z1 = make(n1, d1), z2 = make(n2, d2);
-        times({make(1, 1), make(-1, 1) * (z1 + z2), z1 * z2});
-        return poly;
+        EXPECT_NE(first, 0) << context;
+        EXPECT_TRUE(in.take(zero_report(first))) << "the zero: " << context;
+        p = exact::divided(p, first);
+        roots.push_back(first);
+        EXPECT_TRUE(in.take(running + factors_of(roots) + terms_of(p))) << "the running factorisation: " << context;
     }
-    // (x-(C(MB + O i* sqrt R))/T): each of C, O, i*, sqrt and /T may be missing.
-    pos = 0;
-    long long c = 1, mb = 0, o = 1, r = 0, two_a = 1;
-    bool ok = take("(x-(") && number(mb);
-    const bool has_common = ok && take("(");
-    if (has_common) {
-        c = mb;
-        ok = number(mb);
+    if (p.size() == 3 && !exact::discriminant(p[0], p[1], p[2])) {
+        EXPECT_TRUE(in.take(beyond_64_bits) && in.at_end()) << context;
+        return ending::beyond_64_bits;
     }
-    ok = ok && take(" + ");
-    long long first = 0;
-    const bool has_number = ok && number(first);
-    const bool complex = ok && take("i*");
-    const bool has_sqrt = ok && take("sqrt");
-    if (has_number && !complex && !has_sqrt) {
-        r = first;
+    EXPECT_TRUE(in.take(final_heading + (p[0] == 1 ? "" : std::to_string(p[0])) + factors_of(roots)))
+        << "the final factorisation: " << context;
+    if (p.size() == 3) {
+        check_quadratic(in, p[0], p[1], p[2], context);
     } else {
-        o = has_number ? first : 1;
-        ok = ok && number(r);
+        std::int64_t n = 0, d = 1;
+        EXPECT_TRUE(fraction_factor(in, n, d) && reduced(n, d) && d != 0 &&
+                    static_cast<int128>(p[0]) * n == -static_cast<int128>(p[1]) * d)
+            << context;
     }
-    ok = ok && (!has_common || take(")")) && take(")") && (!take("/") || number(two_a)) && take(")(x-(");
-    if (!ok) {
-        ADD_FAILURE() << "unexpected quadratic factors: " << quadratic;
-        return poly;
-    }
-    // z = c (mb +- o sqrt(r)) / two_a: sum 2 c mb / two_a, product c^2 (mb^2 -+ o^2 r) / two_a^2.
-    const rational sum = make(2 * c * mb, two_a);
-    const rational product = make(c * c * (mb * mb + (complex ? 1 : -1) * o * o * r), two_a * two_a);
-    times({make(1, 1), make(-1, 1) * sum, product});
-    return poly;
+    EXPECT_TRUE(in.take(" = 0") && in.at_end()) << context;
+    return ending::report;
 }
 
-TEST(FinalReport, ThePrintedFactorisationMultipliesBackToTheTypedPolynomial) {
-    std::mt19937 random(23);
-    std::uniform_int_distribution<int> small(-9, 9);
-    std::uniform_int_distribution<int> root_count(0, 4);
-    int checked = 0;
-    for (int i = 0; i < 3000; ++i) {
-        const int a = small(random), b = small(random), c = small(random);
-        if (a == 0 || c == 0) {
+// (x - zero) times p, highest power first.
+std::vector<std::int64_t> times_linear(const std::vector<std::int64_t>& p, std::int64_t zero) {
+    std::vector<std::int64_t> product(p.size() + 1, 0);
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        product[k] += p[k];
+        product[k + 1] -= zero * p[k];
+    }
+    return product;
+}
+
+bool typeable(const std::vector<std::int64_t>& p) {
+    for (const std::int64_t v : p) {
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+            return false;
+        }
+    }
+    return p[0] != 0;
+}
+
+TEST(PropertyTest, EveryZeroQuotientAndFactorOfARunIsExact) {
+    std::mt19937_64 random(23);
+    auto uniform = [&random](std::int64_t low, std::int64_t high) {
+        return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+    };
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+    // A 32-bit value of a random size.
+    auto any = [&] { return uniform(lowest, highest) >> uniform(0, 31); };
+    int endings[3] = {};
+    int runs = 0;
+    while (runs < 10000) {
+        std::vector<std::int64_t> p;
+        switch (runs % 5) {
+        case 0: // small zeros times a small quadratic
+            p = {uniform(-9, 9), uniform(-9, 9), uniform(-9, 9)};
+            for (std::int64_t r = uniform(0, 4); r > 0; --r) {
+                p = times_linear(p, uniform(-4, 4));
+            }
+            break;
+        case 1: { // zeros 1 or -1 planted among large coefficients: quotients past 32 bits
+            p.resize(static_cast<std::size_t>(uniform(4, 8)));
+            for (auto& v : p) {
+                v = any();
+            }
+            const std::int64_t zero = uniform(0, 1) == 0 ? 1 : -1;
+            std::int64_t value = 0, power = 1;
+            for (std::size_t k = p.size() - 1; k-- > 0;) {
+                power *= zero;
+                value += p[k] * power;
+            }
+            p.back() = -value;
+            break;
+        }
+        case 2: { // one large zero
+            p = {uniform(-3, 3), uniform(-9, 9), uniform(-9, 9)};
+            const std::int64_t bound = highest / (std::abs(p[0]) + std::abs(p[1]) + std::abs(p[2]) + 1);
+            p = times_linear(p, uniform(-bound, bound));
+            if (uniform(0, 1) == 0) {
+                p = times_linear(p, uniform(-2, 2));
+            }
+            break;
+        }
+        case 3: // a typed quadratic: discriminants far past 32 bits, some past 64
+            p = {any(), any(), any()};
+            if (uniform(0, 1) == 0) {
+                p = {uniform(lowest, highest), any(), uniform(lowest, highest)};
+            }
+            break;
+        default: // any polynomial, mostly without an integer zero
+            p.resize(static_cast<std::size_t>(uniform(2, 20)));
+            for (auto& v : p) {
+                v = uniform(0, 3) == 0 ? uniform(-5, 5) : any();
+            }
+            break;
+        }
+        if (!typeable(p)) {
             continue;
         }
-        std::vector<long long> poly = {a, b, c};
-        const int roots = root_count(random);
-        for (int r = 0; r < roots; ++r) {
-            int z = 0;
-            while (z == 0) {
-                z = small(random) / 2;
-            }
-            std::vector<long long> next(poly.size() + 1, 0);
-            for (std::size_t k = 0; k < poly.size(); ++k) {
-                next[k] += poly[k];
-                next[k + 1] -= z * poly[k];
-            }
-            poly = next;
+        const ending end = check_run(p);
+        if (::testing::Test::HasFailure()) {
+            return;
         }
-        std::string input = std::to_string(poly.size() - 1) + "\n";
-        for (const long long v : poly) {
-            input += std::to_string(v) + "\n";
-        }
-        const std::string after = after_echo(run_on(input).output);
-        const std::size_t heading = after.find(final_heading);
-        ASSERT_NE(heading, std::string::npos) << input << after;
-        const auto back = multiplied_back(after.substr(heading + final_heading.size()));
-        ASSERT_EQ(back.size(), poly.size()) << input << after;
-        for (std::size_t k = 0; k < poly.size(); ++k) {
-            ASSERT_TRUE(back[k].d == 1 && back[k].n == poly[k]) << "coefficient " << k << " of " << input << after;
-        }
-        ++checked;
+        ++endings[static_cast<int>(end)];
+        ++runs;
     }
-    EXPECT_GT(checked, 2000);
+    // Each ending occurs often enough for the test to say something about it.
+    EXPECT_GT(endings[static_cast<int>(ending::report)], 4000);
+    EXPECT_GT(endings[static_cast<int>(ending::no_zero)], 1000);
+    EXPECT_GT(endings[static_cast<int>(ending::beyond_64_bits)], 100);
 }
 
 } // namespace

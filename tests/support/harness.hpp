@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "dialogue/console.hpp"
+#include "console/console.hpp"
 #include "dialogue/dialogue.hpp"
 
 namespace scomponi::testing {
@@ -73,6 +72,15 @@ inline transcript run_on(std::string_view input, std::int32_t key = 13, std::siz
     return {terminal.output, status, terminal.key_waits, terminal.output_at_key_wait};
 }
 
+// What a console writes for `write`, a function of the console.
+template <typename Write> std::string written(Write write) {
+    fake_terminal terminal;
+    console con = terminal.make();
+    write(con);
+    flush_output(con);
+    return terminal.output;
+}
+
 // The prompts of a dialogue that answers `degree` at once and then types each coefficient.
 inline std::string prompts_for(int degree) {
     std::string text = "Inserire il grado dell'equazione che si desidera scomporre: ";
@@ -82,15 +90,6 @@ inline std::string prompts_for(int degree) {
     return text;
 }
 
-// The input that types `degree` and then `coefficients`, one per line.
-inline std::string typed(std::initializer_list<long long> degree_then_coefficients) {
-    std::string input;
-    for (const long long v : degree_then_coefficients) {
-        input += std::to_string(v) + "\n";
-    }
-    return input;
-}
-
 // What a run wrote after the echo of the equation: the extraction, then the final report.
 inline std::string after_echo(const std::string& output) {
     const std::size_t echo_end = output.find(" = 0\n");
@@ -98,5 +97,15 @@ inline std::string after_echo(const std::string& output) {
 }
 
 inline const std::string final_heading = "\n\n\nLa scomposizione finale e':\n";
+
+// A readable test name from any text: letters and digits kept, the rest as '_'.
+inline std::string test_name(std::string_view text) {
+    std::string name;
+    for (const char c : text) {
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        name += keep ? c : '_';
+    }
+    return name.empty() ? "empty" : name;
+}
 
 } // namespace scomponi::testing

@@ -1,0 +1,36 @@
+"""The program's texts and prompts, as bytes, shared by the tests that drive the real binary."""
+
+DEGREE = b"Inserire il grado dell'equazione che si desidera scomporre: "
+RETRY = b"\nIl grado inserito non \xe8 valido. Reinserire il grado!\n(0 < grado < 20): "
+WARNING = b"\nL'equazione inserita non \xe8 valida. Raccogliere e riprovare."
+HEADING = b"\n\n\nLa scomposizione finale e':\n"
+RUNNING = b"La scomposizione allo stato corrente e':\n"
+NO_ZERO = b"\nNessuno zero trovato."
+ENDED = b"\nInput terminato: l'equazione \xe8 incompleta."
+INVALID = b"\nValore non valido: era atteso un numero intero."
+BEYOND_64_BITS = (b"\n\n\nScomposizione finale non calcolabile: il discriminante supera l'intervallo degli "
+                  b"interi a 64 bit.")
+
+
+def coefficient_prompt(exponent):
+    return b"Inserire il coefficente della x^%d: " % exponent
+
+
+def prompts(degree):
+    """The degree prompt and every coefficient prompt of a dialogue of that degree."""
+    return DEGREE + b"".join(coefficient_prompt(e) for e in range(degree, -1, -1))
+
+
+def typed(poly):
+    """The input that types the degree and then each coefficient, one per line."""
+    return b"%d\n" % (len(poly) - 1) + b"".join(b"%d\n" % c for c in poly)
+
+
+def echo(poly):
+    """The blank lines and the echo of the equation, with its newline."""
+    n = len(poly) - 1
+    return b"\n\n" + b"".join(b"%dx^%d+" % (c, n - i) for i, c in enumerate(poly[:-1])) + b"%d = 0\n" % poly[-1]
+
+
+def not_of_degree(degree):
+    return b"\nL'equazione non \xe8 di grado %d: il termine di grado massimo \xe8 nullo." % degree
