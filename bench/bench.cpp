@@ -1,35 +1,43 @@
-// The program's routines against the plain trial divisions they replace. The literal
-// baselines run once each: for values near 2^31 they take seconds.
+// The program's routines against the plain trial divisions they replace, and whole
+// processes side by side with a C program that prints one line. The literal baselines run
+// once each: for values near 2^31 they take seconds.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "quadratic/quadratic_factors.hpp"
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/primes.hpp"
 #include "quadratic/radical.hpp"
 #include "support/harness.hpp"
 #include "support/literal.hpp"
-#include "support/worst_cases.hpp"
+#include "worst_cases.hpp"
 #include "zeros/divisors.hpp"
+
+extern char** environ;
 
 namespace {
 
 using namespace scomponi;
 
-constexpr std::int32_t listing_constants[] = {2147483647, 2147483629, 2095133040, 720720};
+constexpr std::int64_t listing_constants[] = {2147483647, 2147483629, 2095133040, 720720};
 
 void fast_list_divisors(benchmark::State& state) {
-    const std::int32_t constant = listing_constants[state.range(0)];
-    divisor_table table;
+    const std::int64_t constant = listing_constants[state.range(0)];
     for (auto _ : state) {
-        list_divisors(constant, table);
-        benchmark::DoNotOptimize(table.divisor_count);
+        benchmark::DoNotOptimize(list_divisors(constant).count);
     }
     state.SetLabel(std::to_string(constant));
 }
 BENCHMARK(fast_list_divisors)->DenseRange(0, 3);
 
 void literal_list_divisors(benchmark::State& state) {
-    const std::int32_t constant = listing_constants[state.range(0)];
+    const std::int64_t constant = listing_constants[state.range(0)];
     for (auto _ : state) {
         benchmark::DoNotOptimize(literal::list_divisors(constant).size());
     }
@@ -37,53 +45,29 @@ void literal_list_divisors(benchmark::State& state) {
 }
 BENCHMARK(literal_list_divisors)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-constexpr std::int32_t prime_discriminants[] = {2147483629, 2147483647};
+// A prime and a product of two primes near 2^31.5, both near 2^63, and the prime 2^31 - 1.
+constexpr std::uint64_t factored[] = {9223372006790004737ULL, 9223371757681901569ULL, 2147483647ULL};
 
 void fast_factorize(benchmark::State& state) {
-    const std::int32_t w = prime_discriminants[state.range(0)];
-    prime_power_table table;
+    const std::uint64_t w = factored[state.range(0)];
     for (auto _ : state) {
-        factorize(static_cast<std::uint32_t>(w), table);
-        benchmark::DoNotOptimize(table.count);
+        benchmark::DoNotOptimize(factorize(w).count);
     }
     state.SetLabel(std::to_string(w));
 }
-BENCHMARK(fast_factorize)->DenseRange(0, 1);
+BENCHMARK(fast_factorize)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// Trial division from 2 after every hit: 2^31 - 1 only, the others would take centuries.
 void literal_factorize(benchmark::State& state) {
-    const std::int32_t w = prime_discriminants[state.range(0)];
-    prime_power_table table;
     for (auto _ : state) {
-        literal::factorize(w, table);
-        benchmark::DoNotOptimize(table.count);
+        benchmark::DoNotOptimize(literal::factorize(factored[2]).size());
     }
-    state.SetLabel(std::to_string(w));
+    state.SetLabel(std::to_string(factored[2]));
 }
-BENCHMARK(literal_factorize)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(literal_factorize)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A large coprime fraction: the trial runs up to the smaller magnitude.
-void fast_reduce_fraction(benchmark::State& state) {
-    for (auto _ : state) {
-        std::int32_t n = 2147483646, d = 2147483645;
-        benchmark::DoNotOptimize(n);
-        reduce_fraction(n, d);
-        benchmark::DoNotOptimize(d);
-    }
-}
-BENCHMARK(fast_reduce_fraction);
-
-void literal_reduce_fraction(benchmark::State& state) {
-    for (auto _ : state) {
-        std::int32_t n = 2147483646, d = 2147483645;
-        benchmark::DoNotOptimize(n);
-        literal::reduce_fraction(n, d);
-        benchmark::DoNotOptimize(d);
-    }
-}
-BENCHMARK(literal_reduce_fraction)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// A prime discriminant with a large minus_b and two_a: the cancellation loop is bounded by
-// them, not by the common factor.
+// A prime discriminant with a large minus_b and two_a: the literal cancellation loop runs up
+// to them.
 void fast_simplify_radical(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(simplify_radical(2147483645, 2147483629, 2147483646));
@@ -98,26 +82,59 @@ void literal_simplify_radical(benchmark::State& state) {
 }
 BENCHMARK(literal_simplify_radical)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The whole degree-19 run whose constant stays 2^31 - 1 through seventeen passes.
-void fast_whole_prime_constant_run(benchmark::State& state) {
-    const std::string input = testing::prime_constant_run();
+// Whole dialogues in-process.
+void fast_whole_run(benchmark::State& state) {
+    const bench::worst_case& c = bench::worst_cases()[static_cast<std::size_t>(state.range(0))];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(testing::run_on(input).output.size());
+        benchmark::DoNotOptimize(testing::run_on(c.input).output.size());
     }
+    state.SetLabel(c.name);
 }
-BENCHMARK(fast_whole_prime_constant_run)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fast_whole_run)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// Its baseline: the literal listing of the same constant once per pass (the listing is
-// what costs; one is timed and counted seventeen times).
-void literal_whole_prime_constant_run(benchmark::State& state) {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(literal::list_divisors(testing::prime_near_2_to_31).size());
-        const std::chrono::duration<double> one_pass = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(one_pass.count() * 17);
+// Whole processes: the program on a worst case against the one-line C program, each
+// started with the input on a file and its output to /dev/null.
+void run_process(const char* program, const std::string& input_file) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input_file.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    char* const argv[] = {const_cast<char*>(program), nullptr};
+    if (posix_spawn(&pid, program, &files, nullptr, argv, environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
     }
+    posix_spawn_file_actions_destroy(&files);
 }
-BENCHMARK(literal_whole_prime_constant_run)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::string input_file(const bench::worst_case& c) {
+    const std::string path = std::string(P_tmpdir) + "/scomponi_bench_" + c.name;
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(c.input.data(), 1, c.input.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+void process(benchmark::State& state, const char* program) {
+    const bench::worst_case& c = bench::worst_cases()[static_cast<std::size_t>(state.range(0))];
+    const std::string path = input_file(c);
+    for (auto _ : state) {
+        run_process(program, path);
+    }
+    std::remove(path.c_str());
+    state.SetLabel(c.name);
+}
+
+void process_scomponi(benchmark::State& state) {
+    process(state, SCOMPONI_BINARY);
+}
+void process_one_line_c_program(benchmark::State& state) {
+    process(state, TRIVIAL_BINARY);
+}
+BENCHMARK(process_one_line_c_program)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(process_scomponi)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

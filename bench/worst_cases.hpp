@@ -1,48 +1,32 @@
-// Whole dialogues that push the program to its limits.
+// The inputs that cost the program most: long candidate lists and discriminants near 2^63.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace scomponi::testing {
+#include "support/typed_input.hpp"
 
-// Coefficients, highest power first, of the product of the factors (x - zero) and the
-// quadratic, modulo 2^32 as the program's arithmetic sees them.
-inline std::vector<std::int32_t> wrapped_product(const std::vector<std::int32_t>& zeros,
-                                                 std::vector<std::int32_t> polynomial) {
-    for (const std::int32_t zero : zeros) {
-        std::vector<std::uint32_t> next(polynomial.size() + 1, 0);
-        for (std::size_t k = 0; k < polynomial.size(); ++k) {
-            next[k] += static_cast<std::uint32_t>(polynomial[k]);
-            next[k + 1] -= static_cast<std::uint32_t>(zero) * static_cast<std::uint32_t>(polynomial[k]);
-        }
-        polynomial.assign(next.begin(), next.end());
-    }
-    return polynomial;
+namespace scomponi::bench {
+
+struct worst_case {
+    const char* name;
+    std::string input;
+};
+
+// c (x^19 + ... + 1) = c (x^20 - 1) / (x - 1): the zero -1, then c (x^18 + x^16 + ... + 1)
+// and a full search without a zero.
+inline std::string all_coefficients(std::int64_t c) {
+    return testing::typed_polynomial(std::vector<std::int64_t>(20, c));
 }
 
-inline std::string typed_polynomial(const std::vector<std::int32_t>& coefficients) {
-    std::string input = std::to_string(coefficients.size() - 1) + "\n";
-    for (const std::int32_t v : coefficients) {
-        input += std::to_string(v);
-        input += '\n';
-    }
-    return input;
+inline const std::vector<worst_case>& worst_cases() {
+    static const std::vector<worst_case> cases = {
+        {"prime_constant_degree_19", all_coefficients(2147483647)},
+        {"most_divisors_degree_19", all_coefficients(2095133040)},
+        {"prime_discriminant_near_2_to_63", testing::typed({2, -536870912, 2147483647, 2147483636})},
+        {"semiprime_discriminant_near_2_to_63", testing::typed({2, -536870912, 2147483647, 2147483520})},
+    };
+    return cases;
 }
 
-constexpr std::int32_t prime_near_2_to_31 = 2147483647;
-
-// Degree 19 whose constant stays the prime 2^31 - 1 through seventeen passes: nine zeros 1,
-// then eight zeros -1, then x^2 + x + (2^31 - 1).
-inline std::vector<std::int32_t> prime_constant_zeros() {
-    std::vector<std::int32_t> zeros(9, 1);
-    zeros.insert(zeros.end(), 8, -1);
-    return zeros;
-}
-
-inline std::string prime_constant_run() {
-    return typed_polynomial(wrapped_product(prime_constant_zeros(), {1, 1, prime_near_2_to_31}));
-}
-
-} // namespace scomponi::testing
+} // namespace scomponi::bench

@@ -1,7 +1,8 @@
 // A whole dialogue in-process on arbitrary typed bytes, with the keyboard faked. Checks what
 // must hold for every input: the run ends, the key wait comes last, the output is the same
-// for the same input, it is made only of the program's own texts and numbers, and a run
-// that reaches the final report ends with " = 0". Tables are bounds-checked by the build
+// for the same input, it is made only of the program's own texts and integers, and a run
+// that reaches the final report ends with " = 0" (the others end with a message of their
+// own: no zero, a leading coefficient of 0, a discriminant past 64 bits, a failed read). Tables are bounds-checked by the build
 // (_GLIBCXX_ASSERTIONS with AddressSanitizer and UndefinedBehaviorSanitizer).
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,9 @@ constexpr std::string_view pieces[] = {
     "\nL'equazione inserita non \xE8 valida. Raccogliere e riprovare.",
     "\nInput terminato: l'equazione \xE8 incompleta.",
     "\nValore non valido: era atteso un numero intero.",
+    "\nL'equazione non \xE8 di grado ",
+    ": il termine di grado massimo \xE8 nullo.",
+    "\n\n\nScomposizione finale non calcolabile: il discriminante supera l'intervallo degli interi a 64 bit.",
     "\nIl risultato finale e': ",
     "\nLo zero della funzione e': ",
     "La scomposizione allo stato corrente e':\n",
@@ -46,7 +50,7 @@ constexpr std::string_view pieces[] = {
     " ",
 };
 
-// A decimal integer, or a real in the general format ("1e+06", "-2.14748e+09").
+// A decimal integer.
 std::size_t number_length(std::string_view text) {
     std::size_t i = 0;
     if (i < text.size() && text[i] == '-') {
@@ -56,22 +60,7 @@ std::size_t number_length(std::string_view text) {
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
         ++i;
     }
-    if (i == digits_start) {
-        return 0;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            ++i;
-        }
-    }
-    if (text.substr(i, 2) == "e+" && i + 2 < text.size() && text[i + 2] >= '0' && text[i + 2] <= '9') {
-        i += 2;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            ++i;
-        }
-    }
-    return i;
+    return i == digits_start ? 0 : i;
 }
 
 bool made_of_own_texts(std::string_view text) {
@@ -102,6 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool reported = first.output.find("\n\n\nLa scomposizione finale e':\n") != std::string::npos;
     if (reported && !first.output.ends_with(" = 0")) {
+        std::abort();
+    }
+    const bool ends_with_own_message =
+        reported || first.output.ends_with("\nNessuno zero trovato.") ||
+        first.output.ends_with(": il termine di grado massimo \xE8 nullo.") ||
+        first.output.ends_with("interi a 64 bit.") || first.output.ends_with("l'equazione \xE8 incompleta.") ||
+        first.output.ends_with("era atteso un numero intero.");
+    if (!ends_with_own_message) {
         std::abort();
     }
     return 0;

@@ -5,6 +5,7 @@ queue can be looked at after it ends."""
 import fcntl
 import os
 import pty
+import re
 import select
 import signal
 import subprocess
@@ -14,12 +15,27 @@ import time
 TIMEOUT = 30.0
 
 
+def plain(seen):
+    """The bytes as they arrived."""
+    return seen
+
+
+def console_screen(seen):
+    """The text that Wine's console draws on a terminal, without its cursor sequences: it
+    hides and shows the cursor around each write, erases to the end of the line and moves
+    the cursor forward over trailing spaces, and ends lines with CR CR LF."""
+    text = re.sub(rb"\x1b\[\?25[lh]|\x1b\[K", b"", seen)
+    text = re.sub(rb"\x1b\[(\d*)C", lambda m: b" " * int(m.group(1) or b"1"), text)
+    return text.replace(b"\r\r\n", b"\n").replace(b"\r\n", b"\n")
+
+
 class Terminal:
-    def __init__(self, command, locale="C", timeout=TIMEOUT):
+    def __init__(self, command, locale="C", timeout=TIMEOUT, screen=plain):
         env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"}
         env["LC_ALL"] = locale
         env["LANG"] = locale
         self.timeout = timeout
+        self.screen = screen
         self.master, self.slave = pty.openpty()
         self.initial_mode = termios.tcgetattr(self.slave)
 
@@ -44,12 +60,12 @@ class Terminal:
     def wait_for(self, text):
         """Reads until `text` has appeared; returns everything seen so far."""
         deadline = time.monotonic() + self.timeout
-        while text not in self.seen:
+        while text not in self.screen(self.seen):
             left = deadline - time.monotonic()
             if left <= 0:
                 raise AssertionError("never saw %r; saw %r" % (text, self.seen))
             self.read_some(left)
-        return self.seen
+        return self.screen(self.seen)
 
     def type(self, data):
         os.write(self.master, data)

@@ -1,6 +1,8 @@
 #include "console/console.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <system_error>
 
 #include "core/numbers.hpp"
@@ -31,8 +33,20 @@ void put_byte(console& con, unsigned char byte) {
 }
 
 void put_bytes(console& con, std::string_view bytes) {
-    for (const char c : bytes) {
-        put_byte(con, static_cast<unsigned char>(c));
+    if (bytes.size() <= con.out_buffer.size() - con.out_len) {
+        for (const char c : bytes) { // most pieces are a few bytes: no call to memcpy
+            con.out_buffer[con.out_len++] = static_cast<unsigned char>(c);
+        }
+        return;
+    }
+    while (!bytes.empty()) {
+        if (con.out_len == con.out_buffer.size()) {
+            flush_output(con);
+        }
+        const std::size_t n = std::min(bytes.size(), con.out_buffer.size() - con.out_len);
+        std::memcpy(con.out_buffer.data() + con.out_len, bytes.data(), n);
+        con.out_len += n;
+        bytes.remove_prefix(n);
     }
 }
 
@@ -77,23 +91,31 @@ int digit_value(int c, int base) {
 } // namespace
 
 void write_text(console& con, std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (con.utf8_texts && byte >= 0x80) {
-            // Latin-1 code points 0x80-0xFF as two-byte UTF-8.
-            put_byte(con, static_cast<unsigned char>(0xC0 | (byte >> 6)));
-            put_byte(con, static_cast<unsigned char>(0x80 | (byte & 0x3F)));
-        } else {
-            put_byte(con, byte);
+    if (!con.utf8_texts) {
+        put_bytes(con, text);
+    } else {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x80) {
+                // Latin-1 code points 0x80-0xFF as two-byte UTF-8.
+                put_byte(con, static_cast<unsigned char>(0xC0 | (byte >> 6)));
+                put_byte(con, static_cast<unsigned char>(0x80 | (byte & 0x3F)));
+            } else {
+                put_byte(con, byte);
+            }
         }
     }
     end_write(con);
 }
 
 void write_integer(console& con, std::int64_t value) {
-    std::array<char, 24> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    put_bytes(con, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+    constexpr std::size_t longest = 20; // "-9223372036854775808"
+    if (con.out_buffer.size() - con.out_len < longest) {
+        flush_output(con);
+    }
+    char* const start = reinterpret_cast<char*>(con.out_buffer.data() + con.out_len);
+    const auto result = std::to_chars(start, start + longest, value);
+    con.out_len += static_cast<std::size_t>(result.ptr - start);
     end_write(con);
 }
 

@@ -12,44 +12,82 @@ namespace {
 constexpr std::array<std::uint64_t, 25> small_primes = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
                                                         43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
 
-std::uint64_t mul_mod(std::uint64_t a, std::uint64_t b, std::uint64_t m) {
-    return static_cast<std::uint64_t>(static_cast<uint128>(a) * b % m);
-}
-
-std::uint64_t pow_mod(std::uint64_t base, std::uint64_t exponent, std::uint64_t m) {
-    std::uint64_t result = 1 % m;
-    base %= m;
-    while (exponent > 0) {
-        if ((exponent & 1) != 0) {
-            result = mul_mod(result, base, m);
+// Arithmetic modulo an odd n in Montgomery form (x stands for x 2^64 mod n), so that a
+// product needs multiplications only, no 128-bit division.
+class montgomery {
+public:
+    explicit montgomery(std::uint64_t n) : n_(n) {
+        inverse_ = n; // n^-1 modulo 2^64 by Newton's iteration, 5 bits right at the start
+        for (int i = 0; i < 5; ++i) {
+            inverse_ *= 2 - n * inverse_;
         }
-        base = mul_mod(base, base, m);
-        exponent >>= 1;
+        const std::uint64_t r = static_cast<std::uint64_t>((static_cast<uint128>(1) << 64) % n);
+        r_squared_ = static_cast<std::uint64_t>(static_cast<uint128>(r) * r % n);
+        one_ = r;
     }
-    return result;
-}
 
-// A factor of n strictly between 1 and n; n is odd, composite and has no factor below 100.
+    std::uint64_t from(std::uint64_t x) const { return multiply(x % n_, r_squared_); }
+    std::uint64_t one() const { return one_; }
+    std::uint64_t minus_one() const { return n_ - one_; }
+
+    std::uint64_t multiply(std::uint64_t a, std::uint64_t b) const {
+        const uint128 t = static_cast<uint128>(a) * b;
+        const std::uint64_t m = static_cast<std::uint64_t>(t) * inverse_;
+        const auto high = static_cast<std::uint64_t>(t >> 64);
+        const auto correction = static_cast<std::uint64_t>((static_cast<uint128>(m) * n_) >> 64);
+        return high >= correction ? high - correction : high - correction + n_;
+    }
+
+    std::uint64_t add(std::uint64_t a, std::uint64_t b) const {
+        const std::uint64_t sum = a + b;
+        return sum < a || sum >= n_ ? sum - n_ : sum;
+    }
+
+    std::uint64_t power(std::uint64_t base, std::uint64_t exponent) const {
+        std::uint64_t result = one_;
+        while (exponent > 0) {
+            if ((exponent & 1) != 0) {
+                result = multiply(result, base);
+            }
+            base = multiply(base, base);
+            exponent >>= 1;
+        }
+        return result;
+    }
+
+private:
+    std::uint64_t n_;
+    std::uint64_t inverse_;
+    std::uint64_t r_squared_;
+    std::uint64_t one_;
+};
+
+// A factor of n strictly between 1 and n, by Pollard's rho with Brent's cycle finding; n is
+// odd, composite and has no factor below 100. The walk x -> x^2 + c runs in Montgomery
+// form, which is the same kind of walk; the differences are multiplied together in batches
+// before each gcd, and gcd(x R, n) = gcd(x, n).
 std::uint64_t find_factor(std::uint64_t n) {
-    auto step = [n](std::uint64_t x, std::uint64_t c) { return (mul_mod(x, x, n) + c) % n; };
+    const montgomery mod(n);
     auto distance = [](std::uint64_t x, std::uint64_t y) { return x > y ? x - y : y - x; };
-    constexpr std::uint64_t batch = 128; // differences multiplied together before each gcd
+    constexpr std::uint64_t batch = 128;
     for (std::uint64_t c = 1;; ++c) {
-        std::uint64_t y = 2;
+        const std::uint64_t increment = mod.from(c);
+        auto step = [&mod, increment](std::uint64_t x) { return mod.add(mod.multiply(x, x), increment); };
+        std::uint64_t y = mod.from(2);
         std::uint64_t x = y;
         std::uint64_t saved = y;
-        std::uint64_t product = 1;
+        std::uint64_t product = mod.one();
         std::uint64_t g = 1;
         for (std::uint64_t r = 1; g == 1; r *= 2) {
             x = y;
             for (std::uint64_t i = 0; i < r; ++i) {
-                y = step(y, c);
+                y = step(y);
             }
             for (std::uint64_t k = 0; k < r && g == 1; k += batch) {
                 saved = y;
                 for (std::uint64_t i = 0; i < std::min(batch, r - k); ++i) {
-                    y = step(y, c);
-                    product = mul_mod(product, distance(x, y), n);
+                    y = step(y);
+                    product = mod.multiply(product, distance(x, y));
                 }
                 g = std::gcd(product, n);
             }
@@ -57,7 +95,7 @@ std::uint64_t find_factor(std::uint64_t n) {
         if (g == n) {
             // The batch overshot: walk it again one step at a time.
             do {
-                saved = step(saved, c);
+                saved = step(saved);
                 g = std::gcd(distance(x, saved), n);
             } while (g == 1);
         }
@@ -97,20 +135,20 @@ bool is_prime(std::uint64_t n) {
         odd >>= 1;
         ++twos;
     }
+    const montgomery mod(n);
     // These seven bases decide every 64-bit value (Jim Sinclair's set).
     for (const std::uint64_t base : {2ULL, 325ULL, 9375ULL, 28178ULL, 450775ULL, 9780504ULL, 1795265022ULL}) {
-        const std::uint64_t a = base % n;
-        if (a == 0) {
+        if (base % n == 0) {
             continue;
         }
-        std::uint64_t x = pow_mod(a, odd, n);
-        if (x == 1 || x == n - 1) {
+        std::uint64_t x = mod.power(mod.from(base), odd);
+        if (x == mod.one() || x == mod.minus_one()) {
             continue;
         }
         bool witness = true;
         for (int i = 1; i < twos && witness; ++i) {
-            x = mul_mod(x, x, n);
-            witness = x != n - 1;
+            x = mod.multiply(x, x);
+            witness = x != mod.minus_one();
         }
         if (witness) {
             return false;
