@@ -53,35 +53,24 @@ class KeyWait(unittest.TestCase):
         finally:
             terminal.close()
 
-    def test_text_left_on_the_last_line_does_not_end_the_wait(self):
-        terminal = Terminal([BINARY])
-        try:
-            terminal.wait_for(b"scomporre: ")
-            terminal.type(b"2 1 -3 2 4 5 6 q\r")
-            terminal.wait_for(b"(x-2)(x-1) = 0")
-            terminal.wait_for_raw_mode()
-            time.sleep(0.3)
-            self.assertTrue(terminal.running(), "the wait ended by itself")
-            terminal.type(b"b")
-            self.assertEqual(terminal.finish(), 98)
-        finally:
-            terminal.close()
-
-    def test_a_line_typed_before_the_wait_does_not_end_it(self):
-        # The second line is still in the terminal's queue when the wait begins: the wait
-        # drops it, and only a key pressed afterwards ends it.
-        terminal = Terminal([BINARY])
-        try:
-            terminal.wait_for(b"scomporre: ")
-            terminal.type(b"2 1 -3 2\rq\r")
-            terminal.wait_for(b"(x-2)(x-1) = 0")
-            terminal.wait_for_raw_mode()
-            time.sleep(0.3)
-            self.assertTrue(terminal.running(), "a line typed before the wait ended it")
-            terminal.type(b"b")
-            self.assertEqual(terminal.finish(), 98)
-        finally:
-            terminal.close()
+    def test_typed_ahead_text_does_not_end_the_wait(self):
+        # The rest of the last line, read by the program but never used; and a whole line
+        # still in the terminal's queue when the wait begins, which the wait drops. Only a
+        # key pressed during the wait ends it.
+        for typed_ahead in (b"2 1 -3 2 4 5 6 q\r", b"2 1 -3 2\rq\r"):
+            with self.subTest(typed=typed_ahead):
+                terminal = Terminal([BINARY])
+                try:
+                    terminal.wait_for(b"scomporre: ")
+                    terminal.type(typed_ahead)
+                    terminal.wait_for(b"(x-2)(x-1) = 0")
+                    terminal.wait_for_raw_mode()
+                    time.sleep(0.3)
+                    self.assertTrue(terminal.running(), "text typed before the wait ended it")
+                    terminal.type(b"b")
+                    self.assertEqual(terminal.finish(), 98)
+                finally:
+                    terminal.close()
 
     def test_a_signal_during_the_wait_restores_the_mode(self):
         for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):

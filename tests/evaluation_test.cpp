@@ -22,16 +22,6 @@ std::vector<std::int64_t> coefficients(const polynomial& p) {
     return {p.coefficients.begin(), p.coefficients.begin() + p.degree + 1};
 }
 
-// (x - zero) times q, highest power first.
-std::vector<std::int64_t> times_linear(const std::vector<std::int64_t>& q, std::int64_t zero) {
-    std::vector<std::int64_t> p(q.size() + 1, 0);
-    for (std::size_t k = 0; k < q.size(); ++k) {
-        p[k] += q[k];
-        p[k + 1] -= zero * q[k];
-    }
-    return p;
-}
-
 // The zero test against exact division from the constant end, where values are far past
 // 64 bits: random 32-bit polynomials at divisors of their constant, and planted zeros.
 TEST(IsZeroAt, ExactlyWhereThePolynomialVanishes) {
@@ -48,7 +38,7 @@ TEST(IsZeroAt, ExactlyWhereThePolynomialVanishes) {
         }
         q[0] = q[0] == 0 ? 1 : q[0];
         const std::int64_t planted = i % 3 == 0 ? small(random) : any32(random) >> (random() % 31);
-        const std::vector<std::int64_t> p = i % 4 == 0 ? q : times_linear(q, planted);
+        const std::vector<std::int64_t> p = i % 4 == 0 ? q : exact::times_linear(q, planted);
         for (const std::int64_t x : {planted, planted + 1, -planted, std::int64_t{1}, std::int64_t{-1}}) {
             ASSERT_EQ(is_zero_at(make(p), x), exact::is_zero(p, x)) << "iteration " << i << " at " << x;
             zeros += exact::is_zero(p, x) ? 1 : 0;
@@ -101,7 +91,7 @@ TEST(DivideOut, TheQuotientIsExactAlsoPast32Bits) {
             v = coefficient(random);
         }
         const std::int64_t z = zero(random);
-        ASSERT_EQ(coefficients(divide_out(make(times_linear(q, z)), z)), q) << i;
+        ASSERT_EQ(coefficients(divide_out(make(exact::times_linear(q, z)), z)), q) << i;
     }
 }
 

@@ -374,16 +374,6 @@ ending check_run(const std::vector<std::int64_t>& typed_polynomial) {
     return ending::report;
 }
 
-// (x - zero) times p, highest power first.
-std::vector<std::int64_t> times_linear(const std::vector<std::int64_t>& p, std::int64_t zero) {
-    std::vector<std::int64_t> product(p.size() + 1, 0);
-    for (std::size_t k = 0; k < p.size(); ++k) {
-        product[k] += p[k];
-        product[k + 1] -= zero * p[k];
-    }
-    return product;
-}
-
 bool typeable(const std::vector<std::int64_t>& p) {
     for (const std::int64_t v : p) {
         if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
@@ -410,7 +400,7 @@ TEST(PropertyTest, EveryZeroQuotientAndFactorOfARunIsExact) {
         case 0: // small zeros times a small quadratic
             p = {uniform(-9, 9), uniform(-9, 9), uniform(-9, 9)};
             for (std::int64_t r = uniform(0, 4); r > 0; --r) {
-                p = times_linear(p, uniform(-4, 4));
+                p = exact::times_linear(p, uniform(-4, 4));
             }
             break;
         case 1: { // zeros 1 or -1 planted among large coefficients: quotients past 32 bits
@@ -430,9 +420,9 @@ TEST(PropertyTest, EveryZeroQuotientAndFactorOfARunIsExact) {
         case 2: { // one large zero
             p = {uniform(-3, 3), uniform(-9, 9), uniform(-9, 9)};
             const std::int64_t bound = highest / (std::abs(p[0]) + std::abs(p[1]) + std::abs(p[2]) + 1);
-            p = times_linear(p, uniform(-bound, bound));
+            p = exact::times_linear(p, uniform(-bound, bound));
             if (uniform(0, 1) == 0) {
-                p = times_linear(p, uniform(-2, 2));
+                p = exact::times_linear(p, uniform(-2, 2));
             }
             break;
         }

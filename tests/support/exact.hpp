@@ -40,6 +40,16 @@ inline std::vector<std::int64_t> divided(const std::vector<std::int64_t>& p, std
     return q;
 }
 
+// (x - zero) times p, highest power first.
+inline std::vector<std::int64_t> times_linear(const std::vector<std::int64_t>& p, std::int64_t zero) {
+    std::vector<std::int64_t> product(p.size() + 1, 0);
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        product[k] += p[k];
+        product[k + 1] -= zero * p[k];
+    }
+    return product;
+}
+
 // The positive divisors of m by trial division up to the square root, in increasing order.
 inline std::vector<std::int64_t> divisors(std::int64_t constant) {
     std::vector<std::int64_t> small, large;
