@@ -4,7 +4,9 @@
 //
 // Signed overflow is undefined behaviour in C++, so the wrapping steps of the reader go
 // through the wrap_* helpers, which compute on uint32_t and convert back (well defined
-// since C++20). Nothing else in the program wraps.
+// since C++20). No other signed value wraps: the exact steps test for overflow where it can
+// happen (the zero test, the discriminant), and only the modular arithmetic of the prime
+// factorisation works on unsigned values modulo 2^64.
 #pragma once
 
 #include <cstdint>
