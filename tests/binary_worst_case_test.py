@@ -6,7 +6,7 @@ import subprocess
 import sys
 import unittest
 
-from texts import DEGREE, HEADING, NO_ZERO, RETRY, RUNNING, echo, prompts, typed
+from texts import DEGREE, ENDED, HEADING, INVALID, NO_ZERO, RETRY, RUNNING, coefficient_prompt, echo, prompts, typed
 
 BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"
 
@@ -109,12 +109,11 @@ class WorstCases(unittest.TestCase):
                 if len(numbers) == len(answers):
                     self.check(dialogue[:cut], whole)
                     continue
-                end = (b"\nValore non valido: era atteso un numero intero." if words and words[-1] == b"-"
-                       else b"\nInput terminato: l'equazione \xe8 incompleta.")
+                end = INVALID if words and words[-1] == b"-" else ENDED
                 if not numbers:
                     shown = DEGREE
                 else:
-                    shown = prompts(3)[:len(DEGREE) + len(numbers) * len(b"Inserire il coefficente della x^3: ")]
+                    shown = prompts(3)[:len(DEGREE) + len(numbers) * len(coefficient_prompt(3))]
                 self.check(dialogue[:cut], shown + end)
 
 

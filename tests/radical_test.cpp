@@ -25,9 +25,10 @@ TEST(IntegerSquareRoot, TheFloorOfTheRootUpTo2To64) {
     // Past 2^52 a double's root is not exact: (2^31 + 1)^2 - 1 and neighbours.
     EXPECT_EQ(integer_square_root(4611686022722355200ULL), 2147483648u);
     EXPECT_EQ(integer_square_root(4611686022722355201ULL), 2147483649u);
-    EXPECT_TRUE(is_perfect_square(4611686022722355201ULL));
-    EXPECT_FALSE(is_perfect_square(4611686022722355200ULL));
-    EXPECT_FALSE(is_perfect_square(9223372006790004737ULL));
+    EXPECT_EQ(exact_square_root(4611686022722355201ULL), std::optional<std::uint64_t>(2147483649u));
+    EXPECT_EQ(exact_square_root(0), std::optional<std::uint64_t>(0u));
+    EXPECT_EQ(exact_square_root(4611686022722355200ULL), std::nullopt);
+    EXPECT_EQ(exact_square_root(9223372006790004737ULL), std::nullopt);
     std::mt19937_64 random(5);
     for (int i = 0; i < 100000; ++i) {
         const std::uint64_t w = random() >> (random() % 64);

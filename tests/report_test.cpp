@@ -10,7 +10,6 @@
 #include "core/primes.hpp"
 #include "support/exact.hpp"
 #include "support/harness.hpp"
-#include "support/literal.hpp"
 #include "support/typed_input.hpp"
 
 namespace scomponi {

@@ -57,6 +57,8 @@ bool locale_is_utf8() {
 constexpr int escape_timeout_ms = 60;
 // How often a wait looks for a pending signal.
 constexpr int signal_check_ms = 50;
+// The signals that end a process, held back during the wait.
+constexpr std::array<int, 4> ending_signals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 // The terminal in raw mode for one key wait. The signals that end a process are blocked
 // while it lasts, and looked for between short waits for input: when one is pending, the
@@ -65,11 +67,12 @@ constexpr int signal_check_ms = 50;
 class raw_terminal {
 public:
     raw_terminal() {
-        sigemptyset(&ending_signals_);
-        for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-            sigaddset(&ending_signals_, sig);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (const int sig : ending_signals) {
+            sigaddset(&blocked, sig);
         }
-        mask_saved_ = ::sigprocmask(SIG_BLOCK, &ending_signals_, &saved_mask_) == 0;
+        mask_saved_ = ::sigprocmask(SIG_BLOCK, &blocked, &saved_mask_) == 0;
         tty_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (!mask_saved_ || tty_ < 0 || ::tcgetattr(tty_, &saved_) != 0) {
             return;
@@ -139,7 +142,7 @@ private:
         if (::sigpending(&pending) != 0) {
             return false;
         }
-        for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        for (const int sig : ending_signals) {
             if (sigismember(&pending, sig) == 1) {
                 return true;
             }
@@ -147,7 +150,6 @@ private:
         return false;
     }
 
-    sigset_t ending_signals_{};
     sigset_t saved_mask_{};
     bool mask_saved_ = false;
     int tty_ = -1;

@@ -24,9 +24,10 @@ quadratic_factors factor_quadratic(std::int64_t a, std::int64_t b, std::int64_t 
     // below only keep other values from overflowing.
     int128 four_ac = 0;
     int128 exact_discriminant = 0;
+    std::int64_t two_a = 0;
     if (b == INT64_MIN || __builtin_mul_overflow(static_cast<int128>(a) * 4, c, &four_ac) ||
         __builtin_sub_overflow(static_cast<int128>(b) * b, four_ac, &exact_discriminant) ||
-        __builtin_mul_overflow(a, 2, &result.radical.two_a)) {
+        __builtin_mul_overflow(a, 2, &two_a)) {
         return result;
     }
     const std::optional<std::int64_t> discriminant = to_int64(exact_discriminant);
@@ -34,9 +35,10 @@ quadratic_factors factor_quadratic(std::int64_t a, std::int64_t b, std::int64_t 
         return result;
     }
     const std::int64_t minus_b = -b;
-    const std::int64_t two_a = result.radical.two_a;
-    if (*discriminant >= 0 && is_perfect_square(static_cast<std::uint64_t>(*discriminant))) {
-        const auto root = static_cast<std::int64_t>(integer_square_root(static_cast<std::uint64_t>(*discriminant)));
+    const std::optional<std::uint64_t> whole_root =
+        *discriminant >= 0 ? exact_square_root(static_cast<std::uint64_t>(*discriminant)) : std::nullopt;
+    if (whole_root) {
+        const auto root = static_cast<std::int64_t>(*whole_root);
         std::int64_t plus = 0;
         std::int64_t minus = 0;
         if (__builtin_add_overflow(minus_b, root, &plus) || __builtin_sub_overflow(minus_b, root, &minus)) {

@@ -19,9 +19,12 @@ std::uint64_t integer_square_root(std::uint64_t w) {
     return r;
 }
 
-bool is_perfect_square(std::uint64_t w) {
+std::optional<std::uint64_t> exact_square_root(std::uint64_t w) {
     const std::uint64_t r = integer_square_root(w);
-    return static_cast<uint128>(r) * r == w;
+    if (static_cast<uint128>(r) * r != w) {
+        return std::nullopt;
+    }
+    return r;
 }
 
 namespace {

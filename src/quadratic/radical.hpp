@@ -3,13 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace scomponi {
 
 // floor(sqrt(w)).
 std::uint64_t integer_square_root(std::uint64_t w);
 
-bool is_perfect_square(std::uint64_t w);
+// The whole square root of w, when w is a perfect square.
+std::optional<std::uint64_t> exact_square_root(std::uint64_t w);
 
 // The zeros read common_factor * (minus_b +- outside_factor * root(radicand)) / two_a.
 struct radical_form {
