@@ -13,7 +13,7 @@ namespace scomponi {
 constexpr std::size_t max_candidates = 3200;
 
 struct divisor_list {
-    std::array<std::int64_t, max_candidates> candidates; // entries past `count` are not set
+    std::array<std::int64_t, max_candidates> candidates{};
     std::size_t count = 0;
 };
 
