@@ -16,11 +16,27 @@ console make_console(byte_source input, byte_sink output, keyboard keys, bool im
     return con;
 }
 
-void flush_output(console& con) {
-    if (con.out_len > 0) {
-        con.output.write(con.output.context, con.out_buffer.data(), con.out_len);
-        con.out_len = 0;
+namespace {
+
+// The first failure ends every later read and write.
+void fail(console& con, io_failure side, int code) {
+    if (con.failure == io_failure::none) {
+        con.failure = side;
+        con.failure_code = code;
     }
+    con.state = input_state::broken;
+}
+
+} // namespace
+
+void flush_output(console& con) {
+    if (con.out_len > 0 && con.failure == io_failure::none) {
+        const int error = con.output.write(con.output.context, con.out_buffer.data(), con.out_len);
+        if (error != 0) {
+            fail(con, io_failure::writing, error);
+        }
+    }
+    con.out_len = 0;
 }
 
 namespace {
@@ -62,7 +78,10 @@ int peek_byte(console& con) {
         const read_result got = con.input.read(con.input.context, con.in_buffer.data(), con.in_buffer.size());
         con.in_pos = 0;
         con.in_len = got.size;
-        con.in_ended = got.ended || got.size == 0;
+        con.in_ended = got.ended || got.size == 0 || got.error != 0;
+        if (got.error != 0) {
+            fail(con, io_failure::reading, got.error);
+        }
     }
     return con.in_pos < con.in_len ? con.in_buffer[con.in_pos] : -1;
 }
@@ -129,6 +148,9 @@ void read_integer(console& con, std::int32_t& variable) {
         return;
     }
     flush_output(con); // the prompt is on the screen before the read waits
+    if (con.state != input_state::good) {
+        return; // the prompt could not be written
+    }
 
     int c = peek_byte(con);
     while (is_space(c)) {
@@ -136,7 +158,9 @@ void read_integer(console& con, std::int32_t& variable) {
         c = peek_byte(con);
     }
     if (c < 0) {
-        con.state = input_state::ended;
+        if (con.state == input_state::good) {
+            con.state = input_state::ended;
+        }
         return;
     }
 
@@ -171,6 +195,9 @@ void read_integer(console& con, std::int32_t& variable) {
             take_byte(con);
             c = peek_byte(con);
         }
+    }
+    if (con.state != input_state::good) {
+        return; // a read error in the middle of the number
     }
     if (!have_digit) {
         con.state = input_state::invalid;

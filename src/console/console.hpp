@@ -11,10 +11,13 @@
 namespace scomponi {
 
 // What one read of the byte source gave: `size` bytes, and whether the input ended after
-// them, for good (a size of 0 always means the end).
+// them, for good (a size of 0 always means the end). `error` is the system's error code of a
+// read that failed for another reason than the end of the input (an I/O error, a directory),
+// 0 otherwise.
 struct read_result {
     std::size_t size;
     bool ended;
+    int error = 0;
 };
 
 // Where typed bytes come from. `read` fills up to `capacity` bytes.
@@ -23,10 +26,11 @@ struct byte_source {
     read_result (*read)(void* context, unsigned char* buffer, std::size_t capacity);
 };
 
-// Where output bytes go.
+// Where output bytes go. `write` delivers all the bytes and returns 0, or returns the
+// system's error code of the write that failed (a full disk, a closed descriptor, EPIPE).
 struct byte_sink {
     void* context;
-    void (*write)(void* context, const unsigned char* data, std::size_t size);
+    int (*write)(void* context, const unsigned char* data, std::size_t size);
 };
 
 // The keyboard of the final wait: returns the code of one key press, or -1 when there is
@@ -42,7 +46,12 @@ enum class input_state : std::uint8_t {
     good,
     ended,   // the input ended before any character of a number
     invalid, // a character that starts no number, or a sign or "0x" with no digit after it
+    broken,  // the input could not be read or the output could not be written: see `failure`
 };
+
+// Which side of the console failed, for good: after the first failure nothing more is read or
+// written, and `failure_code` keeps the system's error code.
+enum class io_failure : std::uint8_t { none, reading, writing };
 
 struct console {
     byte_source input;
@@ -52,6 +61,8 @@ struct console {
     bool utf8_texts = false; // the terminal reads UTF-8: texts go out as UTF-8, not Latin-1
 
     input_state state = input_state::good;
+    io_failure failure = io_failure::none;
+    int failure_code = 0;
     std::array<unsigned char, 4096> in_buffer{};
     std::size_t in_pos = 0;
     std::size_t in_len = 0;
@@ -77,7 +88,7 @@ void read_integer(console& con, std::int32_t& variable);
 // Waits for one key press and returns its code. Delivers pending output first.
 std::int32_t wait_for_key(console& con);
 
-// Delivers all output held so far.
+// Delivers all output held so far; after a failed write, drops it.
 void flush_output(console& con);
 
 } // namespace scomponi

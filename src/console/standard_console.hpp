@@ -2,11 +2,26 @@
 // source file per platform implements it (standard_console_posix.cpp, _windows.cpp).
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "console/console.hpp"
 
 namespace scomponi {
 
 // Output is delivered at once when standard output is a console, buffered otherwise.
 console make_standard_console();
+
+// The system's own words for an error code of the console's reads and writes.
+struct system_message {
+    std::array<char, 256> text{};
+    std::size_t size = 0;
+    std::string_view view() const { return {text.data(), size}; }
+};
+system_message describe_system_error(int code);
+
+// Standard error, unbuffered; a failure to write there is not reported anywhere.
+void write_standard_error(std::string_view text);
 
 } // namespace scomponi

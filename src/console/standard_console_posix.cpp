@@ -29,23 +29,29 @@ read_result read_standard_input(void* /*context*/, unsigned char* buffer, std::s
             return {static_cast<std::size_t>(got), got == 0};
         }
         if (errno != EINTR) {
-            return {0, true}; // an unreadable input counts as its end
+            return {0, true, errno};
         }
     }
 }
 
-void write_standard_output(void* /*context*/, const unsigned char* data, std::size_t size) {
+// With SIGPIPE at its default a broken pipe ends the process here, as for any Unix tool;
+// with SIGPIPE ignored the write fails with EPIPE like any other.
+int write_standard_output(void* /*context*/, const unsigned char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t put = ::write(STDOUT_FILENO, data, size);
         if (put < 0 && errno == EINTR) {
             continue;
         }
-        if (put <= 0) {
-            return; // nowhere to write: the output is dropped, the dialogue goes on
+        if (put < 0) {
+            return errno;
+        }
+        if (put == 0) {
+            return EIO; // a write that takes nothing would repeat for ever
         }
         data += put;
         size -= static_cast<std::size_t>(put);
     }
+    return 0;
 }
 
 bool locale_is_utf8() {
@@ -197,8 +203,32 @@ std::int32_t wait_for_terminal_key(void* /*context*/) {
 
 } // namespace
 
+system_message describe_system_error(int code) {
+    system_message message;
+    const char* text = std::strerror(code);
+    const std::size_t size = std::min(std::strlen(text), message.text.size());
+    std::memcpy(message.text.data(), text, size);
+    message.size = size;
+    return message;
+}
+
+void write_standard_error(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t put = ::write(STDERR_FILENO, text.data(), text.size());
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return; // nowhere left to say it
+        }
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
 console make_standard_console() {
-    std::setlocale(LC_CTYPE, ""); // only the character set: numbers never meet the locale
+    // Only the character set and the system's messages: numbers never meet the locale.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
     return make_console(byte_source{nullptr, read_standard_input}, byte_sink{nullptr, write_standard_output},
                         keyboard{nullptr, wait_for_terminal_key}, terminal, terminal && locale_is_utf8());

@@ -2,6 +2,7 @@
 // own keyboard events for the key wait.
 #include "console/standard_console.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include <windows.h>
@@ -16,7 +17,13 @@ read_result read_standard_input(void* /*context*/, unsigned char* buffer, std::s
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(in, buffer, static_cast<DWORD>(capacity), &got, nullptr) || got == 0) {
+        if (!ReadFile(in, buffer, static_cast<DWORD>(capacity), &got, nullptr)) {
+            const DWORD error = GetLastError();
+            // A pipe whose writer has closed it has ended, like an end of file.
+            const bool ended = error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF;
+            return {0, true, ended ? 0 : static_cast<int>(error)};
+        }
+        if (got == 0) {
             return {0, true};
         }
         bool ended = false;
@@ -31,7 +38,7 @@ read_result read_standard_input(void* /*context*/, unsigned char* buffer, std::s
 constexpr std::size_t output_piece = 2048;
 
 // A file or a pipe: the bytes, each LF as CR LF.
-void write_to_file(void* /*context*/, const unsigned char* data, std::size_t size) {
+int write_to_file(void* /*context*/, const unsigned char* data, std::size_t size) {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     std::array<unsigned char, 2 * output_piece> translated{};
     while (size > 0) {
@@ -39,17 +46,21 @@ void write_to_file(void* /*context*/, const unsigned char* data, std::size_t siz
         const std::size_t n = windows_text_output(data, piece, translated.data());
         DWORD put = 0;
         for (std::size_t done = 0; done < n; done += put) {
-            if (!WriteFile(out, translated.data() + done, static_cast<DWORD>(n - done), &put, nullptr) || put == 0) {
-                return; // nowhere to write: the output is dropped, the dialogue goes on
+            if (!WriteFile(out, translated.data() + done, static_cast<DWORD>(n - done), &put, nullptr)) {
+                return static_cast<int>(GetLastError());
+            }
+            if (put == 0) {
+                return ERROR_WRITE_FAULT; // a write that takes nothing would repeat for ever
             }
         }
         data += piece;
         size -= piece;
     }
+    return 0;
 }
 
 // A console: its wide characters, so that the Latin-1 texts show right in any code page.
-void write_to_console(void* /*context*/, const unsigned char* data, std::size_t size) {
+int write_to_console(void* /*context*/, const unsigned char* data, std::size_t size) {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     std::array<char16_t, 2 * output_piece> wide{};
     while (size > 0) {
@@ -100,6 +111,40 @@ std::int32_t wait_for_console_key(void* /*context*/) {
 }
 
 } // namespace
+
+system_message describe_system_error(int code) {
+    system_message message;
+    const DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                      static_cast<DWORD>(code), 0, message.text.data(),
+                                      static_cast<DWORD>(message.text.size()), nullptr);
+    message.size = size;
+    // The system's messages end with ".\r\n"; the line end is the caller's.
+    while (message.size > 0 && (message.text[message.size - 1] == '\n' || message.text[message.size - 1] == '\r' ||
+                                message.text[message.size - 1] == ' ')) {
+        --message.size;
+    }
+    if (message.size == 0) {
+        const char unknown[] = "errore di sistema";
+        std::copy(unknown, unknown + sizeof unknown - 1, message.text.data());
+        message.size = sizeof unknown - 1;
+    }
+    return message;
+}
+
+void write_standard_error(std::string_view text) {
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    std::array<unsigned char, 2 * 512> translated{};
+    while (!text.empty()) {
+        const std::size_t piece = text.size() < 512 ? text.size() : 512;
+        const std::size_t n =
+            windows_text_output(reinterpret_cast<const unsigned char*>(text.data()), piece, translated.data());
+        DWORD put = 0;
+        if (!WriteFile(err, translated.data(), static_cast<DWORD>(n), &put, nullptr)) {
+            return; // nowhere left to say it
+        }
+        text.remove_prefix(piece);
+    }
+}
 
 console make_standard_console() {
     DWORD mode = 0;

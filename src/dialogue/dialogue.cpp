@@ -21,6 +21,8 @@ bool read_failed(console& con) {
     case input_state::invalid:
         write_text(con, "\nValore non valido: era atteso un numero intero.");
         return true;
+    case input_state::broken:
+        return true; // nothing more can be read or written
     }
     return true;
 }
@@ -88,22 +90,36 @@ bool extract_integer_zeros(console& con, run_state& state) {
 
 } // namespace
 
-std::int32_t run_dialogue(console& con) {
+std::int32_t run_dialogue(console& con, const dialogue_settings& settings) {
     run_state state;
+    std::int32_t outcome = status_bad_input;
     if (read_degree(con, state.current) && read_coefficients(con, state.current)) {
         echo_equation(con, state.current);
+        outcome = status_not_factored;
         if (state.current.leading() == 0) {
             // Not an equation of the typed degree: nothing to factor as asked.
             write_text(con, "\nL'equazione non \xE8 di grado ");
             write_integer(con, state.current.degree);
             write_text(con, ": il termine di grado massimo \xE8 nullo.");
-        } else if (extract_integer_zeros(con, state)) {
-            write_final_factorisation(con, state);
+        } else {
+            if (extract_integer_zeros(con, state) && write_final_factorisation(con, state)) {
+                outcome = status_factored;
+            }
+            if (settings.complete && write_complete_factorisation(con, state)) {
+                outcome = status_factored;
+            }
         }
+    }
+    flush_output(con);
+    if (con.failure != io_failure::none) {
+        return status_failed;
+    }
+    if (!settings.wait_for_key) {
+        return outcome;
     }
     const std::int32_t key = wait_for_key(con);
     flush_output(con);
-    return key;
+    return con.failure != io_failure::none ? status_failed : key;
 }
 
 } // namespace scomponi

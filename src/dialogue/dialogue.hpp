@@ -7,9 +7,26 @@
 
 namespace scomponi {
 
+// How a run goes beyond the dialogue itself; the defaults are the plain dialogue.
+struct dialogue_settings {
+    // Wait for one key at the end and return its code. Off, the run returns its outcome:
+    // status_factored, status_not_factored or status_bad_input.
+    bool wait_for_key = true;
+    // After the dialogue's own ending, the complete factorisation over the integers too.
+    bool complete = false;
+};
+
+// The exit status of a run without the key wait, by how it ended.
+constexpr std::int32_t status_factored = 0;     // a final (or complete) factorisation was written
+constexpr std::int32_t status_not_factored = 1; // no zero, the 64-bit limit, a leading coefficient of 0
+constexpr std::int32_t status_bad_input = 2;    // an invalid or incomplete input
+// Also the status of a run whose input could not be read or output written (con.failure
+// says which), with or without the key wait: the key wait is skipped.
+constexpr std::int32_t status_failed = 2;
+
 // One whole run: asks for the degree and the coefficients, echoes the equation, divides
 // out the integer zeros one by one, writes the final factorisation and waits for one key.
 // Returns that key's code, the process's exit status.
-std::int32_t run_dialogue(console& con);
+std::int32_t run_dialogue(console& con, const dialogue_settings& settings = {});
 
 } // namespace scomponi

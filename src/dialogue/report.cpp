@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/numbers.hpp"
 #include "quadratic/quadratic_factors.hpp"
 
 namespace scomponi {
@@ -60,6 +61,41 @@ void write_radical_factor(console& con, const radical_form& form, bool imaginary
     write_text(con, ")");
 }
 
+// Highest power first, terms of 0 left out: "x^k", "x", the constant alone; a coefficient of
+// 1 or -1 only as its sign, "+" or "-" between terms and none before the leading one.
+void write_polynomial(console& con, const polynomial& p) {
+    for (std::int32_t i = 0; i <= p.degree; ++i) {
+        const std::int64_t c = p.coefficients[static_cast<std::size_t>(i)];
+        const std::int32_t power = p.degree - i;
+        if (c == 0) {
+            continue;
+        }
+        if (c < 0) {
+            write_char(con, '-');
+        } else if (i > 0) {
+            write_char(con, '+');
+        }
+        if (magnitude(c) != 1 || power == 0) {
+            write_integer(con, static_cast<std::int64_t>(magnitude(c))); // coefficients stay below 2^63
+        }
+        if (power >= 2) {
+            write_text(con, "x^");
+            write_integer(con, power);
+        } else if (power == 1) {
+            write_char(con, 'x');
+        }
+    }
+}
+
+// (leading x + constant), primitive, with a positive leading coefficient.
+polynomial linear_factor(std::int64_t leading, std::int64_t constant) {
+    polynomial p;
+    p.degree = 1;
+    p.coefficients[0] = leading;
+    p.coefficients[1] = constant;
+    return primitive_part(p);
+}
+
 void write_quadratic_factors(console& con, const quadratic_factors& factors) {
     if (factors.form == quadratic_form::rational) {
         write_fraction_factor(con, factors.first);
@@ -106,7 +142,7 @@ void write_running_factorisation(console& con, const run_state& state) {
     }
 }
 
-void write_final_factorisation(console& con, const run_state& state) {
+bool write_final_factorisation(console& con, const run_state& state) {
     const polynomial& rest = state.current;
     const std::int64_t a = rest.coefficients[0];
     const std::int64_t b = rest.coefficients[1];
@@ -116,7 +152,7 @@ void write_final_factorisation(console& con, const run_state& state) {
         if (factors.form == quadratic_form::out_of_range) {
             write_text(con, "\n\n\nScomposizione finale non calcolabile: il discriminante supera l'intervallo degli "
                             "interi a 64 bit.");
-            return;
+            return false;
         }
     }
     write_text(con, "\n\n\nLa scomposizione finale e':\n");
@@ -130,6 +166,56 @@ void write_final_factorisation(console& con, const run_state& state) {
         write_fraction_factor(con, linear_zero(a, b)); // a x + b
     }
     write_text(con, " = 0");
+    return true;
+}
+
+std::optional<irreducible_factorisation> complete_factorisation(const run_state& state) {
+    const polynomial& rest = state.current;
+    irreducible_factorisation result;
+    // The zeros' factors (x - r) are primitive, so the typed polynomial's content is the rest's.
+    result.content = content_of(rest);
+    for (std::int32_t i = 0; i < state.root_count; ++i) {
+        add_factor(result, linear_factor(1, -state.roots[static_cast<std::size_t>(i)]));
+    }
+    const quadratic_factors factors = rest.degree == 2
+                                          ? factor_quadratic(rest.coefficients[0], rest.coefficients[1], rest.coefficients[2])
+                                          : quadratic_factors{};
+    if (rest.degree == 1 || factors.form == quadratic_form::radical) {
+        add_factor(result, primitive_part(rest)); // no rational zero: irreducible
+    } else if (factors.form == quadratic_form::rational) {
+        for (const fraction zero : {factors.first, factors.second}) {
+            add_factor(result, linear_factor(zero.denominator, -zero.numerator));
+        }
+    } else if (!factor_over_integers(primitive_part(rest), result)) {
+        return std::nullopt;
+    }
+    order_factors(result);
+    return result;
+}
+
+bool write_complete_factorisation(console& con, const run_state& state) {
+    const std::optional<irreducible_factorisation> result = complete_factorisation(state);
+    if (!result) {
+        return false;
+    }
+    write_text(con, "\n\n\nLa scomposizione in fattori irriducibili e':\n");
+    if (result->content == -1) {
+        write_char(con, '-');
+    } else if (result->content != 1) {
+        write_integer(con, result->content);
+    }
+    for (std::size_t i = 0; i < result->count; ++i) {
+        const irreducible_factor& entry = result->factors[i];
+        write_char(con, '(');
+        write_polynomial(con, entry.factor);
+        write_char(con, ')');
+        if (entry.multiplicity > 1) {
+            write_char(con, '^');
+            write_integer(con, entry.multiplicity);
+        }
+    }
+    write_text(con, " = 0");
+    return true;
 }
 
 } // namespace scomponi

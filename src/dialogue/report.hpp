@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "console/console.hpp"
 #include "core/run_state.hpp"
+#include "irreducible/irreducible_factors.hpp"
 #include "zeros/divisors.hpp"
 
 namespace scomponi {
@@ -24,7 +26,20 @@ void write_running_factorisation(console& con, const run_state& state);
 
 // The leading coefficient, the zeros found and the factors of what is left (a quadratic,
 // or the linear polynomial of an equation of degree 1), then " = 0"; or, when the
-// quadratic's discriminant passes the 64-bit range, the message that says so.
-void write_final_factorisation(console& con, const run_state& state);
+// quadratic's discriminant passes the 64-bit range, the message that says so (and false).
+bool write_final_factorisation(console& con, const run_state& state);
+
+// The typed polynomial factored into irreducible factors over the integers, from what the
+// run has reached: the integer zeros found, then what is left. A linear rest, a quadratic
+// with rational zeros and one whose discriminant is not a square need no factoriser; only
+// a rest of degree 3 or more, or a quadratic past the 64-bit discriminant, goes to
+// factor_over_integers. None when that is needed and not available. The leading
+// coefficient is not 0.
+std::optional<irreducible_factorisation> complete_factorisation(const run_state& state);
+
+// "\n\n\nLa scomposizione in fattori irriducibili e':\n" FACTORS " = 0": the content ("-"
+// for -1, nothing for 1), then each factor in brackets with "^m" for a multiplicity m > 1.
+// False, with nothing written, when there is no factorisation to write.
+bool write_complete_factorisation(console& con, const run_state& state);
 
 } // namespace scomponi

@@ -39,8 +39,9 @@ struct fake_terminal {
         return {n, false};
     }
 
-    static void write(void* context, const unsigned char* data, std::size_t size) {
+    static int write(void* context, const unsigned char* data, std::size_t size) {
         static_cast<fake_terminal*>(context)->output.append(reinterpret_cast<const char*>(data), size);
+        return 0;
     }
 
     static std::int32_t wait(void* context) {

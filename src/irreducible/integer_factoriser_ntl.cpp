@@ -1,0 +1,41 @@
+// The factoriser: NTL's factor() over ZZ[x] (Zassenhaus with van Hoeij's knapsack
+// recombination), which returns the content and the primitive irreducible factors with a
+// positive leading coefficient.
+#include <NTL/ZZXFactoring.h>
+
+#include "irreducible/irreducible_factors.hpp"
+
+namespace scomponi {
+
+bool has_integer_factoriser() {
+    return true;
+}
+
+bool factor_over_integers(const polynomial& p, irreducible_factorisation& result) {
+    NTL::ZZX f;
+    for (std::int32_t i = 0; i <= p.degree; ++i) {
+        NTL::SetCoeff(f, p.degree - i, NTL::conv<NTL::ZZ>(static_cast<long>(p.coefficients[static_cast<std::size_t>(i)])));
+    }
+    NTL::ZZ content;
+    NTL::vec_pair_ZZX_long factors;
+    NTL::factor(content, factors, f);
+
+    irreducible_factorisation found = result;
+    for (long k = 0; k < factors.length(); ++k) {
+        const NTL::ZZX& g = factors[k].a;
+        polynomial factor;
+        factor.degree = static_cast<std::int32_t>(NTL::deg(g));
+        for (std::int32_t i = 0; i <= factor.degree; ++i) {
+            const NTL::ZZ& c = NTL::coeff(g, factor.degree - i);
+            if (NTL::NumBits(c) > 63) {
+                return false;
+            }
+            factor.coefficients[static_cast<std::size_t>(i)] = NTL::conv<long>(c);
+        }
+        add_factor(found, factor, static_cast<std::int32_t>(factors[k].b));
+    }
+    result = found;
+    return true;
+}
+
+} // namespace scomponi
