@@ -63,14 +63,20 @@ struct transcript {
     std::size_t output_at_key_wait;
 };
 
-inline transcript run_on(std::string_view input, std::int32_t key = 13, std::size_t chunk = 0) {
+inline transcript run_on(std::string_view input, std::int32_t key = 13, std::size_t chunk = 0,
+                         const dialogue_settings& settings = {}) {
     fake_terminal terminal;
     terminal.input = std::string(input);
     terminal.key = key;
     terminal.chunk = chunk;
     console con = terminal.make();
-    const std::int32_t status = run_dialogue(con);
+    const std::int32_t status = run_dialogue(con, settings);
     return {terminal.output, status, terminal.key_waits, terminal.output_at_key_wait};
+}
+
+// A run with the settings of the command line's options.
+inline transcript run_with(std::string_view input, const dialogue_settings& settings) {
+    return run_on(input, 13, 0, settings);
 }
 
 // What a console writes for `write`, a function of the console.

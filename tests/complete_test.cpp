@@ -1,0 +1,321 @@
+// The complete factorisation over the integers that follows the dialogue's own ending.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/numbers.hpp"
+#include "irreducible/irreducible_factors.hpp"
+#include "support/harness.hpp"
+#include "support/typed_input.hpp"
+
+namespace scomponi {
+namespace {
+
+using testing::run_on;
+using testing::run_with;
+using testing::typed_polynomial;
+
+const std::string heading = "\n\n\nLa scomposizione in fattori irriducibili e':\n";
+const dialogue_settings complete{false, true};
+
+using coefficients = std::vector<std::int64_t>; // highest power first
+
+// What follows the heading, without " = 0"; empty when there is no heading.
+std::string written_factors(const std::string& output) {
+    const std::size_t at = output.find(heading);
+    if (at == std::string::npos) {
+        return {};
+    }
+    std::string factors = output.substr(at + heading.size());
+    return factors.size() >= 4 && factors.ends_with(" = 0") ? factors.substr(0, factors.size() - 4) : "?" + factors;
+}
+
+struct known_case {
+    const char* name;
+    coefficients typed;
+    const char* factors;
+};
+
+class CompleteFactorisation : public ::testing::TestWithParam<known_case> {};
+
+TEST_P(CompleteFactorisation, WritesTheKnownFactors) {
+    if (!has_integer_factoriser()) {
+        GTEST_SKIP() << "built without a factoriser";
+    }
+    const known_case& c = GetParam();
+    const auto run = run_with(typed_polynomial(c.typed), complete);
+    EXPECT_EQ(written_factors(run.output), c.factors);
+    EXPECT_EQ(run.status, status_factored);
+    EXPECT_EQ(run.key_waits, 0);
+}
+
+coefficients with_zeros(coefficients front, int zeros, std::int64_t last) {
+    front.insert(front.end(), static_cast<std::size_t>(zeros), 0);
+    front.push_back(last);
+    return front;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CompleteFactorisation,
+    ::testing::Values(
+        // No integer zero, then the library splits what is left.
+        known_case{"sum_of_fourth_powers", {1, 0, 0, 0, 4}, "(x^2-2x+2)(x^2+2x+2)"},
+        known_case{"rational_zero", {2, -1, 2, -1}, "(2x-1)(x^2+1)"},
+        known_case{"no_rational_zero", {1, 0, 0, -2}, "(x^3-2)"},
+        known_case{"constant_zero", {1, 0, -1, 0}, "(x-1)(x)(x+1)"},
+        known_case{"power_of_x", {3, 0, 0, 0, 0}, "3(x)^4"},
+        known_case{"x_to_the_19", with_zeros({-1}, 18, 0), "-(x)^19"},
+        known_case{"x12_minus_1", with_zeros({1}, 11, -1),
+                   "(x-1)(x+1)(x^2-x+1)(x^2+1)(x^2+x+1)(x^4-x^2+1)"},
+        known_case{"x19_minus_1", with_zeros({1}, 18, -1),
+                   "(x-1)(x^18+x^17+x^16+x^15+x^14+x^13+x^12+x^11+x^10+x^9+x^8+x^7+x^6+x^5+x^4+x^3+x^2+x+1)"},
+        known_case{"swinnerton_dyer_16",
+                   {1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225},
+                   "(x^16-136x^14+6476x^12-141912x^10+1513334x^8-7453176x^6+13950764x^4-5596840x^2+46225)"},
+        // (x^4+x+1)(x^4-3x^3+3) with a content of -5.
+        known_case{"quartics_and_content", {-5, 15, 0, -5, -5, 15, 0, -15, -15},
+                   "-5(x^4-3x^3+3)(x^4+x+1)"},
+        // The dialogue finds the zeros; the quadratic left splits or not.
+        known_case{"repeated_factors", {1, 1, -5, -1, 8, -4}, "(x-1)^3(x+2)^2"},
+        known_case{"content_and_sign", {2, -4, -2, 4}, "2(x-2)(x-1)(x+1)"},
+        known_case{"minus_one", {-1, 0, 1}, "-(x-1)(x+1)"},
+        known_case{"square", {1, 2, 1}, "(x+1)^2"},
+        known_case{"rational_pair", {6, -5, 1}, "(2x-1)(3x-1)"},
+        known_case{"zero_numerator", {1, -3, 0}, "(x-3)(x)"},
+        known_case{"irreducible_quadratic", {2, 2, 2}, "2(x^2+x+1)"},
+        known_case{"linear", {4, 6}, "2(2x+3)"},
+        known_case{"linear_negative", {-3, 0}, "-3(x)"},
+        // Coefficients near 2^31: the 64-bit refusal, and a content of -2^31.
+        known_case{"past_64_bits", {2147483647, 1, 2147483647}, "(2147483647x^2+x+2147483647)"},
+        known_case{"lowest_content", {-2147483648, 0, -2147483648}, "-2147483648(x^2+1)"},
+        known_case{"quotient_past_32_bits", {1, 2147483647, -1, -2147483647}, "(x-1)(x+1)(x+2147483647)"},
+        known_case{"large_constant", {1, 0, 0, -2147483647}, "(x^3-2147483647)"}),
+    [](const ::testing::TestParamInfo<known_case>& info) { return std::string(info.param.name); });
+
+TEST(CompleteFactorisation, NothingAfterABadInputOrALeadingZero) {
+    for (const std::string input : {"2\n1\nabc\n", "3\n1\n", "3\n0\n1\n-3\n2\n"}) {
+        const auto plain = run_with(input, {false, false});
+        const auto run = run_with(input, complete);
+        EXPECT_EQ(run.output, plain.output) << input;
+        EXPECT_EQ(run.status, plain.status) << input;
+    }
+}
+
+TEST(NoWait, TheStatusTellsHowTheRunEnded) {
+    struct status_case {
+        std::string input;
+        std::int32_t plain;
+        std::int32_t with_complete; // when the build has the factoriser
+    };
+    const status_case table[] = {
+        {typed_polynomial({1, -6, 11, -6}), status_factored, status_factored},
+        {typed_polynomial({1, 0, 0, 0, 4}), status_not_factored, status_factored},
+        {typed_polynomial({2147483647, 1, 2147483647}), status_not_factored, status_factored},
+        {typed_polynomial({0, 1, -3, 2}), status_not_factored, status_not_factored},
+        {"2\n1\nabc\n", status_bad_input, status_bad_input},
+        {"2\n1\n", status_bad_input, status_bad_input},
+    };
+    for (const auto& c : table) {
+        const auto plain = run_with(c.input, {false, false});
+        EXPECT_EQ(plain.status, c.plain) << c.input;
+        EXPECT_EQ(plain.key_waits, 0);
+        EXPECT_EQ(plain.output, run_on(c.input).output) << "--no-wait changed the text";
+        if (has_integer_factoriser()) {
+            EXPECT_EQ(run_with(c.input, complete).status, c.with_complete) << c.input;
+        }
+    }
+}
+
+// The product of the written factorisation, read back from the text.
+struct parsed {
+    std::int64_t content = 1;
+    std::vector<std::pair<coefficients, int>> factors;
+    bool ok = true;
+};
+
+// "-3x^2+x-7" as coefficients, highest power first.
+coefficients parse_polynomial(const std::string& text, bool& ok) {
+    std::vector<std::pair<int, std::int64_t>> terms;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::int64_t sign = 1;
+        if (text[i] == '+' || text[i] == '-') {
+            sign = text[i] == '-' ? -1 : 1;
+            ++i;
+        } else if (!terms.empty()) {
+            ok = false;
+        }
+        std::int64_t value = 1;
+        const std::size_t digits = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        }
+        const bool has_digits = i > digits;
+        if (has_digits) {
+            value = std::stoll(text.substr(digits, i - digits));
+        }
+        int power = 0;
+        if (i < text.size() && text[i] == 'x') {
+            ++i;
+            power = 1;
+            if (i < text.size() && text[i] == '^') {
+                const std::size_t start = ++i;
+                while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+                    ++i;
+                }
+                power = std::stoi(text.substr(start, i - start));
+                ok = ok && power >= 2;
+            }
+        } else {
+            ok = ok && has_digits; // a sign alone
+        }
+        // No term of 0; a coefficient of 1 is written only as the constant term.
+        ok = ok && value != 0 && !(has_digits && value == 1 && power > 0);
+        if (!terms.empty() && power >= terms.back().first) {
+            ok = false; // powers strictly decrease
+        }
+        terms.emplace_back(power, sign * value);
+    }
+    if (terms.empty()) {
+        ok = false;
+        return {};
+    }
+    coefficients p(static_cast<std::size_t>(terms.front().first) + 1, 0);
+    for (const auto& [power, value] : terms) {
+        p[p.size() - 1 - static_cast<std::size_t>(power)] = value;
+    }
+    return p;
+}
+
+parsed parse_factors(const std::string& text) {
+    parsed result;
+    std::size_t i = text.find('(');
+    if (i == std::string::npos) {
+        result.ok = false;
+        return result;
+    }
+    const std::string content = text.substr(0, i);
+    result.content = content.empty() ? 1 : content == "-" ? -1 : std::stoll(content);
+    result.ok = content != "1" && content != "-1";
+    while (i < text.size()) {
+        if (text[i] != '(') {
+            result.ok = false;
+            return result;
+        }
+        const std::size_t close = text.find(')', i);
+        const coefficients factor = parse_polynomial(text.substr(i + 1, close - i - 1), result.ok);
+        i = close + 1;
+        int multiplicity = 1;
+        if (i < text.size() && text[i] == '^') {
+            const std::size_t start = ++i;
+            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+                ++i;
+            }
+            multiplicity = std::stoi(text.substr(start, i - start));
+            result.ok = result.ok && multiplicity >= 2;
+        }
+        result.factors.emplace_back(factor, multiplicity);
+    }
+    return result;
+}
+
+std::vector<int128> times(const std::vector<int128>& a, const coefficients& b) {
+    std::vector<int128> product(a.size() + b.size() - 1, 0);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            product[i + j] += a[i] * b[j];
+        }
+    }
+    return product;
+}
+
+std::int64_t gcd_of(const coefficients& p) {
+    std::uint64_t g = 0;
+    for (const std::int64_t c : p) {
+        g = std::gcd(g, magnitude(c));
+    }
+    return static_cast<std::int64_t>(g);
+}
+
+// Random polynomials that the factoriser has work on: products of small random factors,
+// with repeats, powers of x and contents, kept to 32-bit coefficients.
+coefficients random_polynomial(std::mt19937_64& rng) {
+    std::uniform_int_distribution<int> pieces(1, 6), small_degree(1, 4), coefficient(-9, 9), content(-6, 6);
+    for (;;) {
+        const int outside = content(rng);
+        std::vector<int128> product = {outside == 0 ? 1 : outside};
+        for (int k = pieces(rng); k > 0; --k) {
+            coefficients factor(static_cast<std::size_t>(small_degree(rng)) + 1);
+            for (auto& c : factor) {
+                c = coefficient(rng);
+            }
+            factor[0] = factor[0] == 0 ? 1 : factor[0];
+            for (int repeat = rng() % 4 == 0 ? 2 : 1; repeat > 0; --repeat) {
+                product = times(product, factor);
+            }
+        }
+        if (product.size() < 2 || product.size() > 20) {
+            continue;
+        }
+        coefficients p;
+        bool fits = true;
+        for (const int128 c : product) {
+            fits = fits && c >= INT32_MIN && c <= INT32_MAX;
+            p.push_back(static_cast<std::int64_t>(c));
+        }
+        if (fits) {
+            return p;
+        }
+    }
+}
+
+TEST(CompleteFactorisation, MultipliesBackToTheTypedPolynomialInPrimitiveOrderedDistinctFactors) {
+    if (!has_integer_factoriser()) {
+        GTEST_SKIP() << "built without a factoriser";
+    }
+    std::mt19937_64 rng(2026);
+    int library_runs = 0;
+    for (int run_index = 0; run_index < 3000; ++run_index) {
+        const coefficients typed = random_polynomial(rng);
+        const std::string input = typed_polynomial(typed);
+        const auto plain = run_with(input, {false, false});
+        const auto run = run_with(input, complete);
+        SCOPED_TRACE(input);
+        ASSERT_TRUE(run.output.starts_with(plain.output)) << "the option changed the dialogue's own text";
+        const std::string text = written_factors(run.output);
+        ASSERT_FALSE(text.empty()) << run.output;
+        library_runs += plain.output.find("Nessuno zero trovato.") != std::string::npos;
+
+        const parsed written = parse_factors(text);
+        ASSERT_TRUE(written.ok) << text;
+        std::vector<int128> product = {written.content};
+        for (std::size_t k = 0; k < written.factors.size(); ++k) {
+            const auto& [factor, multiplicity] = written.factors[k];
+            EXPECT_GT(factor.front(), 0) << text;
+            EXPECT_EQ(gcd_of(factor), 1) << text;
+            if (k > 0) {
+                const coefficients& before = written.factors[k - 1].first;
+                EXPECT_TRUE(before.size() < factor.size() ||
+                            (before.size() == factor.size() && before < factor))
+                    << "factors out of order or repeated: " << text;
+            }
+            for (int m = 0; m < multiplicity; ++m) {
+                product = times(product, factor);
+            }
+        }
+        ASSERT_EQ(product.size(), typed.size()) << text;
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            EXPECT_TRUE(product[i] == typed[i]) << text << " differs at entry " << i;
+        }
+    }
+    EXPECT_GT(library_runs, 1000); // most runs reach the factoriser
+}
+
+} // namespace
+} // namespace scomponi
