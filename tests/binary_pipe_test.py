@@ -8,11 +8,14 @@ Under Wine the same transcripts are expected in Windows text mode (CR LF line en
 standard error, where Wine writes its own messages, is not compared."""
 
 import os
+import signal
 import subprocess
 import sys
+import tempfile
 import unittest
 
-from texts import BEYOND_64_BITS, DEGREE, ENDED, HEADING, INVALID, RETRY, WARNING, echo, not_of_degree, prompts, typed
+from texts import (BEYOND_64_BITS, COMPLETE_HEADING, DEGREE, ENDED, HEADING, INVALID, RETRY, WARNING, echo,
+                   not_of_degree, prompts, typed)
 
 WINDOWS = len(sys.argv) > 2 and sys.argv[1] == "--windows"
 if WINDOWS:
@@ -22,9 +25,12 @@ else:
     COMMAND = [sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"]
 TIMEOUT = 120 if WINDOWS else 20
 
-def run(data, **kwargs):
+def run(data, *options, **kwargs):
     # A new session has no controlling terminal, as in CI: the key wait cannot open one.
-    return subprocess.run(COMMAND, input=data, capture_output=True, timeout=TIMEOUT, start_new_session=True, **kwargs)
+    if "stdout" not in kwargs:
+        kwargs["capture_output"] = True
+    return subprocess.run(COMMAND + list(options), input=data, timeout=TIMEOUT, start_new_session=True,
+                          env=dict(os.environ, LC_ALL="C"), **kwargs)
 
 
 def text_mode(expected):
@@ -89,6 +95,109 @@ class PipedRuns(unittest.TestCase):
         self.check(b"2\r\n1\r\n\x1a\r\n-3\r\n2\r\n", prompts(2)[:-len(b"Inserire il coefficente della x^0: ")]
                    + ENDED)
         self.check(b"1 3 1\x1a 7\r\n", prompts(1) + b"\n\n3x^1+1 = 0\n" + HEADING + b"3(x--1/3) = 0")
+
+
+USAGE_START = b"Uso: scomponi [OPZIONE]...\n"
+
+
+class Options(unittest.TestCase):
+    def test_help_and_version_on_standard_output(self):
+        for option, start in (("--help", USAGE_START), ("--version", b"scomponi 1.")):
+            with self.subTest(option=option):
+                done = run(b"3\n1\n-6\n11\n-6\n", option, "--bogus")
+                self.assertTrue(done.stdout.startswith(text_mode(start)), done.stdout)
+                self.assertNotIn(DEGREE, done.stdout)
+                if not WINDOWS:
+                    self.assertEqual(done.stderr, b"")
+                self.assertEqual(done.returncode, 0)
+        usage = run(b"", "--help").stdout
+        for option in (b"--complete", b"--no-wait", b"--help", b"--version", b"man scomponi"):
+            self.assertIn(option, usage)
+
+    def test_an_unrecognised_argument_is_refused_before_the_dialogue(self):
+        for argument in ("--bogus", "-x", "3", "--comp"):
+            with self.subTest(argument=argument):
+                done = run(b"3\n1\n-6\n11\n-6\n", "--no-wait", argument, "--help")
+                self.assertEqual(done.stdout, b"")
+                self.assertIn(text_mode(b"scomponi: opzione non riconosciuta: '%s'\nPer maggiori informazioni usare "
+                                        b"'scomponi --help'.\n" % argument.encode()), done.stderr)
+                self.assertEqual(done.returncode, 2)
+
+    def test_no_wait_ends_with_the_outcome(self):
+        for data, status in ((b"3\n1\n-6\n11\n-6\n", 0), (b"3\n1\n0\n1\n1\n", 1), (typed([0, 1, -3, 2]), 1),
+                             (typed([-2147483648, 0, -2147483648]), 1), (b"2\n1\nabc\n", 2), (b"", 2)):
+            with self.subTest(data=data):
+                waited = run(data)
+                done = run(data, "--no-wait")
+                self.assertEqual(done.stdout, waited.stdout)
+                self.assertEqual(done.returncode, status)
+
+    @unittest.skipIf(WINDOWS, "the Windows build has no factoriser")
+    def test_complete_adds_to_the_dialogue_byte_for_byte(self):
+        for data, factors in ((b"4 1 0 0 0 4", b"(x^2-2x+2)(x^2+2x+2)"), (b"3 1 -6 11 -6", b"(x-3)(x-2)(x-1)"),
+                              (typed([2147483647, 1, 2147483647]), b"(2147483647x^2+x+2147483647)")):
+            with self.subTest(data=data):
+                plain = run(data)
+                done = run(data, "--complete")
+                self.assertEqual(done.stdout, plain.stdout + COMPLETE_HEADING + factors + b" = 0")
+                self.assertEqual(done.stderr, b"")
+                self.assertEqual(done.returncode, 255)
+                self.assertEqual(run(data, "--no-wait", "--complete").returncode, 0)
+
+    @unittest.skipUnless(WINDOWS, "the Windows build has no factoriser")
+    def test_complete_is_refused_by_a_build_without_the_factoriser(self):
+        done = run(b"4 1 0 0 0 4", "--complete")
+        self.assertEqual(done.stdout, b"")
+        self.assertIn(b"scomponi: --complete non disponibile", done.stderr)
+        self.assertEqual(done.returncode, 2)
+
+
+@unittest.skipIf(WINDOWS, "POSIX descriptors")
+class UnwritableOutputAndUnreadableInput(unittest.TestCase):
+    CUBIC = b"3\n1\n-6\n11\n-6\n"
+
+    def test_a_write_error_ends_the_run_with_the_reason(self):
+        # Many refused degrees: the run stops at the first failed write, not after them all.
+        many = b"0\n" * 100000 + self.CUBIC
+        with open("/dev/full", "wb") as full:
+            done = run(many, stdout=full, stderr=subprocess.PIPE)
+        self.assertEqual(done.stderr, b"scomponi: errore di scrittura: No space left on device\n")
+        self.assertEqual(done.returncode, 2)
+        for options in ((), ("--help",)):
+            with self.subTest(closed=options):
+                done = run(self.CUBIC, *options, stdout=None, stderr=subprocess.PIPE, preexec_fn=lambda: os.close(1))
+                self.assertEqual(done.stderr, b"scomponi: errore di scrittura: Bad file descriptor\n")
+                self.assertEqual(done.returncode, 2)
+
+    def test_a_broken_pipe(self):
+        for ignored in (False, True):
+            with self.subTest(sigpipe_ignored=ignored):
+                read_end, write_end = os.pipe()
+                os.close(read_end)
+                try:
+                    # Python ignores SIGPIPE itself: without restoring, the child inherits that.
+                    done = run(b"0\n" * 100000 + self.CUBIC, stdout=write_end, stderr=subprocess.PIPE,
+                               restore_signals=not ignored)
+                finally:
+                    os.close(write_end)
+                if ignored:
+                    self.assertEqual(done.stderr, b"scomponi: errore di scrittura: Broken pipe\n")
+                    self.assertEqual(done.returncode, 2)
+                else:
+                    self.assertEqual(done.stderr, b"")
+                    self.assertEqual(done.returncode, -signal.SIGPIPE)
+
+    def test_a_read_error_is_not_the_end_of_the_input(self):
+        with tempfile.TemporaryDirectory() as folder:
+            descriptor = os.open(folder, os.O_RDONLY)
+            try:
+                done = subprocess.run(COMMAND, stdin=descriptor, capture_output=True, timeout=TIMEOUT,
+                                      start_new_session=True, env=dict(os.environ, LC_ALL="C"))
+            finally:
+                os.close(descriptor)
+        self.assertEqual(done.stdout, DEGREE)
+        self.assertEqual(done.stderr, b"scomponi: errore di lettura: Is a directory\n")
+        self.assertEqual(done.returncode, 2)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,96 @@
+"""scomponi --complete checked against an independent factoriser: SymPy's factor_list over
+the integers, on a few hundred generated polynomials (random ones, products of random
+factors, repeated factors, powers of x, contents near 2^31). The expected text is written
+from SymPy's factors by the rules of the program's output, here written again in Python.
+
+    binary_complete_test.py BINARY   (run by a Python that has SymPy)"""
+
+import os
+import random
+import subprocess
+import sys
+import unittest
+
+import sympy
+
+from texts import COMPLETE_HEADING, typed
+
+BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"
+X = sympy.Symbol("x")
+INT32 = range(-2 ** 31, 2 ** 31)
+
+
+def written_polynomial(coefficients):
+    """Highest power first, zero terms left out, 1 and -1 only as their sign."""
+    text = b""
+    degree = len(coefficients) - 1
+    for i, c in enumerate(coefficients):
+        power = degree - i
+        if c == 0:
+            continue
+        text += b"-" if c < 0 else (b"+" if text else b"")
+        if abs(c) != 1 or power == 0:
+            text += b"%d" % abs(c)
+        text += b"x^%d" % power if power >= 2 else (b"x" if power == 1 else b"")
+    return text
+
+
+def expected_factors(coefficients):
+    content, factors = sympy.factor_list(sympy.Poly(coefficients, X))
+    entries = []
+    for factor, multiplicity in factors:
+        c = [int(v) for v in factor.all_coeffs()]
+        if c[0] < 0:
+            c = [-v for v in c]
+            content = -content if multiplicity % 2 else content
+        entries.append((len(c), c, multiplicity))
+    entries.sort()
+    head = b"" if content == 1 else b"-" if content == -1 else b"%d" % content
+    return head + b"".join(b"(" + written_polynomial(c) + b")" + (b"^%d" % m if m > 1 else b"")
+                           for _, c, m in entries)
+
+
+def product(factors, content=1):
+    p = sympy.Poly(content, X)
+    for f in factors:
+        p *= sympy.Poly(f, X)
+    return [int(v) for v in p.all_coeffs()]
+
+
+def generated(rng):
+    """Polynomials of degree 1 to 19 with 32-bit coefficients, of every kind."""
+    cases = []
+    while len(cases) < 320:
+        kind = len(cases) % 4
+        if kind == 0:  # dense random, small or large coefficients
+            bound = rng.choice((9, 1000, 2 ** 31 - 1))
+            c = [rng.randint(-bound, bound) for _ in range(rng.randint(2, 20))]
+        elif kind == 1:  # products of random factors of degree 1 to 5
+            c = product([[rng.choice((1, 1, 2, 3))] + [rng.randint(-7, 7) for _ in range(rng.randint(1, 5))]
+                         for _ in range(rng.randint(2, 6))], rng.choice((1, -1, 2, -6)))
+        elif kind == 2:  # repeated factors and powers of x
+            base = [[1, rng.randint(-3, 3)], [1, 0, rng.randint(1, 5)], [2, rng.randint(-3, 3)], [1, 0]]
+            c = product([f for f in base for _ in range(rng.randint(0, 4))] or [[1, 1]])
+        else:  # a content near 2^31 times a small primitive polynomial
+            c = product([[1] + [rng.randint(-2, 2) for _ in range(rng.randint(1, 8))]],
+                        rng.choice((2 ** 31 - 1, -2 ** 31, 2 ** 30 + 1, -65536)))
+        if c[0] != 0 and 2 <= len(c) <= 20 and all(v in INT32 for v in c):
+            cases.append(c)
+    return cases
+
+
+class AgainstSympy(unittest.TestCase):
+    def test_every_generated_polynomial(self):
+        rng = random.Random(20261222)
+        for coefficients in generated(rng):
+            with self.subTest(coefficients=coefficients):
+                done = subprocess.run([BINARY, "--complete", "--no-wait"], input=typed(coefficients),
+                                      capture_output=True, timeout=20, env=dict(os.environ, LC_ALL="C"))
+                self.assertEqual(done.returncode, 0, done.stdout[-300:])
+                self.assertIn(COMPLETE_HEADING, done.stdout)
+                written = done.stdout.split(COMPLETE_HEADING)[1]
+                self.assertEqual(written, expected_factors(coefficients) + b" = 0")
+
+
+if __name__ == "__main__":
+    unittest.main()
