@@ -2,7 +2,8 @@
 // must hold for every input: the run ends, the key wait comes last, the output is the same
 // for the same input, it is made only of the program's own texts and integers, and a run
 // that reaches the final report ends with " = 0" (the others end with a message of their
-// own: no zero, a leading coefficient of 0, a discriminant past 64 bits, a failed read). Tables are bounds-checked by the build
+// own: no zero, a leading coefficient of 0, a discriminant past 64 bits, a failed read). Tables are bounds-checked by
+// the build
 // (_GLIBCXX_ASSERTIONS with AddressSanitizer and UndefinedBehaviorSanitizer).
 #include <cstdint>
 #include <cstdlib>
@@ -93,11 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reported && !first.output.ends_with(" = 0")) {
         std::abort();
     }
-    const bool ends_with_own_message =
-        reported || first.output.ends_with("\nNessuno zero trovato.") ||
-        first.output.ends_with(": il termine di grado massimo \xE8 nullo.") ||
-        first.output.ends_with("interi a 64 bit.") || first.output.ends_with("l'equazione \xE8 incompleta.") ||
-        first.output.ends_with("era atteso un numero intero.");
+    const bool ends_with_own_message = reported || first.output.ends_with("\nNessuno zero trovato.") ||
+                                       first.output.ends_with(": il termine di grado massimo \xE8 nullo.") ||
+                                       first.output.ends_with("interi a 64 bit.") ||
+                                       first.output.ends_with("l'equazione \xE8 incompleta.") ||
+                                       first.output.ends_with("era atteso un numero intero.");
     if (!ends_with_own_message) {
         std::abort();
     }

@@ -152,23 +152,34 @@ class Options(unittest.TestCase):
         self.assertEqual(done.returncode, 2)
 
 
-@unittest.skipIf(WINDOWS, "POSIX descriptors")
 class UnwritableOutputAndUnreadableInput(unittest.TestCase):
     CUBIC = b"3\n1\n-6\n11\n-6\n"
+
+    def check_failure(self, done, message):
+        """Status 2 and one line on standard error; under Wine the reason is Windows' own,
+        and Wine may add lines of its own."""
+        if WINDOWS:
+            self.assertIn(message.split(b": ")[0] + b": " + message.split(b": ")[1] + b": ", done.stderr)
+        else:
+            self.assertEqual(done.stderr, message + b"\n")
+        self.assertEqual(done.returncode, 2)
 
     def test_a_write_error_ends_the_run_with_the_reason(self):
         # Many refused degrees: the run stops at the first failed write, not after them all.
         many = b"0\n" * 100000 + self.CUBIC
         with open("/dev/full", "wb") as full:
             done = run(many, stdout=full, stderr=subprocess.PIPE)
-        self.assertEqual(done.stderr, b"scomponi: errore di scrittura: No space left on device\n")
-        self.assertEqual(done.returncode, 2)
+        self.check_failure(done, b"scomponi: errore di scrittura: No space left on device")
+
+    @unittest.skipIf(WINDOWS, "POSIX descriptors and signals")
+    def test_a_closed_output(self):
         for options in ((), ("--help",)):
             with self.subTest(closed=options):
                 done = run(self.CUBIC, *options, stdout=None, stderr=subprocess.PIPE, preexec_fn=lambda: os.close(1))
                 self.assertEqual(done.stderr, b"scomponi: errore di scrittura: Bad file descriptor\n")
                 self.assertEqual(done.returncode, 2)
 
+    @unittest.skipIf(WINDOWS, "POSIX descriptors and signals")
     def test_a_broken_pipe(self):
         for ignored in (False, True):
             with self.subTest(sigpipe_ignored=ignored):
@@ -191,13 +202,12 @@ class UnwritableOutputAndUnreadableInput(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             descriptor = os.open(folder, os.O_RDONLY)
             try:
-                done = subprocess.run(COMMAND, stdin=descriptor, capture_output=True, timeout=TIMEOUT,
-                                      start_new_session=True, env=dict(os.environ, LC_ALL="C"))
+                done = subprocess.run(COMMAND + ["--no-wait"], stdin=descriptor, capture_output=True,
+                                      timeout=TIMEOUT, start_new_session=True, env=dict(os.environ, LC_ALL="C"))
             finally:
                 os.close(descriptor)
-        self.assertEqual(done.stdout, DEGREE)
-        self.assertEqual(done.stderr, b"scomponi: errore di lettura: Is a directory\n")
-        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stdout, text_mode(DEGREE))
+        self.check_failure(done, b"scomponi: errore di lettura: Is a directory")
 
 
 if __name__ == "__main__":

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <numeric>
 #include <cstdint>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,25 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
         known_case{"constant_zero", {1, 0, -1, 0}, "(x-1)(x)(x+1)"},
         known_case{"power_of_x", {3, 0, 0, 0, 0}, "3(x)^4"},
         known_case{"x_to_the_19", with_zeros({-1}, 18, 0), "-(x)^19"},
-        known_case{"x12_minus_1", with_zeros({1}, 11, -1),
-                   "(x-1)(x+1)(x^2-x+1)(x^2+1)(x^2+x+1)(x^4-x^2+1)"},
+        known_case{"x12_minus_1", with_zeros({1}, 11, -1), "(x-1)(x+1)(x^2-x+1)(x^2+1)(x^2+x+1)(x^4-x^2+1)"},
         known_case{"x19_minus_1", with_zeros({1}, 18, -1),
                    "(x-1)(x^18+x^17+x^16+x^15+x^14+x^13+x^12+x^11+x^10+x^9+x^8+x^7+x^6+x^5+x^4+x^3+x^2+x+1)"},
         known_case{"swinnerton_dyer_16",
                    {1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225},
                    "(x^16-136x^14+6476x^12-141912x^10+1513334x^8-7453176x^6+13950764x^4-5596840x^2+46225)"},
         // (x^4+x+1)(x^4-3x^3+3) with a content of -5.
-        known_case{"quartics_and_content", {-5, 15, 0, -5, -5, 15, 0, -15, -15},
-                   "-5(x^4-3x^3+3)(x^4+x+1)"},
+        known_case{"quartics_and_content", {-5, 15, 0, -5, -5, 15, 0, -15, -15}, "-5(x^4-3x^3+3)(x^4+x+1)"},
         // The dialogue finds the zeros; the quadratic left splits or not.
         known_case{"repeated_factors", {1, 1, -5, -1, 8, -4}, "(x-1)^3(x+2)^2"},
         known_case{"content_and_sign", {2, -4, -2, 4}, "2(x-2)(x-1)(x+1)"},
-        known_case{"minus_one", {-1, 0, 1}, "-(x-1)(x+1)"},
-        known_case{"square", {1, 2, 1}, "(x+1)^2"},
-        known_case{"rational_pair", {6, -5, 1}, "(2x-1)(3x-1)"},
-        known_case{"zero_numerator", {1, -3, 0}, "(x-3)(x)"},
-        known_case{"irreducible_quadratic", {2, 2, 2}, "2(x^2+x+1)"},
-        known_case{"linear", {4, 6}, "2(2x+3)"},
+        known_case{"minus_one", {-1, 0, 1}, "-(x-1)(x+1)"}, known_case{"square", {1, 2, 1}, "(x+1)^2"},
+        known_case{"rational_pair", {6, -5, 1}, "(2x-1)(3x-1)"}, known_case{"zero_numerator", {1, -3, 0}, "(x-3)(x)"},
+        known_case{"irreducible_quadratic", {2, 2, 2}, "2(x^2+x+1)"}, known_case{"linear", {4, 6}, "2(2x+3)"},
         known_case{"linear_negative", {-3, 0}, "-3(x)"},
         // Coefficients near 2^31: the 64-bit refusal, and a content of -2^31.
         known_case{"past_64_bits", {2147483647, 1, 2147483647}, "(2147483647x^2+x+2147483647)"},
@@ -301,8 +296,7 @@ TEST(CompleteFactorisation, MultipliesBackToTheTypedPolynomialInPrimitiveOrdered
             EXPECT_EQ(gcd_of(factor), 1) << text;
             if (k > 0) {
                 const coefficients& before = written.factors[k - 1].first;
-                EXPECT_TRUE(before.size() < factor.size() ||
-                            (before.size() == factor.size() && before < factor))
+                EXPECT_TRUE(before.size() < factor.size() || (before.size() == factor.size() && before < factor))
                     << "factors out of order or repeated: " << text;
             }
             for (int m = 0; m < multiplicity; ++m) {

@@ -107,10 +107,12 @@ TEST(Dialogue, ALeadingCoefficientOfZeroIsNoEquationOfTheTypedDegree) {
     const leading_zero_case table[] = {
         {typed({3, 0, 1, -3, 2}), "\n\n0x^3+1x^2+-3x^1+2 = 0\n\nL'equazione non \xE8 di grado 3: il termine di grado "
                                   "massimo \xE8 nullo."},
-        {typed({2, 0, 2, 4}), "\n\n0x^2+2x^1+4 = 0\n\nL'equazione non \xE8 di grado 2: il termine di grado massimo \xE8 "
-                              "nullo."},
-        {typed({1, 0, 0}), "\n\n" + warning + "0x^1+0 = 0\n\nL'equazione non \xE8 di grado 1: il termine di grado "
-                                               "massimo \xE8 nullo."},
+        {typed({2, 0, 2, 4}),
+         "\n\n0x^2+2x^1+4 = 0\n\nL'equazione non \xE8 di grado 2: il termine di grado massimo \xE8 "
+         "nullo."},
+        {typed({1, 0, 0}), "\n\n" + warning +
+                               "0x^1+0 = 0\n\nL'equazione non \xE8 di grado 1: il termine di grado "
+                               "massimo \xE8 nullo."},
     };
     for (const auto& c : table) {
         const auto run = run_on(c.input, 27);

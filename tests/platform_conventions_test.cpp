@@ -64,14 +64,29 @@ TEST(DecodeConsoleKey, WindowsKeyEventsBecomeKeyCodes) {
         std::int32_t code;
     };
     const event_case table[] = {
-        {{true, 0x0D, u'\r'}, 13},      {{true, 0x1B, 27}, 27},         {{true, 0x08, 8}, 8},
-        {{true, 0x09, u'\t'}, 9},       {{true, 0x20, u' '}, 32},       {{true, 0x41, u'a'}, 97},
-        {{true, 0x41, u'A'}, 65},       {{true, 0x35, u'5'}, 53},       {{true, 0x43, 3}, 3},
-        {{true, 0x70, 0}, 0},           {{true, 0x26, 0}, 0},           {{true, 0x2D, 0}, 0},
-        {{true, 0xDE, u'\xE8'}, 232},   {{true, 0x45, u'\u20AC'}, 0},  {{true, 0x41, u'\u0100'}, 0},
-        {{true, 0x41, u'\u00FF'}, 255},   {{false, 0x41, u'a'}, passed_over},
-        {{true, 0x10, 0}, passed_over}, {{true, 0x11, 0}, passed_over}, {{true, 0x12, 0}, passed_over},
-        {{true, 0x14, 0}, passed_over}, {{true, 0xA0, 0}, passed_over}, {{true, 0xA5, 0}, passed_over},
+        {{true, 0x0D, u'\r'}, 13},
+        {{true, 0x1B, 27}, 27},
+        {{true, 0x08, 8}, 8},
+        {{true, 0x09, u'\t'}, 9},
+        {{true, 0x20, u' '}, 32},
+        {{true, 0x41, u'a'}, 97},
+        {{true, 0x41, u'A'}, 65},
+        {{true, 0x35, u'5'}, 53},
+        {{true, 0x43, 3}, 3},
+        {{true, 0x70, 0}, 0},
+        {{true, 0x26, 0}, 0},
+        {{true, 0x2D, 0}, 0},
+        {{true, 0xDE, u'\xE8'}, 232},
+        {{true, 0x45, u'\u20AC'}, 0},
+        {{true, 0x41, u'\u0100'}, 0},
+        {{true, 0x41, u'\u00FF'}, 255},
+        {{false, 0x41, u'a'}, passed_over},
+        {{true, 0x10, 0}, passed_over},
+        {{true, 0x11, 0}, passed_over},
+        {{true, 0x12, 0}, passed_over},
+        {{true, 0x14, 0}, passed_over},
+        {{true, 0xA0, 0}, passed_over},
+        {{true, 0xA5, 0}, passed_over},
     };
     for (const auto& c : table) {
         EXPECT_EQ(decode_console_key(c.event), c.code)

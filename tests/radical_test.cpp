@@ -57,7 +57,7 @@ TEST(SimplifyRadical, OutsideFactorRadicandAndTheQuirkyCancellations) {
         {6, 108, 2, {6, 1, 1, 3, 2}},
         {0, 288, 8, {2, 0, 6, 2, 8}},
         {5, 1, 7, {1, 5, 1, 1, 7}},
-        {30, 900 * 7, 60, {30, 1, 1, 7, 60}}, // 2, 3 and 5 taken; then minus_b 1 stops the cancellation
+        {30, 900 * 7, 60, {30, 1, 1, 7, 60}},   // 2, 3 and 5 taken; then minus_b 1 stops the cancellation
         {90, 8100 * 2, 54, {1, 45, 45, 2, 27}}, // the radicand 2 stops the odd candidates
         // Far past 32 bits.
         {0, 2147483647ULL * 4, 4294967294, {2, 0, 1, 2147483647, 4294967294}},
@@ -80,7 +80,9 @@ TEST(SimplifyRadical, SameAsTheLiteralLoopsOnBoundedValues) {
         return std::uniform_int_distribution<std::int64_t>(low, high)(random);
     };
     constexpr std::int64_t smooth[] = {1, 2, 3, 4, 5, 6, 9, 10, 12, 15, 18, 30, 36, 45, 90, 105, 210};
-    auto pick_smooth = [&] { return smooth[uniform(0, std::size(smooth) - 1)]; };
+    auto pick_smooth = [&] {
+        return smooth[uniform(0, std::size(smooth) - 1)];
+    };
     for (int i = 0; i < 100000; ++i) {
         // Square-rich discriminants and highly divisible minus_b and two_a make the loops hit;
         // the literal loops run up to minus_b and two_a, so those stay small.

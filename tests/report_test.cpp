@@ -83,36 +83,35 @@ INSTANTIATE_TEST_SUITE_P(
                         listed(2) + zero_report(-1) + running + "(x--1)(2x^2+-5x^1+2x^0) = 0" + final_heading +
                             "2(x--1)(x-2)(x-1/2) = 0"},
         extraction_case{"three_passes", typed({5, 1, -2, 0, 0, -1, 2}),
-                        listed(2) + zero_report(1) + running + "(x-1)(1x^4+-1x^3+-1x^2+-1x^1+-2x^0) = 0" +
-                            listed(-2) + zero_report(-1) + running + "(x-1)(x--1)(1x^3+-2x^2+1x^1+-2x^0) = 0" +
-                            listed(-2) + zero_report(2) + running + "(x-1)(x--1)(x-2)(1x^2+0x^1+1x^0) = 0" +
-                            final_heading + "(x-1)(x--1)(x-2)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"},
+                        listed(2) + zero_report(1) + running + "(x-1)(1x^4+-1x^3+-1x^2+-1x^1+-2x^0) = 0" + listed(-2) +
+                            zero_report(-1) + running + "(x-1)(x--1)(1x^3+-2x^2+1x^1+-2x^0) = 0" + listed(-2) +
+                            zero_report(2) + running + "(x-1)(x--1)(x-2)(1x^2+0x^1+1x^0) = 0" + final_heading +
+                            "(x-1)(x--1)(x-2)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"},
         extraction_case{"second_pass_without_zero", typed({4, 1, -1, 1, 0, -1}),
                         listed(-1) + zero_report(1) + running + "(x-1)(1x^3+0x^2+1x^1+1x^0) = 0" + listed(1) + none},
         extraction_case{"constant_zero", typed({3, 1, 0, -4, 0}), "\n\nDIV(0) = { }" + none},
         extraction_case{"more_than_50_divisors", typed({3, 1, -5040, 1, -5040}),
-                        listed(-5040) + zero_report(5040) + running + "(x-5040)(1x^2+0x^1+1x^0) = 0" +
-                            final_heading + "(x-5040)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"},
-        extraction_case{"terms_past_64_bits", typed({19, 1, -10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -10}),
+                        listed(-5040) + zero_report(5040) + running + "(x-5040)(1x^2+0x^1+1x^0) = 0" + final_heading +
+                            "(x-5040)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"},
+        extraction_case{"terms_past_64_bits",
+                        typed({19, 1, -10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -10}),
                         listed(-10) + zero_report(10) + running +
                             "(x-10)(1x^18+0x^17+0x^16+0x^15+0x^14+0x^13+0x^12+0x^11+0x^10+0x^9+0x^8+0x^7+0x^6+0x^5+"
                             "0x^4+0x^3+0x^2+0x^1+1x^0) = 0" +
                             listed(1) + none},
         // The true value at 1 is 2^32: not a zero, whatever 32-bit arithmetic would say.
         extraction_case{"exact_zero_not_modulo_2_to_32", typed({3, 2147483647, 2147483647, 1, 1}),
-                        listed(1) + zero_report(-1) + running + "(x--1)(2147483647x^2+0x^1+1x^0) = 0" +
-                            final_heading +
+                        listed(1) + zero_report(-1) + running + "(x--1)(2147483647x^2+0x^1+1x^0) = 0" + final_heading +
                             "2147483647(x--1)(x-(2(0 + i*sqrt2147483647))/4294967294)(x-(2(0 - "
                             "i*sqrt2147483647))/4294967294) = 0"},
         extraction_case{"quotient_past_32_bits", typed({3, 1, 2147483647, -1, -2147483647}),
-                        listed(-2147483647) + zero_report(1) + running +
-                            "(x-1)(1x^2+2147483648x^1+2147483647x^0) = 0" + final_heading +
-                            "(x-1)(x--1)(x--2147483647) = 0"},
+                        listed(-2147483647) + zero_report(1) + running + "(x-1)(1x^2+2147483648x^1+2147483647x^0) = 0" +
+                            final_heading + "(x-1)(x--1)(x--2147483647) = 0"},
         // 2^31 has every power of two as divisor, 2^31 itself included; none is a zero here.
         extraction_case{"lowest_constant", typed({3, 1, 1, 1, -2147483648LL}), listed(-2147483648LL) + none},
         extraction_case{"constant_2_to_31_after_a_division", typed({4, 1, -1, 1, 2147483647, -2147483648LL}),
-                        listed(-2147483648LL) + zero_report(1) + running +
-                            "(x-1)(1x^3+0x^2+1x^1+2147483648x^0) = 0" + listed(2147483648LL) + none},
+                        listed(-2147483648LL) + zero_report(1) + running + "(x-1)(1x^3+0x^2+1x^1+2147483648x^0) = 0" +
+                            listed(2147483648LL) + none},
         extraction_case{"roots_of_a_million_and_more_as_integers", typed({3, 1, -1234567, 1, -1234567}),
                         listed(-1234567) + zero_report(1234567) + running + "(x-1234567)(1x^2+0x^1+1x^0) = 0" +
                             final_heading + "(x-1234567)(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"}),
@@ -137,38 +136,37 @@ TEST_P(FinalReport, LeadingCoefficientZerosAndTheLastFactors) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FinalReport,
-    ::testing::Values(
-        report_case{"zero_one", typed({3, 1, -6, 11, -6}), "(x-1)(x-3)(x-2) = 0"},
-        report_case{"zero_minus_one", typed({3, 1, 0, -7, -6}), "(x--1)(x-3)(x--2) = 0"},
-        report_case{"leading_two", typed({2, 2, -6, 4}), "2(x-2)(x-1) = 0"},
-        report_case{"leading_one_not_written", typed({2, 1, -3, 2}), "(x-2)(x-1) = 0"},
-        report_case{"leading_minus_one", typed({2, -1, 0, 1}), "-1(x-1/-1)(x--1/-1) = 0"},
-        report_case{"complex_whole_root", typed({2, 1, 0, 1}), "(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"},
-        report_case{"discriminant_zero", typed({2, 1, -2, 1}), "(x-1)(x-1) = 0"},
-        report_case{"numerator_zero_not_reduced", typed({2, 1, -3, 0}), "(x-3)(x-0/2) = 0"},
-        // b*b past 32 bits: exact, no wrapping to 0 or to a negative discriminant.
-        report_case{"square_of_65536", typed({2, 1, 65536, 0}), "(x-0/2)(x--65536) = 0"},
-        report_case{"square_past_2_to_31", typed({2, 1, 46341, 0}), "(x-0/2)(x--46341) = 0"},
-        report_case{"real_zeros_past_32_bits", typed({2, 1, 50000, 1}),
-                    "(x-(2(-25000 + sqrt624999999))/2)(x-(2(-25000 - sqrt624999999))/2) = 0"},
-        report_case{"discriminant_minus_2_to_31", typed({2, 1, 0, 536870912}),
-                    "(x-(2(0 + 16384i*sqrt2))/2)(x-(2(0 - 16384i*sqrt2))/2) = 0"},
-        report_case{"prime_discriminant_near_2_to_31", typed({2, 1, 1, -536870907}),
-                    "(x-(-1 + sqrt2147483629)/2)(x-(-1 - sqrt2147483629)/2) = 0"},
-        report_case{"prime_discriminant_near_2_to_63", typed({2, -536870912, 2147483647, 2147483636}),
-                    "-536870912(x-(-2147483647 + sqrt9223372006790004737)/-1073741824)(x-(-2147483647 - "
-                    "sqrt9223372006790004737)/-1073741824) = 0"},
-        report_case{"two_large_primes_discriminant", typed({2, -536870912, 2147483647, 2147483520}),
-                    "-536870912(x-(-2147483647 + sqrt9223371757681901569)/-1073741824)(x-(-2147483647 - "
-                    "sqrt9223371757681901569)/-1073741824) = 0"},
-        report_case{"degree_one", typed({1, 2, -4}), "2(x-2) = 0"},
-        report_case{"degree_one_leading_one", typed({1, 1, -3}), "(x-3) = 0"},
-        report_case{"degree_one_fraction", typed({1, 3, 1}), "3(x--1/3) = 0"},
-        report_case{"degree_one_negative_leading", typed({1, -1, 1}), "-1(x--1/-1) = 0"},
-        report_case{"degree_one_constant_zero", typed({1, 6, 0}), "6(x-0/6) = 0"},
-        report_case{"degree_one_zero_2_to_31", typed({1, 1, -2147483648LL}), "(x-2147483648) = 0"},
-        report_case{"degree_one_lowest_leading_reduced", typed({1, -2147483648LL, 2}),
-                    "-2147483648(x--1/-1073741824) = 0"}),
+    ::testing::Values(report_case{"zero_one", typed({3, 1, -6, 11, -6}), "(x-1)(x-3)(x-2) = 0"},
+                      report_case{"zero_minus_one", typed({3, 1, 0, -7, -6}), "(x--1)(x-3)(x--2) = 0"},
+                      report_case{"leading_two", typed({2, 2, -6, 4}), "2(x-2)(x-1) = 0"},
+                      report_case{"leading_one_not_written", typed({2, 1, -3, 2}), "(x-2)(x-1) = 0"},
+                      report_case{"leading_minus_one", typed({2, -1, 0, 1}), "-1(x-1/-1)(x--1/-1) = 0"},
+                      report_case{"complex_whole_root", typed({2, 1, 0, 1}), "(x-(0 + 2i*1)/2)(x-(0 - 2i*1)/2) = 0"},
+                      report_case{"discriminant_zero", typed({2, 1, -2, 1}), "(x-1)(x-1) = 0"},
+                      report_case{"numerator_zero_not_reduced", typed({2, 1, -3, 0}), "(x-3)(x-0/2) = 0"},
+                      // b*b past 32 bits: exact, no wrapping to 0 or to a negative discriminant.
+                      report_case{"square_of_65536", typed({2, 1, 65536, 0}), "(x-0/2)(x--65536) = 0"},
+                      report_case{"square_past_2_to_31", typed({2, 1, 46341, 0}), "(x-0/2)(x--46341) = 0"},
+                      report_case{"real_zeros_past_32_bits", typed({2, 1, 50000, 1}),
+                                  "(x-(2(-25000 + sqrt624999999))/2)(x-(2(-25000 - sqrt624999999))/2) = 0"},
+                      report_case{"discriminant_minus_2_to_31", typed({2, 1, 0, 536870912}),
+                                  "(x-(2(0 + 16384i*sqrt2))/2)(x-(2(0 - 16384i*sqrt2))/2) = 0"},
+                      report_case{"prime_discriminant_near_2_to_31", typed({2, 1, 1, -536870907}),
+                                  "(x-(-1 + sqrt2147483629)/2)(x-(-1 - sqrt2147483629)/2) = 0"},
+                      report_case{"prime_discriminant_near_2_to_63", typed({2, -536870912, 2147483647, 2147483636}),
+                                  "-536870912(x-(-2147483647 + sqrt9223372006790004737)/-1073741824)(x-(-2147483647 - "
+                                  "sqrt9223372006790004737)/-1073741824) = 0"},
+                      report_case{"two_large_primes_discriminant", typed({2, -536870912, 2147483647, 2147483520}),
+                                  "-536870912(x-(-2147483647 + sqrt9223371757681901569)/-1073741824)(x-(-2147483647 - "
+                                  "sqrt9223371757681901569)/-1073741824) = 0"},
+                      report_case{"degree_one", typed({1, 2, -4}), "2(x-2) = 0"},
+                      report_case{"degree_one_leading_one", typed({1, 1, -3}), "(x-3) = 0"},
+                      report_case{"degree_one_fraction", typed({1, 3, 1}), "3(x--1/3) = 0"},
+                      report_case{"degree_one_negative_leading", typed({1, -1, 1}), "-1(x--1/-1) = 0"},
+                      report_case{"degree_one_constant_zero", typed({1, 6, 0}), "6(x-0/6) = 0"},
+                      report_case{"degree_one_zero_2_to_31", typed({1, 1, -2147483648LL}), "(x-2147483648) = 0"},
+                      report_case{"degree_one_lowest_leading_reduced", typed({1, -2147483648LL, 2}),
+                                  "-2147483648(x--1/-1073741824) = 0"}),
     [](const ::testing::TestParamInfo<report_case>& info) { return std::string(info.param.name); });
 
 TEST(FinalReport, TheDiscriminantPast64BitsHasItsOwnMessage) {
@@ -390,7 +388,9 @@ TEST(PropertyTest, EveryZeroQuotientAndFactorOfARunIsExact) {
     constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
     // A 32-bit value of a random size.
-    auto any = [&] { return uniform(lowest, highest) >> uniform(0, 31); };
+    auto any = [&] {
+        return uniform(lowest, highest) >> uniform(0, 31);
+    };
     int endings[3] = {};
     int runs = 0;
     while (runs < 10000) {

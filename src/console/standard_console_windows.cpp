@@ -69,14 +69,17 @@ int write_to_console(void* /*context*/, const unsigned char* data, std::size_t s
         DWORD put = 0;
         for (std::size_t done = 0; done < n; done += put) {
             if (!WriteConsoleW(out, reinterpret_cast<const wchar_t*>(wide.data()) + done, static_cast<DWORD>(n - done),
-                               &put, nullptr) ||
-                put == 0) {
-                return;
+                               &put, nullptr)) {
+                return static_cast<int>(GetLastError());
+            }
+            if (put == 0) {
+                return ERROR_WRITE_FAULT;
             }
         }
         data += piece;
         size -= piece;
     }
+    return 0;
 }
 
 std::int32_t wait_for_console_key(void* /*context*/) {
@@ -114,9 +117,9 @@ std::int32_t wait_for_console_key(void* /*context*/) {
 
 system_message describe_system_error(int code) {
     system_message message;
-    const DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                      static_cast<DWORD>(code), 0, message.text.data(),
-                                      static_cast<DWORD>(message.text.size()), nullptr);
+    const DWORD size =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(code), 0,
+                       message.text.data(), static_cast<DWORD>(message.text.size()), nullptr);
     message.size = size;
     // The system's messages end with ".\r\n"; the line end is the caller's.
     while (message.size > 0 && (message.text[message.size - 1] == '\n' || message.text[message.size - 1] == '\r' ||

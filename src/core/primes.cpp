@@ -68,11 +68,15 @@ private:
 // before each gcd, and gcd(x R, n) = gcd(x, n).
 std::uint64_t find_factor(std::uint64_t n) {
     const montgomery mod(n);
-    auto distance = [](std::uint64_t x, std::uint64_t y) { return x > y ? x - y : y - x; };
+    auto distance = [](std::uint64_t x, std::uint64_t y) {
+        return x > y ? x - y : y - x;
+    };
     constexpr std::uint64_t batch = 128;
     for (std::uint64_t c = 1;; ++c) {
         const std::uint64_t increment = mod.from(c);
-        auto step = [&mod, increment](std::uint64_t x) { return mod.add(mod.multiply(x, x), increment); };
+        auto step = [&mod, increment](std::uint64_t x) {
+            return mod.add(mod.multiply(x, x), increment);
+        };
         std::uint64_t y = mod.from(2);
         std::uint64_t x = y;
         std::uint64_t saved = y;

@@ -177,9 +177,9 @@ std::optional<irreducible_factorisation> complete_factorisation(const run_state&
     for (std::int32_t i = 0; i < state.root_count; ++i) {
         add_factor(result, linear_factor(1, -state.roots[static_cast<std::size_t>(i)]));
     }
-    const quadratic_factors factors = rest.degree == 2
-                                          ? factor_quadratic(rest.coefficients[0], rest.coefficients[1], rest.coefficients[2])
-                                          : quadratic_factors{};
+    const quadratic_factors factors =
+        rest.degree == 2 ? factor_quadratic(rest.coefficients[0], rest.coefficients[1], rest.coefficients[2])
+                         : quadratic_factors{};
     if (rest.degree == 1 || factors.form == quadratic_form::radical) {
         add_factor(result, primitive_part(rest)); // no rational zero: irreducible
     } else if (factors.form == quadratic_form::rational) {

@@ -14,7 +14,8 @@ bool has_integer_factoriser() {
 bool factor_over_integers(const polynomial& p, irreducible_factorisation& result) {
     NTL::ZZX f;
     for (std::int32_t i = 0; i <= p.degree; ++i) {
-        NTL::SetCoeff(f, p.degree - i, NTL::conv<NTL::ZZ>(static_cast<long>(p.coefficients[static_cast<std::size_t>(i)])));
+        NTL::SetCoeff(f, p.degree - i,
+                      NTL::conv<NTL::ZZ>(static_cast<long>(p.coefficients[static_cast<std::size_t>(i)])));
     }
     NTL::ZZ content;
     NTL::vec_pair_ZZX_long factors;

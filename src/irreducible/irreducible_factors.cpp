@@ -55,8 +55,7 @@ void add_factor(irreducible_factorisation& result, const polynomial& factor, std
 }
 
 void order_factors(irreducible_factorisation& result) {
-    std::sort(result.factors.begin(), result.factors.begin() + static_cast<std::ptrdiff_t>(result.count),
-              comes_before);
+    std::sort(result.factors.begin(), result.factors.begin() + static_cast<std::ptrdiff_t>(result.count), comes_before);
 }
 
 } // namespace scomponi

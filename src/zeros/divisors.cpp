@@ -29,9 +29,9 @@ divisor_list list_divisors(std::int64_t constant) {
             for (std::size_t j = 0; j < base_count; ++j) {
                 multiples[j] *= p;
             }
-            const auto end = std::merge(positive.begin(), positive.begin() + static_cast<std::ptrdiff_t>(count),
-                                        multiples.begin(), multiples.begin() + static_cast<std::ptrdiff_t>(base_count),
-                                        merged.begin());
+            const auto end =
+                std::merge(positive.begin(), positive.begin() + static_cast<std::ptrdiff_t>(count), multiples.begin(),
+                           multiples.begin() + static_cast<std::ptrdiff_t>(base_count), merged.begin());
             count = static_cast<std::size_t>(end - merged.begin());
             std::copy_n(merged.begin(), count, positive.begin());
         }

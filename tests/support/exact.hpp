@@ -53,7 +53,8 @@ inline std::vector<std::int64_t> times_linear(const std::vector<std::int64_t>& p
 // The positive divisors of m by trial division up to the square root, in increasing order.
 inline std::vector<std::int64_t> divisors(std::int64_t constant) {
     std::vector<std::int64_t> small, large;
-    const std::uint64_t m = constant < 0 ? 0u - static_cast<std::uint64_t>(constant) : static_cast<std::uint64_t>(constant);
+    const std::uint64_t m =
+        constant < 0 ? 0u - static_cast<std::uint64_t>(constant) : static_cast<std::uint64_t>(constant);
     for (std::uint64_t d = 1; d * d <= m; ++d) {
         if (m % d == 0) {
             small.push_back(static_cast<std::int64_t>(d));

@@ -47,7 +47,9 @@ inline std::vector<std::pair<std::uint64_t, int>> factorize(std::uint64_t w) {
 
 // Trial divisors from 2 while they are at most both magnitudes, again from 2 after a hit.
 inline std::pair<std::int64_t, std::int64_t> reduce_fraction(std::int64_t numerator, std::int64_t denominator) {
-    auto abs = [](std::int64_t v) { return v < 0 ? -v : v; };
+    auto abs = [](std::int64_t v) {
+        return v < 0 ? -v : v;
+    };
     std::int64_t k = 2;
     while (k <= abs(numerator) && k <= abs(denominator)) {
         if (numerator % k == 0 && denominator % k == 0) {
