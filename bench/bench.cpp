@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/primes.hpp"
+#include "irreducible/irreducible_factors.hpp"
 #include "quadratic/radical.hpp"
 #include "support/harness.hpp"
 #include "support/literal.hpp"
@@ -92,15 +93,30 @@ void fast_whole_run(benchmark::State& state) {
 }
 BENCHMARK(fast_whole_run)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
+// The factoriser alone, in-process, on the primitive polynomials that --complete hands it
+// (bench/pari_factor.gp times PARI/GP's factor on the same ones).
+void fast_factor_over_integers(benchmark::State& state) {
+    const bench::complete_case& c = bench::complete_cases()[static_cast<std::size_t>(state.range(0))];
+    polynomial p;
+    p.degree = static_cast<std::int32_t>(c.coefficients.size()) - 1;
+    std::copy(c.coefficients.begin(), c.coefficients.end(), p.coefficients.begin());
+    for (auto _ : state) {
+        irreducible_factorisation result;
+        benchmark::DoNotOptimize(factor_over_integers(p, result));
+    }
+    state.SetLabel(c.name);
+}
+BENCHMARK(fast_factor_over_integers)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
 // Whole processes: the program on a worst case against the one-line C program, each
 // started with the input on a file and its output to /dev/null.
-void run_process(const char* program, const std::string& input_file) {
+void run_process(const char* program, const std::string& input_file, const char* option = nullptr) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input_file.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    char* const argv[] = {const_cast<char*>(program), nullptr};
+    char* const argv[] = {const_cast<char*>(program), const_cast<char*>(option), nullptr};
     if (posix_spawn(&pid, program, &files, nullptr, argv, environ) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
@@ -108,10 +124,10 @@ void run_process(const char* program, const std::string& input_file) {
     posix_spawn_file_actions_destroy(&files);
 }
 
-std::string input_file(const bench::worst_case& c) {
-    const std::string path = std::string(P_tmpdir) + "/scomponi_bench_" + c.name;
+std::string input_file(const char* name, const std::string& input) {
+    const std::string path = std::string(P_tmpdir) + "/scomponi_bench_" + name;
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(c.input.data(), 1, c.input.size(), f);
+        std::fwrite(input.data(), 1, input.size(), f);
         std::fclose(f);
     }
     return path;
@@ -119,13 +135,25 @@ std::string input_file(const bench::worst_case& c) {
 
 void process(benchmark::State& state, const char* program) {
     const bench::worst_case& c = bench::worst_cases()[static_cast<std::size_t>(state.range(0))];
-    const std::string path = input_file(c);
+    const std::string path = input_file(c.name, c.input);
     for (auto _ : state) {
         run_process(program, path);
     }
     std::remove(path.c_str());
     state.SetLabel(c.name);
 }
+
+// --complete on the cases above: the dialogue, then the factoriser on what it leaves.
+void process_scomponi_complete(benchmark::State& state) {
+    const bench::complete_case& c = bench::complete_cases()[static_cast<std::size_t>(state.range(0))];
+    const std::string path = input_file(c.name, c.input());
+    for (auto _ : state) {
+        run_process(SCOMPONI_BINARY, path, "--complete");
+    }
+    std::remove(path.c_str());
+    state.SetLabel(c.name);
+}
+BENCHMARK(process_scomponi_complete)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void process_scomponi(benchmark::State& state) {
     process(state, SCOMPONI_BINARY);

@@ -29,4 +29,27 @@ inline const std::vector<worst_case>& worst_cases() {
     return cases;
 }
 
+// The hardest inputs of --complete: what the dialogue leaves to the factoriser.
+struct complete_case {
+    const char* name;
+    std::vector<std::int64_t> coefficients; // highest power first
+    std::string input() const { return testing::typed_polynomial(coefficients); }
+};
+
+inline const std::vector<complete_case>& complete_cases() {
+    static const std::vector<complete_case> cases = {
+        // Irreducible, yet it splits modulo every prime.
+        {"swinnerton_dyer_16",
+         {1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225}},
+        {"x19_minus_1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1}},
+        // (x^2+x+1)(x^3-2)(x^4+x+1)(x^5-x+1)(x^5+2x^2+3)
+        {"irreducible_degrees_2_to_5", {1, 1, 1, 1, 1, 5, 0, -1, -8, -7, -3, -10, -10, -15, -2, 3, 5, -4, -6, -6}},
+        // (x-1)^5 (x+1)^5 (x-2)^3 (x+2)^3 (x-3)(x+3)(x-5): the dialogue finds every zero.
+        {"nineteen_linear_factors", {1,     -5,    -26,   130,    271,   -1355, -1496, 7480,   4831, -24155,
+                                     -9506, 47530, 11521, -57605, -8396, 41980, 3376,  -16880, -576, 2880}},
+        {"x4_plus_4", {1, 0, 0, 0, 4}},
+    };
+    return cases;
+}
+
 } // namespace scomponi::bench

@@ -12,6 +12,12 @@ bool has_integer_factoriser() {
 }
 
 bool factor_over_integers(const polynomial& p, irreducible_factorisation& result) {
+    static_assert(sizeof(long) == sizeof(std::int64_t), "coefficients pass through NTL's long");
+    // NTL's tuning knobs, measured on degree-16 and degree-19 cases (bench/): factoring modulo
+    // 2 primes before choosing one, rather than 7, and no special path for polynomials in a
+    // power of x, cut the time by a third and change no result (the factorisation is unique).
+    NTL::ZZXFac_InitNumPrimes = 2;
+    NTL::ZZXFac_PowerHack = 0;
     NTL::ZZX f;
     for (std::int32_t i = 0; i <= p.degree; ++i) {
         NTL::SetCoeff(f, p.degree - i,
