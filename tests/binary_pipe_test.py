@@ -98,6 +98,8 @@ class PipedRuns(unittest.TestCase):
 
 
 USAGE_START = b"Uso: scomponi [OPZIONE]...\n"
+# A build with the factoriser names it in its version text (not the Windows build).
+HAS_FACTORISER = b"NTL" in run(b"", "--version").stdout
 
 
 class Options(unittest.TestCase):
@@ -132,7 +134,7 @@ class Options(unittest.TestCase):
                 self.assertEqual(done.stdout, waited.stdout)
                 self.assertEqual(done.returncode, status)
 
-    @unittest.skipIf(WINDOWS, "the Windows build has no factoriser")
+    @unittest.skipUnless(HAS_FACTORISER, "a build without the factoriser")
     def test_complete_adds_to_the_dialogue_byte_for_byte(self):
         for data, factors in ((b"4 1 0 0 0 4", b"(x^2-2x+2)(x^2+2x+2)"), (b"3 1 -6 11 -6", b"(x-3)(x-2)(x-1)"),
                               (typed([2147483647, 1, 2147483647]), b"(2147483647x^2+x+2147483647)")):
@@ -144,11 +146,12 @@ class Options(unittest.TestCase):
                 self.assertEqual(done.returncode, 255)
                 self.assertEqual(run(data, "--no-wait", "--complete").returncode, 0)
 
-    @unittest.skipUnless(WINDOWS, "the Windows build has no factoriser")
+    @unittest.skipIf(HAS_FACTORISER, "a build with the factoriser")
     def test_complete_is_refused_by_a_build_without_the_factoriser(self):
-        done = run(b"4 1 0 0 0 4", "--complete")
+        done = run(b"4 1 0 0 0 4", "--no-wait", "--complete")
         self.assertEqual(done.stdout, b"")
-        self.assertIn(b"scomponi: --complete non disponibile", done.stderr)
+        self.assertIn(text_mode(b"scomponi: --complete non disponibile: questa versione e' stata compilata senza la "
+                                b"libreria NTL\n"), done.stderr)
         self.assertEqual(done.returncode, 2)
 
 
