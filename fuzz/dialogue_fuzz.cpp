@@ -2,16 +2,20 @@
 // must hold for every input: the run ends, the key wait comes last, the output is the same
 // for the same input, it is made only of the program's own texts and integers, and a run
 // that reaches the final report ends with " = 0" (the others end with a message of their
-// own: no zero, a leading coefficient of 0, a discriminant past 64 bits, a failed read). Tables are bounds-checked by
-// the build
-// (_GLIBCXX_ASSERTIONS with AddressSanitizer and UndefinedBehaviorSanitizer).
+// own: no zero, a leading coefficient of 0, a discriminant past 64 bits, a failed read).
+// Then the mathematics of the run, by routes of the check's own (support/transcript_check.hpp):
+// the zeros, the candidate lists, every factorisation multiplied back, the endings. Tables
+// are bounds-checked by the build (_GLIBCXX_ASSERTIONS with AddressSanitizer and
+// UndefinedBehaviorSanitizer).
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "support/harness.hpp"
+#include "support/transcript_check.hpp"
 
 namespace {
 
@@ -100,6 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        first.output.ends_with("l'equazione \xE8 incompleta.") ||
                                        first.output.ends_with("era atteso un numero intero.");
     if (!ends_with_own_message) {
+        std::abort();
+    }
+    const scomponi::check::verdict verdict = scomponi::check::check_transcript(first.output, false);
+    if (!verdict.fault.empty()) {
+        std::fprintf(stderr, "wrong mathematics: %s\n", verdict.fault.c_str());
         std::abort();
     }
     return 0;

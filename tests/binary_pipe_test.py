@@ -12,6 +12,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from texts import (BEYOND_64_BITS, COMPLETE_HEADING, DEGREE, ENDED, HEADING, INVALID, RETRY, WARNING, echo,
@@ -86,6 +87,19 @@ class PipedRuns(unittest.TestCase):
         self.assertTrue(out.endswith(text_mode(HEADING + b"(x--1) = 0")))
         if not WINDOWS:
             self.assertEqual(err, b"")
+
+    def test_a_read_of_one_byte_is_not_the_end_of_the_input(self):
+        # The degree arrives alone; the rest after a pause, in a read of its own.
+        process = subprocess.Popen(COMMAND + ["--no-wait"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, start_new_session=True)
+        try:
+            os.write(process.stdin.fileno(), b"1")
+            time.sleep(0.3)
+            out, _ = process.communicate(b" 1 1\n", timeout=TIMEOUT)
+        finally:
+            process.kill()
+        self.assertEqual(out, text_mode(prompts(1) + b"\n\n1x^1+1 = 0\n" + HEADING + b"(x--1) = 0"))
+        self.assertEqual(process.returncode, 0)
 
     @unittest.skipUnless(WINDOWS, "Windows text mode")
     def test_windows_text_mode_input(self):

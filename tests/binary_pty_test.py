@@ -25,14 +25,19 @@ class KeyWait(unittest.TestCase):
         terminal.wait_for(b"(x-2)(x-1) = 0")
 
     def test_key_codes_and_the_mode_restored(self):
+        # The terminal starts with BRKINT set, as after "stty sane", and IGNBRK: during the
+        # wait a break is a key, neither SIGINT nor dropped. Ctrl+\ is a key, not SIGQUIT;
+        # Ctrl+@ (NUL) is the key 0, not the 255 of "no terminal".
         for key, code in ((b"\r", 13), (b"a", 97), (b"Z", 90), (b"7", 55), (b"\x1bOP", 0), (b"\x1b[A", 0),
-                          (b"\x1b", 27), (b"\x03", 3), (b"\x7f", 8), (b"\t", 9), (b" ", 32)):
+                          (b"\x1b", 27), (b"\x03", 3), (b"\x1c", 28), (b"\x00", 0), (b"\x04", 4), (b"\x7f", 8),
+                          (b"\t", 9), (b" ", 32)):
             with self.subTest(key=key):
-                terminal = Terminal([BINARY])
+                terminal = Terminal([BINARY], input_flags=termios.BRKINT | termios.IGNBRK)
                 try:
                     self.dialogue(terminal)
                     terminal.wait_for_raw_mode()
                     self.assertEqual(terminal.mode()[3] & (termios.ECHO | termios.ISIG), 0)
+                    self.assertEqual(terminal.mode()[0] & (termios.BRKINT | termios.IGNBRK), 0)
                     terminal.type(key)
                     self.assertEqual(terminal.finish(), code)
                     self.assertEqual(terminal.mode(), terminal.initial_mode)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
 #include "support/harness.hpp"
 
 namespace scomponi {
@@ -16,7 +17,7 @@ using testing::fake_terminal;
 constexpr std::int32_t untouched = 777;
 
 struct read_case {
-    const char* input;
+    std::string_view input;
     std::vector<std::optional<std::int32_t>> reads; // nullopt: the variable kept its value
     input_state final_state;
 };
@@ -69,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       read_case{"0x\n5\n", {none, none}, invalid}, read_case{"- 5\n", {none, none}, invalid},
                       read_case{"+-5\n", {none}, invalid}, read_case{"abc\n7\n", {none, none}, invalid},
                       read_case{"", {none, none}, ended}, read_case{"   \n\n", {none}, ended},
-                      read_case{"-", {none}, invalid}, read_case{"0x", {none}, invalid},
+                      // A NUL byte is a character that starts no number, not the end of the input.
+                      read_case{std::string_view("\0 5\n", 4), {none}, invalid},
+                      read_case{std::string_view("7\0", 2), {7, none}, invalid}, read_case{"-", {none}, invalid},
+                      read_case{"0x", {none}, invalid},
                       // A number right at the end of the input is read; the next read meets the end.
                       read_case{"5", {5, none}, ended}, read_case{"0", {0, none}, ended},
                       read_case{"3 1 2 3 4\n", {3, 1, 2, 3, 4, none}, ended}),
@@ -158,6 +162,67 @@ TEST(ReadInteger, ASourceThatEndsAfterItsBytesIsNotReadAgain) {
     read_integer(con, v);
     EXPECT_EQ(con.state, input_state::ended);
     EXPECT_EQ(source.reads, 1);
+}
+
+TEST(MakeConsole, ByDefaultBufferedAndLatin1) {
+    fake_terminal terminal;
+    console con = make_console(byte_source{&terminal, fake_terminal::read}, byte_sink{&terminal, fake_terminal::write},
+                               keyboard{&terminal, fake_terminal::wait});
+    EXPECT_FALSE(con.immediate);
+    EXPECT_FALSE(con.utf8_texts);
+    write_text(con, "\xE8");
+    EXPECT_EQ(terminal.output, "") << "delivered before a read or a flush";
+    flush_output(con);
+    EXPECT_EQ(terminal.output, "\xE8");
+}
+
+// A sink that takes `room` bytes and then fails with `error`, and a source that fails at once.
+struct failing_ends {
+    std::string output;
+    std::size_t room = 0;
+    int error = 28; // ENOSPC
+    int writes = 0;
+
+    static int write(void* context, const unsigned char* data, std::size_t size) {
+        auto& self = *static_cast<failing_ends*>(context);
+        ++self.writes;
+        if (self.output.size() + size > self.room) {
+            return self.error;
+        }
+        self.output.append(reinterpret_cast<const char*>(data), size);
+        return 0;
+    }
+    static read_result unreadable(void*, unsigned char*, std::size_t) { return {0, true, 21}; } // EISDIR
+};
+
+TEST(Failures, AFailedWriteStopsEveryLaterReadAndWrite) {
+    for (const bool immediate : {false, true}) {
+        fake_terminal terminal;
+        terminal.input = "3 1 -6 11 -6\n";
+        failing_ends sink;
+        sink.room = immediate ? 20 : 0;
+        console con = make_console(byte_source{&terminal, fake_terminal::read}, byte_sink{&sink, failing_ends::write},
+                                   keyboard{&terminal, fake_terminal::wait}, immediate);
+        EXPECT_EQ(run_dialogue(con), status_failed);
+        EXPECT_EQ(con.failure, io_failure::writing);
+        EXPECT_EQ(con.failure_code, 28);
+        EXPECT_EQ(con.state, input_state::broken);
+        EXPECT_EQ(terminal.key_waits, 0) << "the key wait after a failed write";
+        EXPECT_EQ(sink.writes, 1) << "writes after the first failure";
+        EXPECT_EQ(terminal.position, 0u) << "reads after the first failure";
+    }
+}
+
+TEST(Failures, AReadErrorIsNotTheEndOfTheInput) {
+    fake_terminal terminal;
+    console con = make_console(byte_source{nullptr, failing_ends::unreadable},
+                               byte_sink{&terminal, fake_terminal::write}, keyboard{&terminal, fake_terminal::wait});
+    EXPECT_EQ(run_dialogue(con), status_failed);
+    EXPECT_EQ(con.failure, io_failure::reading);
+    EXPECT_EQ(con.failure_code, 21);
+    EXPECT_EQ(terminal.output, "Inserire il grado dell'equazione che si desidera scomporre: ")
+        << "a message of the dialogue after the read error";
+    EXPECT_EQ(terminal.key_waits, 0);
 }
 
 } // namespace

@@ -26,6 +26,9 @@ TEST(DecodeKey, TerminalBytesBecomeKeyCodes) {
         {"\t", true, 9},
         {" ", true, 32},
         {"\x03", true, 3},
+        {"\x1c", true, 28}, // Ctrl+\, next to Esc: a key of its own
+        {"\x1d", false, 29},
+        {std::string(1, '\0'), true, 0}, // Ctrl+@
         {"\x1bOP", true, 0},
         {"\x1b[A", true, 0},
         {"\x1b[15~", true, 0},
@@ -34,6 +37,11 @@ TEST(DecodeKey, TerminalBytesBecomeKeyCodes) {
          true, 0},
         {"\xc3\xa8", true, 232},
         {"\xc2\xa0", true, 160},
+        // Two bytes of a code point past Latin-1: no character code, not a wrapped one.
+        {"\xc4\x81", true, 0}, // U+0101
+        {"\xc4\xb1", true, 0}, // U+0131
+        {"\xdf\xbf", true, 0}, // U+07FF
+        {"\xc3\x28", true, 0}, // a lead byte without its continuation
         {"\xe2\x82\xac", true, 0},
         {"\xe0\xa4\x95", true, 0}, // U+0915, three bytes
         {"\xe2\x00\x41", true, 0}, // no UTF-8 at all, taken whole

@@ -30,13 +30,18 @@ def console_screen(seen):
 
 
 class Terminal:
-    def __init__(self, command, locale="C", timeout=TIMEOUT, screen=plain):
+    def __init__(self, command, locale="C", timeout=TIMEOUT, screen=plain, input_flags=0):
+        """`input_flags`: c_iflag bits set on the terminal before the program starts."""
         env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"}
         env["LC_ALL"] = locale
         env["LANG"] = locale
         self.timeout = timeout
         self.screen = screen
         self.master, self.slave = pty.openpty()
+        if input_flags:
+            mode = termios.tcgetattr(self.slave)
+            mode[0] |= input_flags
+            termios.tcsetattr(self.slave, termios.TCSANOW, mode)
         self.initial_mode = termios.tcgetattr(self.slave)
 
         def controlling_terminal():

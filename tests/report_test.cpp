@@ -10,6 +10,7 @@
 #include "core/primes.hpp"
 #include "support/exact.hpp"
 #include "support/harness.hpp"
+#include "support/transcript_check.hpp"
 #include "support/typed_input.hpp"
 
 namespace scomponi {
@@ -182,193 +183,16 @@ TEST(FinalReport, TheDiscriminantPast64BitsHasItsOwnMessage) {
 
 // --- The property test: every claim of a run checked in exact integers. ---
 
-// A cursor over a run's text.
-struct reader {
-    const std::string& text;
-    std::size_t pos = 0;
-
-    bool take(const std::string& piece) {
-        if (text.compare(pos, piece.size(), piece) != 0) {
-            return false;
-        }
-        pos += piece.size();
-        return true;
-    }
-    bool number(std::int64_t& value) {
-        const char* start = text.c_str() + pos;
-        char* end = nullptr;
-        errno = 0;
-        const long long v = std::strtoll(start, &end, 10);
-        if (end == start || errno != 0 || (*start != '-' && (*start < '0' || *start > '9'))) {
-            return false;
-        }
-        value = v;
-        pos += static_cast<std::size_t>(end - start);
-        return true;
-    }
-    bool at_end() const { return pos == text.size(); }
-};
-
-std::string factors_of(const std::vector<std::int64_t>& roots) {
-    std::string text;
-    for (const std::int64_t r : roots) {
-        text += "(x-" + std::to_string(r) + ")";
-    }
-    return text;
-}
-
-std::string terms_of(const std::vector<std::int64_t>& q) {
-    std::string text = "(";
-    for (std::size_t k = 0; k < q.size(); ++k) {
-        text += std::to_string(q[k]) + "x^" + std::to_string(q.size() - 1 - k) + (k + 1 < q.size() ? "+" : ") = 0");
-    }
-    return text;
-}
-
-bool reduced(std::int64_t n, std::int64_t d) {
-    return n == 0 || d == -1 || d == 0 || d == 1 || std::gcd(n, d) == 1;
-}
-
-// a * x == y, exactly, for x and y that fit in 128 bits.
-bool times_equals(std::int64_t a, int128 x, int128 y) {
-    return a != 0 && y % a == 0 && y / a == x;
-}
-
-// "(x-N)" or "(x-N/D)": N / D, D 1 when not written.
-bool fraction_factor(reader& in, std::int64_t& n, std::int64_t& d) {
-    d = 1;
-    return in.take("(x-") && in.number(n) && (!in.take("/") || in.number(d)) && in.take(")");
-}
-
-// "(x-([C(]MB SIGN [O][i*][sqrt]R[)])[/T])"
-struct radical_factor {
-    std::int64_t common = 1, minus_b = 0, outside = 1, radicand = 0, two_a = 1;
-    bool imaginary = false;
-};
-
-bool radical_text(reader& in, const std::string& sign, radical_factor& f) {
-    if (!in.take("(x-(") || !in.number(f.minus_b)) {
-        return false;
-    }
-    const bool has_common = in.take("(");
-    if (has_common) {
-        f.common = f.minus_b;
-        if (!in.number(f.minus_b)) {
-            return false;
-        }
-    }
-    if (!in.take(sign)) {
-        return false;
-    }
-    std::int64_t first = 0;
-    const bool has_number = in.number(first);
-    f.imaginary = in.take("i*");
-    const bool has_sqrt = in.take("sqrt");
-    if (has_number && !f.imaginary && !has_sqrt) {
-        f.radicand = first; // a radicand of 1 alone
-    } else {
-        f.outside = has_number ? first : 1;
-        if (!in.number(f.radicand)) {
-            return false;
-        }
-    }
-    if (has_sqrt == (f.radicand == 1) || (has_common && !in.take(")")) || !in.take(")")) {
-        return false;
-    }
-    if (in.take("/") && !in.number(f.two_a)) {
-        return false;
-    }
-    return in.take(")");
-}
-
-// Checks that the text at `in` names the two zeros of a x^2 + b x + c.
-void check_quadratic(reader& in, std::int64_t a, std::int64_t b, std::int64_t c, const std::string& context) {
-    const std::size_t start = in.pos;
-    std::int64_t n1 = 0, d1 = 1, n2 = 0, d2 = 1;
-    if (fraction_factor(in, n1, d1) && fraction_factor(in, n2, d2)) {
-        ASSERT_TRUE(reduced(n1, d1) && reduced(n2, d2)) << context;
-        // a (x - n1/d1)(x - n2/d2): the sum and the product of the zeros.
-        const int128 sum = static_cast<int128>(n1) * d2 + static_cast<int128>(n2) * d1;
-        const int128 d = static_cast<int128>(d1) * d2;
-        ASSERT_TRUE(d != 0 && static_cast<int128>(a) * sum == -static_cast<int128>(b) * d) << context;
-        ASSERT_TRUE(times_equals(a, static_cast<int128>(n1) * n2, static_cast<int128>(c) * d)) << context;
-        return;
-    }
-    in.pos = start;
-    radical_factor plus, minus;
-    ASSERT_TRUE(radical_text(in, " + ", plus) && radical_text(in, " - ", minus)) << context;
-    ASSERT_TRUE(plus.common == minus.common && plus.minus_b == minus.minus_b && plus.outside == minus.outside &&
-                plus.radicand == minus.radicand && plus.two_a == minus.two_a && plus.imaginary == minus.imaginary)
-        << context;
-    // A square-free radicand (by the factorisation that its own tests check); a real root
-    // that is not whole.
-    const prime_factorization radicand_primes = factorize(static_cast<std::uint64_t>(plus.radicand));
-    for (std::size_t i = 0; i < radicand_primes.count; ++i) {
-        ASSERT_EQ(radicand_primes.entries[i].exponent, 1) << context;
-    }
-    ASSERT_TRUE(plus.imaginary || plus.radicand > 1) << context;
-    // The zeros (S +- P root(+-R)) / T with S = C MB and P = C O: their sum 2S/T is -b/a, and
-    // their product (S^2 -+ P^2 R) / T^2 is c/a.
-    const int128 s = static_cast<int128>(plus.common) * plus.minus_b;
-    const int128 p = static_cast<int128>(plus.common) * plus.outside;
-    const int128 t = plus.two_a;
-    ASSERT_TRUE(t != 0 && 2 * s * a == -static_cast<int128>(b) * t) << context;
-    int128 p2r = 0;
-    ASSERT_FALSE(__builtin_mul_overflow(p * p, static_cast<int128>(plus.radicand), &p2r)) << context;
-    const int128 product_numerator = s * s + (plus.imaginary ? p2r : -p2r);
-    ASSERT_TRUE(times_equals(a, product_numerator, static_cast<int128>(c) * t * t)) << context;
-}
+using check::ending;
 
 // Runs the typed polynomial and checks every claim of the run against exact arithmetic of
 // the test's own; returns how the run ended.
-enum class ending { report, no_zero, beyond_64_bits };
-
 ending check_run(const std::vector<std::int64_t>& typed_polynomial) {
     const std::string input = testing::typed_polynomial(typed_polynomial);
-    const std::string text = after_echo(run_on(input).output);
-    const std::string context = input + text;
-    reader in{text};
-    std::vector<std::int64_t> p = typed_polynomial;
-    std::vector<std::int64_t> roots;
-    while (p.size() > 3) {
-        const std::int64_t constant = p.back();
-        const std::vector<std::int64_t> divisors = exact::divisors(constant);
-        EXPECT_TRUE(in.take(listed(constant, divisors))) << "the candidate list: " << context;
-        std::int64_t first = 0;
-        for (const std::int64_t d : divisors) {
-            for (const std::int64_t candidate : {d, -d}) {
-                if (first == 0 && exact::is_zero(p, candidate)) {
-                    first = candidate;
-                }
-            }
-        }
-        if (in.take(none)) {
-            EXPECT_EQ(first, 0) << "a zero was left: " << context;
-            EXPECT_TRUE(in.at_end()) << context;
-            return ending::no_zero;
-        }
-        EXPECT_NE(first, 0) << context;
-        EXPECT_TRUE(in.take(zero_report(first))) << "the zero: " << context;
-        p = exact::divided(p, first);
-        roots.push_back(first);
-        EXPECT_TRUE(in.take(running + factors_of(roots) + terms_of(p))) << "the running factorisation: " << context;
-    }
-    if (p.size() == 3 && !exact::discriminant(p[0], p[1], p[2])) {
-        EXPECT_TRUE(in.take(beyond_64_bits) && in.at_end()) << context;
-        return ending::beyond_64_bits;
-    }
-    EXPECT_TRUE(in.take(final_heading + (p[0] == 1 ? "" : std::to_string(p[0])) + factors_of(roots)))
-        << "the final factorisation: " << context;
-    if (p.size() == 3) {
-        check_quadratic(in, p[0], p[1], p[2], context);
-    } else {
-        std::int64_t n = 0, d = 1;
-        EXPECT_TRUE(fraction_factor(in, n, d) && reduced(n, d) && d != 0 &&
-                    static_cast<int128>(p[0]) * n == -static_cast<int128>(p[1]) * d)
-            << context;
-    }
-    EXPECT_TRUE(in.take(" = 0") && in.at_end()) << context;
-    return ending::report;
+    const std::string output = run_on(input).output;
+    const check::verdict verdict = check::check_transcript(output, true);
+    EXPECT_EQ(verdict.fault, "") << input << after_echo(output);
+    return verdict.end;
 }
 
 bool typeable(const std::vector<std::int64_t>& p) {
@@ -391,7 +215,7 @@ TEST(PropertyTest, EveryZeroQuotientAndFactorOfARunIsExact) {
     auto any = [&] {
         return uniform(lowest, highest) >> uniform(0, 31);
     };
-    int endings[3] = {};
+    int endings[5] = {};
     int runs = 0;
     while (runs < 10000) {
         std::vector<std::int64_t> p;
