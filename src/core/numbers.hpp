@@ -9,6 +9,7 @@
 // factorisation works on unsigned values modulo 2^64.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -40,6 +41,28 @@ constexpr std::optional<std::int64_t> to_int64(int128 value) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(value);
+}
+
+// floor(sqrt(w)).
+constexpr std::uint64_t integer_square_root(std::uint64_t w) {
+    if (w < 2) {
+        return w;
+    }
+    // Newton's method from a power of two at or above the root decreases to its floor.
+    std::uint64_t r = std::uint64_t{1} << ((std::bit_width(w) + 1) / 2);
+    for (std::uint64_t next = (r + w / r) / 2; next < r; next = (r + w / r) / 2) {
+        r = next;
+    }
+    return r;
+}
+
+// The whole square root of w, when w is a perfect square.
+constexpr std::optional<std::uint64_t> exact_square_root(std::uint64_t w) {
+    const std::uint64_t r = integer_square_root(w);
+    if (static_cast<uint128>(r) * r != w) {
+        return std::nullopt;
+    }
+    return r;
 }
 
 } // namespace scomponi

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/ecm.hpp"
+#include "core/montgomery.hpp"
 #include "core/numbers.hpp"
 
 namespace scomponi {
@@ -11,56 +13,6 @@ namespace {
 
 constexpr std::array<std::uint64_t, 25> small_primes = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
                                                         43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
-
-// Arithmetic modulo an odd n in Montgomery form (x stands for x 2^64 mod n), so that a
-// product needs multiplications only, no 128-bit division.
-class montgomery {
-public:
-    explicit montgomery(std::uint64_t n) : n_(n) {
-        inverse_ = n; // n^-1 modulo 2^64 by Newton's iteration, 5 bits right at the start
-        for (int i = 0; i < 5; ++i) {
-            inverse_ *= 2 - n * inverse_;
-        }
-        const std::uint64_t r = static_cast<std::uint64_t>((static_cast<uint128>(1) << 64) % n);
-        r_squared_ = static_cast<std::uint64_t>(static_cast<uint128>(r) * r % n);
-        one_ = r;
-    }
-
-    std::uint64_t from(std::uint64_t x) const { return multiply(x % n_, r_squared_); }
-    std::uint64_t one() const { return one_; }
-    std::uint64_t minus_one() const { return n_ - one_; }
-
-    std::uint64_t multiply(std::uint64_t a, std::uint64_t b) const {
-        const uint128 t = static_cast<uint128>(a) * b;
-        const std::uint64_t m = static_cast<std::uint64_t>(t) * inverse_;
-        const auto high = static_cast<std::uint64_t>(t >> 64);
-        const auto correction = static_cast<std::uint64_t>((static_cast<uint128>(m) * n_) >> 64);
-        return high >= correction ? high - correction : high - correction + n_;
-    }
-
-    std::uint64_t add(std::uint64_t a, std::uint64_t b) const {
-        const std::uint64_t sum = a + b;
-        return sum < a || sum >= n_ ? sum - n_ : sum;
-    }
-
-    std::uint64_t power(std::uint64_t base, std::uint64_t exponent) const {
-        std::uint64_t result = one_;
-        while (exponent > 0) {
-            if ((exponent & 1) != 0) {
-                result = multiply(result, base);
-            }
-            base = multiply(base, base);
-            exponent >>= 1;
-        }
-        return result;
-    }
-
-private:
-    std::uint64_t n_;
-    std::uint64_t inverse_;
-    std::uint64_t r_squared_;
-    std::uint64_t one_;
-};
 
 // A factor of n strictly between 1 and n, by Pollard's rho with Brent's cycle finding; n is
 // odd, composite and has no factor below 100. The walk x -> x^2 + c runs in Montgomery
@@ -107,6 +59,23 @@ std::uint64_t find_factor(std::uint64_t n) {
             return g;
         }
     }
+}
+
+// Below this, rho finds a factor (at most 2^20) in a few hundred steps; above, the
+// elliptic-curve method is faster on the balanced products that are rho's worst case.
+constexpr std::uint64_t rho_limit = std::uint64_t{1} << 40;
+
+// A factor of the odd composite n strictly between 1 and n; n has no factor below 100.
+std::uint64_t split(std::uint64_t n) {
+    if (const std::optional<std::uint64_t> root = exact_square_root(n)) {
+        return *root;
+    }
+    if (n >= rho_limit) {
+        if (const std::uint64_t d = ecm_factor(n); d != 0) {
+            return d;
+        }
+    }
+    return find_factor(n); // always ends: rho on an odd composite that is no square
 }
 
 void add_factor(prime_factorization& result, std::uint64_t prime, int exponent) {
@@ -188,7 +157,7 @@ prime_factorization factorize(std::uint64_t n) {
         if (is_prime(m)) {
             add_factor(result, m, 1);
         } else {
-            const std::uint64_t d = find_factor(m);
+            const std::uint64_t d = split(m);
             pending[pending_count++] = d;
             pending[pending_count++] = m / d;
         }

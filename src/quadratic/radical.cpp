@@ -1,31 +1,9 @@
 #include "quadratic/radical.hpp"
 
-#include <bit>
-
 #include "core/numbers.hpp"
 #include "core/primes.hpp"
 
 namespace scomponi {
-
-std::uint64_t integer_square_root(std::uint64_t w) {
-    if (w < 2) {
-        return w;
-    }
-    // Newton's method from a power of two at or above the root decreases to its floor.
-    std::uint64_t r = std::uint64_t{1} << ((std::bit_width(w) + 1) / 2);
-    for (std::uint64_t next = (r + w / r) / 2; next < r; next = (r + w / r) / 2) {
-        r = next;
-    }
-    return r;
-}
-
-std::optional<std::uint64_t> exact_square_root(std::uint64_t w) {
-    const std::uint64_t r = integer_square_root(w);
-    if (static_cast<uint128>(r) * r != w) {
-        return std::nullopt;
-    }
-    return r;
-}
 
 namespace {
 

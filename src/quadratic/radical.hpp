@@ -5,13 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/numbers.hpp" // integer_square_root, exact_square_root
+
 namespace scomponi {
-
-// floor(sqrt(w)).
-std::uint64_t integer_square_root(std::uint64_t w);
-
-// The whole square root of w, when w is a perfect square.
-std::optional<std::uint64_t> exact_square_root(std::uint64_t w);
 
 // The zeros read common_factor * (minus_b +- outside_factor * root(radicand)) / two_a.
 struct radical_form {
