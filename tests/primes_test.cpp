@@ -4,8 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/numbers.hpp"
 #include "core/primes.hpp"
+#include "support/hard_set.hpp"
 #include "support/literal.hpp"
+#include "support/reference_primes.hpp"
 
 namespace scomponi {
 namespace {
@@ -83,9 +86,115 @@ TEST(IsPrime, AgreesWithASieveAndWithStrongPseudoprimes) {
     EXPECT_FALSE(is_prime(0));
     EXPECT_FALSE(is_prime(1));
     // Strong pseudoprimes to several small bases, and Carmichael numbers.
-    for (const std::uint64_t n : {3215031751ULL, 3825123056546413051ULL, 561ULL, 41041ULL, 2152302898747ULL,
-                                  3474749660383ULL, 341550071728321ULL}) {
+    // Strong pseudoprimes to base 2 (which only the Lucas half rejects), to several small
+    // bases, Carmichael numbers, strong Lucas pseudoprimes (which only base 2 rejects), and
+    // squares of primes, for which no D gives (D / n) = -1.
+    for (const std::uint64_t n : {2047ULL,
+                                  3277ULL,
+                                  4033ULL,
+                                  4681ULL,
+                                  8321ULL,
+                                  15841ULL,
+                                  29341ULL,
+                                  42799ULL,
+                                  49141ULL,
+                                  52633ULL,
+                                  3215031751ULL,
+                                  3825123056546413051ULL,
+                                  561ULL,
+                                  41041ULL,
+                                  2152302898747ULL,
+                                  3474749660383ULL,
+                                  341550071728321ULL,
+                                  5459ULL,
+                                  5777ULL,
+                                  10877ULL,
+                                  16109ULL,
+                                  18971ULL,
+                                  22499ULL,
+                                  10403ULL * 10403,
+                                  4294967291ULL * 4294967291ULL,
+                                  18446744073709551615ULL}) {
         EXPECT_FALSE(is_prime(n)) << n;
+        EXPECT_FALSE(reference::is_prime_seven_bases(n)) << n;
+    }
+}
+
+TEST(IsPrime, AgreesWithTheSevenBaseTest) {
+    for (std::uint64_t n = 0; n < 10000000; ++n) {
+        ASSERT_EQ(is_prime(n), reference::is_prime_seven_bases(n)) << n;
+    }
+    for (const std::uint64_t n : hard_set::primes_below_2_to_63(100)) {
+        ASSERT_TRUE(is_prime(n) && reference::is_prime_seven_bases(n)) << n;
+    }
+    for (const std::uint64_t n : hard_set::semiprimes()) {
+        ASSERT_FALSE(is_prime(n) || reference::is_prime_seven_bases(n)) << n;
+    }
+    hard_set::splitmix64 random{7};
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t n = random.next() | 1;
+        ASSERT_EQ(is_prime(n), reference::is_prime_seven_bases(n)) << n;
+    }
+}
+
+// The product of the entries is w and each prime is prime by the seven-base test.
+void expect_complete_and_prime(std::uint64_t w) {
+    const prime_factorization f = factorize(w);
+    uint128 product = 1;
+    for (std::size_t i = 0; i < f.count; ++i) {
+        ASSERT_TRUE(reference::is_prime_seven_bases(f.entries[i].prime)) << w << ": " << f.entries[i].prime;
+        ASSERT_TRUE(i == 0 || f.entries[i - 1].prime < f.entries[i].prime) << w;
+        for (int e = 0; e < f.entries[i].exponent; ++e) {
+            product *= f.entries[i].prime;
+        }
+    }
+    ASSERT_TRUE(product == w || (w == 0 && f.count == 0)) << w;
+}
+
+TEST(Factorize, MultipliesBackToEveryValueInPrimes) {
+    for (std::uint64_t w = 0; w <= 1000000; ++w) {
+        expect_complete_and_prime(w);
+    }
+    for (const std::uint64_t w : hard_set::semiprimes()) {
+        const prime_factorization f = factorize(w);
+        ASSERT_EQ(f.count, 2u) << w;
+        expect_complete_and_prime(w);
+    }
+    // Random values: products of 2 to 15 primes of random sizes, prime powers, squares of
+    // primes near 2^32.
+    hard_set::splitmix64 random{11};
+    for (int i = 0; i < 100000; ++i) {
+        uint128 w = 1;
+        switch (i % 3) {
+        case 0: {
+            const int primes = 2 + static_cast<int>(random.next() % 14);
+            for (int k = 0; k < primes; ++k) {
+                const int bits = 2 + static_cast<int>(random.next() % (64 / primes));
+                const uint128 p = hard_set::next_prime((random.next() >> (64 - bits)) | 2);
+                if (w * p >> 64 != 0) {
+                    break;
+                }
+                w *= p;
+            }
+            break;
+        }
+        case 1: {
+            const std::uint64_t p = hard_set::next_prime(random.next() % 4000000 + 3);
+            for (uint128 power = p; power >> 64 == 0; power *= p) {
+                w = power;
+                if (random.next() % 3 == 0) {
+                    break;
+                }
+            }
+            break;
+        }
+        default: {
+            const uint128 p = hard_set::next_prime((std::uint64_t{1} << 32) - 1 - random.next() % 100000000);
+            w = p * p >> 64 == 0 ? p * p : p;
+            break;
+        }
+        }
+        expect_complete_and_prime(static_cast<std::uint64_t>(w));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "core/ecm.hpp"
 #include "core/montgomery.hpp"
@@ -90,6 +91,108 @@ void add_factor(prime_factorization& result, std::uint64_t prime, int exponent) 
 
 } // namespace
 
+namespace {
+
+// Whether n is a strong probable prime to base 2: n - 1 = odd 2^twos.
+bool strong_probable_prime_base_2(const montgomery& mod, std::uint64_t n) {
+    std::uint64_t odd = n - 1;
+    int twos = 0;
+    while ((odd & 1) == 0) {
+        odd >>= 1;
+        ++twos;
+    }
+    std::uint64_t x = mod.power(mod.add(mod.one(), mod.one()), odd);
+    if (x == mod.one() || x == mod.minus_one()) {
+        return true;
+    }
+    for (int i = 1; i < twos; ++i) {
+        x = mod.multiply(x, x);
+        if (x == mod.minus_one()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The Jacobi symbol (a / n) for an odd n.
+int jacobi(std::int64_t a, std::uint64_t n) {
+    std::uint64_t x = a >= 0 ? static_cast<std::uint64_t>(a) % n : n - magnitude(a) % n;
+    int result = 1;
+    while (x != 0) {
+        while ((x & 1) == 0) {
+            x >>= 1;
+            if ((n & 7) == 3 || (n & 7) == 5) {
+                result = -result;
+            }
+        }
+        std::swap(x, n);
+        if ((x & 3) == 3 && (n & 3) == 3) {
+            result = -result;
+        }
+        x %= n;
+    }
+    return n == 1 ? result : 0;
+}
+
+// The residue of a signed value, in Montgomery form.
+std::uint64_t residue(const montgomery& mod, std::int64_t a) {
+    const std::uint64_t n = mod.modulus();
+    return mod.from(a >= 0 ? static_cast<std::uint64_t>(a) % n : n - magnitude(a) % n);
+}
+
+// The strong Lucas probable-prime test with Selfridge's parameters: D the first of 5, -7, 9,
+// -11, ... with (D / n) = -1, P = 1, Q = (1 - D) / 4. n is odd, not a square, above 100.
+bool strong_lucas_probable_prime(const montgomery& mod, std::uint64_t n) {
+    std::int64_t d = 5;
+    for (int j = jacobi(d, n); j != -1; j = jacobi(d, n)) {
+        if (j == 0 && magnitude(d) != n) {
+            return false; // d shares a factor with n
+        }
+        d = d > 0 ? -(d + 2) : -d + 2;
+    }
+    const std::uint64_t big_d = residue(mod, d);
+    const std::uint64_t q = residue(mod, (1 - d) / 4);
+    // n + 1 = odd 2^twos; n is below 2^64 - 1, which 3 divides.
+    std::uint64_t odd = n + 1;
+    int twos = 0;
+    while ((odd & 1) == 0) {
+        odd >>= 1;
+        ++twos;
+    }
+    // U_k, V_k and Q^k from k = 1, doubling along the bits of `odd` and adding one where a bit is set.
+    std::uint64_t u = mod.one();
+    std::uint64_t v = mod.one(); // V_1 = P
+    std::uint64_t qk = q;
+    for (int bit = 62 - __builtin_clzll(odd); bit >= 0; --bit) {
+        u = mod.multiply(u, v);
+        v = mod.subtract(mod.multiply(v, v), mod.add(qk, qk));
+        qk = mod.multiply(qk, qk);
+        if (((odd >> bit) & 1) != 0) {
+            const std::uint64_t next_u = mod.half(mod.add(u, v));
+            v = mod.half(mod.add(mod.multiply(big_d, u), v));
+            u = next_u;
+            qk = mod.multiply(qk, q);
+        }
+    }
+    if (u == 0 || v == 0) {
+        return true;
+    }
+    for (int r = 1; r < twos; ++r) {
+        v = mod.subtract(mod.multiply(v, v), mod.add(qk, qk));
+        qk = mod.multiply(qk, qk);
+        if (v == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// Baillie-PSW: a strong probable prime to base 2 that is also a strong Lucas probable prime.
+// No composite below 2^64 passes both (Feitsma's list of the base-2 pseudoprimes, checked
+// against the Lucas test), so the test is exact here, with one modular exponentiation and
+// one Lucas sequence where seven exponentiations used to be.
 bool is_prime(std::uint64_t n) {
     if (n < 2) {
         return false;
@@ -102,32 +205,8 @@ bool is_prime(std::uint64_t n) {
     if (n < 100 * 100) {
         return true;
     }
-    std::uint64_t odd = n - 1;
-    int twos = 0;
-    while ((odd & 1) == 0) {
-        odd >>= 1;
-        ++twos;
-    }
     const montgomery mod(n);
-    // These seven bases decide every 64-bit value (Jim Sinclair's set).
-    for (const std::uint64_t base : {2ULL, 325ULL, 9375ULL, 28178ULL, 450775ULL, 9780504ULL, 1795265022ULL}) {
-        if (base % n == 0) {
-            continue;
-        }
-        std::uint64_t x = mod.power(mod.from(base), odd);
-        if (x == mod.one() || x == mod.minus_one()) {
-            continue;
-        }
-        bool witness = true;
-        for (int i = 1; i < twos && witness; ++i) {
-            x = mod.multiply(x, x);
-            witness = x != mod.minus_one();
-        }
-        if (witness) {
-            return false;
-        }
-    }
-    return true;
+    return strong_probable_prime_base_2(mod, n) && !exact_square_root(n) && strong_lucas_probable_prime(mod, n);
 }
 
 prime_factorization factorize(std::uint64_t n) {
