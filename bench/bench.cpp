@@ -8,13 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/primes.hpp"
 #include "irreducible/irreducible_factors.hpp"
 #include "quadratic/radical.hpp"
+#include "support/hard_set.hpp"
 #include "support/harness.hpp"
 #include "support/literal.hpp"
 #include "worst_cases.hpp"
@@ -57,6 +61,48 @@ void fast_factorize(benchmark::State& state) {
     state.SetLabel(std::to_string(w));
 }
 BENCHMARK(fast_factorize)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The hard set: 201 balanced semiprimes of 62 and 63 bits and 100 primes below 2^63. The
+// time is the mean per number; the counters give the median and the maximum over the set
+// (each number's best of 5 runs), and the hardest case for rho on its own.
+const std::vector<std::uint64_t>& hard_numbers(std::int64_t which) {
+    static const std::vector<std::uint64_t> semiprimes = hard_set::semiprimes();
+    static const std::vector<std::uint64_t> primes = hard_set::primes_below_2_to_63(100);
+    return which == 0 ? semiprimes : primes;
+}
+
+double microseconds_to_factorize(std::uint64_t w) {
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(factorize(w).count);
+        best =
+            std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+void fast_factorize_hard_set(benchmark::State& state) {
+    const std::vector<std::uint64_t>& set = hard_numbers(state.range(0));
+    for (auto _ : state) {
+        for (const std::uint64_t w : set) {
+            benchmark::DoNotOptimize(factorize(w).count);
+        }
+    }
+    std::vector<double> times;
+    for (const std::uint64_t w : set) {
+        times.push_back(microseconds_to_factorize(w));
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["max_us"] = times.back();
+    if (state.range(0) == 0) {
+        state.counters["hardest_for_rho_us"] = microseconds_to_factorize(hard_set::hardest_for_rho);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set.size()));
+    state.SetLabel(state.range(0) == 0 ? "semiprimes" : "primes");
+}
+BENCHMARK(fast_factorize_hard_set)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // Trial division from 2 after every hit: 2^31 - 1 only, the others would take centuries.
 void literal_factorize(benchmark::State& state) {
@@ -153,6 +199,50 @@ void process_scomponi_complete(benchmark::State& state) {
     std::remove(path.c_str());
     state.SetLabel(c.name);
 }
+// The hard set as whole runs: each number the discriminant of a typed quadratic. The time
+// is the mean per process; the counters give the median and the maximum over the set (each
+// number's best of 3 runs), beside the one-line C program's median.
+double microseconds_to_run(const char* program, const std::string& path) {
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        run_process(program, path);
+        best =
+            std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+void process_scomponi_hard_set(benchmark::State& state) {
+    std::vector<std::string> paths;
+    for (const std::uint64_t w : hard_numbers(state.range(0))) {
+        if (const auto q = hard_set::quadratic_with_discriminant(w)) {
+            const std::string name = "hard_" + std::to_string(w);
+            paths.push_back(input_file(name.c_str(), testing::typed({2, (*q)[0], (*q)[1], (*q)[2]})));
+        }
+    }
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            run_process(SCOMPONI_BINARY, path);
+        }
+    }
+    std::vector<double> times, trivial;
+    for (const std::string& path : paths) {
+        times.push_back(microseconds_to_run(SCOMPONI_BINARY, path));
+        trivial.push_back(microseconds_to_run(TRIVIAL_BINARY, path));
+        std::remove(path.c_str());
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(trivial.begin(), trivial.end());
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["max_us"] = times.back();
+    state.counters["trivial_median_us"] = trivial[trivial.size() / 2];
+    state.counters["quadratics"] = static_cast<double>(paths.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(paths.size()));
+    state.SetLabel(state.range(0) == 0 ? "semiprimes" : "primes");
+}
+BENCHMARK(process_scomponi_hard_set)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 BENCHMARK(process_scomponi_complete)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void process_scomponi(benchmark::State& state) {

@@ -1,6 +1,9 @@
-\\ PARI/GP's factor on the polynomials that bench/bench.cpp's fast_factor_over_integers
-\\ times (bench/worst_cases.hpp, complete_cases), in microseconds per call:
-\\     gp -q bench/pari_factor.gp
+\\ PARI/GP's factor on what bench/bench.cpp times, in microseconds per call: the polynomials
+\\ of fast_factor_over_integers (bench/worst_cases.hpp, complete_cases), then, when HARD_SET
+\\ names the file that build/bench/hard_set_numbers writes, the numbers of
+\\ fast_factorize_hard_set, with the median and the maximum (each number's best of 5 runs of
+\\ at least 20 ms):
+\\     ./build/bench/hard_set_numbers > /tmp/hard_set.txt && HARD_SET=/tmp/hard_set.txt gp -q bench/pari_factor.gp
 cases = [ \
   ["swinnerton_dyer_16", x^16-136*x^14+6476*x^12-141912*x^10+1513334*x^8-7453176*x^6+13950764*x^4-5596840*x^2+46225], \
   ["x19_minus_1", x^19-1], \
@@ -12,5 +15,22 @@ cases = [ \
     p = cases[k][2]; n = 0; start = getabstime();
     while (getabstime() - start < 1000, for (i = 1, 100, factor(p)); n += 100);
     printf("%-28s %8.1f us\n", cases[k][1], 1000.0 * (getabstime() - start) / n));
+}
+{
+  file = getenv("HARD_SET");
+  if (file,
+    numbers = readvec(file);
+    for (part = 1, 2,
+      set = if (part == 1, numbers[1..201], numbers[202..#numbers]);
+      times = vector(#set, k,
+        best = oo;
+        for (run = 1, 5,
+          n = 0; start = getabstime();
+          while (getabstime() - start < 20, for (i = 1, 10, factor(set[k])); n += 10);
+          best = min(best, (getabstime() - start) / n));
+        best);
+      times = vecsort(times);
+      printf("hard set %-18s median %8.1f us   max %8.1f us\n", if (part == 1, "semiprimes", "primes"),
+             1000.0 * times[#times \ 2 + 1], 1000.0 * times[#times])));
 }
 quit

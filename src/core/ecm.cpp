@@ -34,15 +34,15 @@ constexpr bool is_small_prime(std::uint64_t p) {
     return true;
 }
 
-// The product of the largest power of each prime up to B1, in 64-bit pieces.
-struct stage1_multipliers {
-    std::array<std::uint64_t, 16> pieces{};
-    std::size_t count = 0;
+// The product of the largest power of each prime up to B1, as 64-bit words, lowest first.
+struct stage1_multiplier {
+    std::array<std::uint64_t, 8> words{};
+    std::size_t count = 1;
 };
 
-constexpr stage1_multipliers make_stage1_multipliers() {
-    stage1_multipliers m;
-    std::uint64_t piece = 1;
+constexpr stage1_multiplier make_stage1_multiplier() {
+    stage1_multiplier m;
+    m.words[0] = 1;
     for (std::uint64_t p = 2; p <= stage1_bound; ++p) {
         if (!is_small_prime(p)) {
             continue;
@@ -51,17 +51,20 @@ constexpr stage1_multipliers make_stage1_multipliers() {
         while (power <= stage1_bound / p) {
             power *= p;
         }
-        if (piece > UINT64_MAX / power) {
-            m.pieces[m.count++] = piece;
-            piece = 1;
+        uint128 carry = 0;
+        for (std::size_t i = 0; i < m.count; ++i) {
+            const uint128 product = static_cast<uint128>(m.words[i]) * power + carry;
+            m.words[i] = static_cast<std::uint64_t>(product);
+            carry = product >> 64;
         }
-        piece *= power;
+        if (carry != 0) {
+            m.words[m.count++] = static_cast<std::uint64_t>(carry);
+        }
     }
-    m.pieces[m.count++] = piece;
     return m;
 }
 
-constexpr stage1_multipliers stage1 = make_stage1_multipliers();
+constexpr stage1_multiplier stage1 = make_stage1_multiplier();
 
 constexpr std::array<std::uint64_t, babies> make_baby_steps() {
     std::array<std::uint64_t, babies> steps{};
@@ -75,6 +78,26 @@ constexpr std::array<std::uint64_t, babies> make_baby_steps() {
 }
 
 constexpr std::array<std::uint64_t, babies> baby_steps = make_baby_steps();
+
+// The giant steps m D up to B2 + D, and for each the babies j for which m D - j or m D + j
+// is a prime above B1 and at most B2: only those pairs can show the missing prime.
+constexpr std::size_t giants = (stage2_bound + giant / 2) / giant + 1;
+
+constexpr std::array<std::uint32_t, giants + 1> make_prime_pairs() {
+    std::array<std::uint32_t, giants + 1> used{};
+    for (std::size_t m = 1; m <= giants; ++m) {
+        for (std::size_t b = 0; b < babies; ++b) {
+            for (const std::uint64_t q : {m * giant - baby_steps[b], m * giant + baby_steps[b]}) {
+                if (q > stage1_bound && q <= stage2_bound && is_small_prime(q)) {
+                    used[m] |= std::uint32_t{1} << b;
+                }
+            }
+        }
+    }
+    return used;
+}
+
+constexpr std::array<std::uint32_t, giants + 1> prime_pairs = make_prime_pairs();
 
 struct point {
     std::uint64_t x;
@@ -104,6 +127,36 @@ public:
         return {mod_.multiply(difference.z, mod_.multiply(s, s)), mod_.multiply(difference.x, mod_.multiply(d, d))};
     }
 
+    // P + Q, given P - Q with a Z of 1: one product less.
+    point sum_normalised(point p, point q, std::uint64_t difference_x) const {
+        const std::uint64_t u = mod_.multiply(mod_.subtract(p.x, p.z), mod_.add(q.x, q.z));
+        const std::uint64_t v = mod_.multiply(mod_.add(p.x, p.z), mod_.subtract(q.x, q.z));
+        const std::uint64_t s = mod_.add(u, v);
+        const std::uint64_t d = mod_.subtract(u, v);
+        return {mod_.multiply(s, s), mod_.multiply(difference_x, mod_.multiply(d, d))};
+    }
+
+    // k P for the stage-1 multiplier k, P = (x : 1), by Montgomery's ladder.
+    point stage1_times(std::uint64_t x) const {
+        const point p{x, mod_.one()};
+        point low = p;
+        point high = twice(p);
+        const std::uint64_t top = stage1.words[stage1.count - 1];
+        for (std::size_t w = stage1.count; w-- > 0;) {
+            const int first_bit = w == stage1.count - 1 ? 62 - __builtin_clzll(top) : 63;
+            for (int bit = first_bit; bit >= 0; --bit) {
+                if (((stage1.words[w] >> bit) & 1) != 0) {
+                    low = sum_normalised(high, low, x);
+                    high = twice(high);
+                } else {
+                    high = sum_normalised(high, low, x);
+                    low = twice(low);
+                }
+            }
+        }
+        return low;
+    }
+
     // k P for k >= 1, by Montgomery's ladder.
     point times(point p, std::uint64_t k) const {
         point low = p;
@@ -125,22 +178,27 @@ private:
     std::uint64_t a24_;
 };
 
-// x^-1 modulo n, or 0 when x and n share a factor.
+// x^-1 modulo n, or 0 when x and n share a factor. Euclid's algorithm in 64-bit words: the
+// coefficients of x alternate in sign and grow in magnitude up to n, so their magnitudes
+// are kept, and the sign of the last one is that of (-1)^(steps + 1).
 std::uint64_t inverse(std::uint64_t x, std::uint64_t n) {
-    int128 r0 = n, r1 = x % n, t0 = 0, t1 = 1;
+    std::uint64_t r0 = n, r1 = x % n;
+    std::uint64_t t0 = 0, t1 = 1;
+    bool odd_steps = false;
     while (r1 != 0) {
-        const int128 q = r0 / r1;
-        const int128 r2 = r0 - q * r1;
+        const std::uint64_t q = r0 / r1;
+        const std::uint64_t r2 = r0 - q * r1;
         r0 = r1;
         r1 = r2;
-        const int128 t2 = t0 - q * t1;
+        const std::uint64_t t2 = t0 + q * t1;
         t0 = t1;
         t1 = t2;
+        odd_steps = !odd_steps;
     }
     if (r0 != 1) {
         return 0;
     }
-    return static_cast<std::uint64_t>(t0 < 0 ? t0 + n : t0);
+    return odd_steps ? t0 : n - t0;
 }
 
 // The gcd of n and the ordinary value of the Montgomery form x, when it is a proper factor.
@@ -161,17 +219,19 @@ std::uint64_t try_curve(const montgomery& mod, std::uint64_t sigma) {
     const std::uint64_t v_minus_u = mod.subtract(v, u);
     const std::uint64_t numerator = mod.multiply(mod.multiply(mod.multiply(v_minus_u, v_minus_u), v_minus_u),
                                                  mod.add(mod.add(mod.add(u, u), u), v));
-    const std::uint64_t denominator = mod.multiply(mod.multiply(mod.from(16), u3), v);
-    const std::uint64_t plain_inverse = inverse(mod.to(denominator), n);
+    // One inverse for both (A + 2) / 4 and the starting point's x = u^3 / v^3.
+    const std::uint64_t a24_denominator = mod.multiply(mod.multiply(mod.from(16), u3), v);
+    const std::uint64_t v3 = mod.multiply(mod.multiply(v, v), v);
+    const std::uint64_t both = mod.multiply(a24_denominator, v3);
+    const std::uint64_t plain_inverse = inverse(mod.to(both), n);
     if (plain_inverse == 0) {
-        return proper_factor(mod, denominator);
+        return proper_factor(mod, both);
     }
-    const curve e(mod, mod.multiply(numerator, mod.from(plain_inverse)));
+    const std::uint64_t inverse_both = mod.from(plain_inverse);
+    const curve e(mod, mod.multiply(mod.multiply(numerator, v3), inverse_both));
+    const std::uint64_t x0 = mod.multiply(mod.multiply(u3, a24_denominator), inverse_both);
 
-    point q{u3, mod.multiply(mod.multiply(v, v), v)};
-    for (std::size_t i = 0; i < stage1.count; ++i) {
-        q = e.times(q, stage1.pieces[i]);
-    }
+    const point q = e.stage1_times(x0);
     if (const std::uint64_t g = proper_factor(mod, q.z); g != 0) {
         return g;
     }
@@ -207,15 +267,17 @@ std::uint64_t try_curve(const montgomery& mod, std::uint64_t sigma) {
     point previous = step; // m = 1, then m D Q = (m - 1) D Q + D Q with the difference (m - 2) D Q
     point current = e.twice(step);
     std::uint64_t accumulated = mod.one();
-    auto collect = [&](point giant_point) {
+    auto collect = [&](point giant_point, std::size_t m) {
         for (std::size_t b = 0; b < babies; ++b) {
-            accumulated =
-                mod.multiply(accumulated, mod.subtract(giant_point.x, mod.multiply(baby_x[b], giant_point.z)));
+            if (((prime_pairs[m] >> b) & 1) != 0) {
+                accumulated =
+                    mod.multiply(accumulated, mod.subtract(giant_point.x, mod.multiply(baby_x[b], giant_point.z)));
+            }
         }
     };
-    collect(step);
-    for (std::uint64_t m = 2; (m - 1) * giant < stage2_bound; ++m) {
-        collect(current);
+    collect(step, 1);
+    for (std::size_t m = 2; m <= giants; ++m) {
+        collect(current, m);
         const point next = e.sum(current, step, previous);
         previous = current;
         current = next;
