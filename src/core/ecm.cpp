@@ -136,38 +136,22 @@ public:
         return {mod_.multiply(s, s), mod_.multiply(difference_x, mod_.multiply(d, d))};
     }
 
-    // k P for the stage-1 multiplier k, P = (x : 1), by Montgomery's ladder.
-    point stage1_times(std::uint64_t x) const {
+    // k P for P = (x : 1) and k >= 1 given as 64-bit words, lowest first, by Montgomery's
+    // ladder.
+    point times(std::uint64_t x, const std::uint64_t* words, std::size_t count) const {
         const point p{x, mod_.one()};
         point low = p;
         point high = twice(p);
-        const std::uint64_t top = stage1.words[stage1.count - 1];
-        for (std::size_t w = stage1.count; w-- > 0;) {
-            const int first_bit = w == stage1.count - 1 ? 62 - __builtin_clzll(top) : 63;
+        for (std::size_t w = count; w-- > 0;) {
+            const int first_bit = w == count - 1 ? 62 - __builtin_clzll(words[w]) : 63;
             for (int bit = first_bit; bit >= 0; --bit) {
-                if (((stage1.words[w] >> bit) & 1) != 0) {
+                if (((words[w] >> bit) & 1) != 0) {
                     low = sum_normalised(high, low, x);
                     high = twice(high);
                 } else {
                     high = sum_normalised(high, low, x);
                     low = twice(low);
                 }
-            }
-        }
-        return low;
-    }
-
-    // k P for k >= 1, by Montgomery's ladder.
-    point times(point p, std::uint64_t k) const {
-        point low = p;
-        point high = twice(p);
-        for (int bit = 62 - __builtin_clzll(k); bit >= 0; --bit) {
-            if (((k >> bit) & 1) != 0) {
-                low = sum(high, low, p);
-                high = twice(high);
-            } else {
-                high = sum(high, low, p);
-                low = twice(low);
             }
         }
         return low;
@@ -231,7 +215,7 @@ std::uint64_t try_curve(const montgomery& mod, std::uint64_t sigma) {
     const curve e(mod, mod.multiply(mod.multiply(numerator, v3), inverse_both));
     const std::uint64_t x0 = mod.multiply(mod.multiply(u3, a24_denominator), inverse_both);
 
-    const point q = e.stage1_times(x0);
+    const point q = e.times(x0, stage1.words.data(), stage1.count);
     if (const std::uint64_t g = proper_factor(mod, q.z); g != 0) {
         return g;
     }
@@ -263,7 +247,7 @@ std::uint64_t try_curve(const montgomery& mod, std::uint64_t sigma) {
     }
     // The giant steps m D Q from just below B1 to B2: where some m D +- j is the missing
     // prime, m D Q and j Q have the same x modulo that factor.
-    const point step = e.times(q, giant);
+    const point step = e.times(baby_x[0], &giant, 1); // baby 0 is Q itself
     point previous = step; // m = 1, then m D Q = (m - 1) D Q + D Q with the difference (m - 2) D Q
     point current = e.twice(step);
     std::uint64_t accumulated = mod.one();
