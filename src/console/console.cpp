@@ -127,14 +127,35 @@ void write_text(console& con, std::string_view text) {
     end_write(con);
 }
 
+namespace {
+
+constexpr std::size_t longest_integer = 20; // "-9223372036854775808"
+
+// The digits of value into the buffer, which has room for them.
+void put_integer(console& con, std::int64_t value) {
+    char* const start = reinterpret_cast<char*>(con.out_buffer.data() + con.out_len);
+    const auto result = std::to_chars(start, start + longest_integer, value);
+    con.out_len += static_cast<std::size_t>(result.ptr - start);
+}
+
+} // namespace
+
 void write_integer(console& con, std::int64_t value) {
-    constexpr std::size_t longest = 20; // "-9223372036854775808"
-    if (con.out_buffer.size() - con.out_len < longest) {
+    if (con.out_buffer.size() - con.out_len < longest_integer) {
         flush_output(con);
     }
-    char* const start = reinterpret_cast<char*>(con.out_buffer.data() + con.out_len);
-    const auto result = std::to_chars(start, start + longest, value);
-    con.out_len += static_cast<std::size_t>(result.ptr - start);
+    put_integer(con, value);
+    end_write(con);
+}
+
+void write_spaced_integers(console& con, std::span<const std::int64_t> values) {
+    for (const std::int64_t value : values) {
+        if (con.out_buffer.size() - con.out_len < longest_integer + 1) {
+            flush_output(con);
+        }
+        con.out_buffer[con.out_len++] = ' ';
+        put_integer(con, value);
+    }
     end_write(con);
 }
 

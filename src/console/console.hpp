@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace scomponi {
@@ -79,6 +80,9 @@ void write_text(console& con, std::string_view text);
 // Decimal, "-" only for a negative value.
 void write_integer(console& con, std::int64_t value);
 void write_char(console& con, char c);
+// Each value with a space before it, as write_char(' ') and write_integer for each, without
+// their per-call overhead: the divisor lists run to thousands of numbers.
+void write_spaced_integers(console& con, std::span<const std::int64_t> values);
 
 // Reads one integer: white space skipped, one sign, then a decimal, octal ("0" and an octal
 // digit) or hexadecimal ("0x") number, accumulated with 32-bit wrapping. On failure the

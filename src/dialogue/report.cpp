@@ -112,10 +112,7 @@ void write_divisor_list(console& con, std::int64_t constant, const divisor_list&
     write_text(con, "\n\nDIV(");
     write_integer(con, constant);
     write_text(con, ") = {");
-    for (std::size_t i = 0; i < list.count; ++i) {
-        write_text(con, " ");
-        write_integer(con, list.candidates[i]);
-    }
+    write_spaced_integers(con, std::span(list.candidates.data(), list.count));
     write_text(con, " }");
 }
 
