@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ecm.hpp"
 #include "core/numbers.hpp"
 #include "core/primes.hpp"
 #include "support/hard_set.hpp"
@@ -134,6 +135,21 @@ TEST(IsPrime, AgreesWithTheSevenBaseTest) {
     for (int i = 0; i < 200000; ++i) {
         const std::uint64_t n = random.next() | 1;
         ASSERT_EQ(is_prime(n), reference::is_prime_seven_bases(n)) << n;
+    }
+}
+
+// factorize falls back to rho when the curves find nothing, so a broken ECM would only be
+// slow: the curves themselves must split every balanced semiprime of the hard set, and
+// composites of 40 bits and more with small and unbalanced factors.
+TEST(EllipticCurves, SplitEveryHardSemiprime) {
+    for (const std::uint64_t n : hard_set::semiprimes()) {
+        const std::uint64_t d = ecm_factor(n);
+        ASSERT_TRUE(d > 1 && d < n && n % d == 0) << n << " gave " << d;
+    }
+    for (const std::uint64_t n :
+         {1000000016000000063ULL, 101ULL * 103 * 107 * 109 * 113 * 127 * 131, 1099511627791ULL * 4194319ULL}) {
+        const std::uint64_t d = ecm_factor(n);
+        ASSERT_TRUE(d > 1 && d < n && n % d == 0) << n << " gave " << d;
     }
 }
 

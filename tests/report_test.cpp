@@ -21,9 +21,10 @@ using testing::final_heading;
 using testing::run_on;
 using testing::typed;
 
-const std::string none = "\nNessuno zero trovato.";
-const std::string beyond_64_bits =
-    "\n\n\nScomposizione finale non calcolabile: il discriminante supera l'intervallo degli interi a 64 bit.";
+using check::beyond_64_bits;
+using check::running;
+using check::zero_report;
+const std::string& none = check::no_zero;
 
 // The list display of a constant's candidates.
 std::string listed(std::int64_t constant, const std::vector<std::int64_t>& divisors) {
@@ -43,12 +44,6 @@ std::string listed(std::int64_t constant, const std::vector<std::int64_t>& divis
 std::string listed(std::int64_t constant) {
     return listed(constant, exact::divisors(constant));
 }
-
-std::string zero_report(std::int64_t zero) {
-    return "\nIl risultato finale e': 0\nLo zero della funzione e': " + std::to_string(zero) + "\n";
-}
-
-const std::string running = "La scomposizione allo stato corrente e':\n";
 
 struct extraction_case {
     const char* name;

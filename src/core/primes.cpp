@@ -89,10 +89,6 @@ void add_factor(prime_factorization& result, std::uint64_t prime, int exponent) 
     result.entries[result.count++] = {prime, exponent};
 }
 
-} // namespace
-
-namespace {
-
 // Whether n is a strong probable prime to base 2: n - 1 = odd 2^twos.
 bool strong_probable_prime_base_2(const montgomery& mod, std::uint64_t n) {
     std::uint64_t odd = n - 1;
@@ -114,9 +110,15 @@ bool strong_probable_prime_base_2(const montgomery& mod, std::uint64_t n) {
     return false;
 }
 
+// a modulo n, from 0 to n - 1, for a signed a.
+std::uint64_t modulo(std::int64_t a, std::uint64_t n) {
+    const std::uint64_t r = magnitude(a) % n;
+    return a >= 0 || r == 0 ? r : n - r;
+}
+
 // The Jacobi symbol (a / n) for an odd n.
 int jacobi(std::int64_t a, std::uint64_t n) {
-    std::uint64_t x = a >= 0 ? static_cast<std::uint64_t>(a) % n : n - magnitude(a) % n;
+    std::uint64_t x = modulo(a, n);
     int result = 1;
     while (x != 0) {
         while ((x & 1) == 0) {
@@ -134,12 +136,6 @@ int jacobi(std::int64_t a, std::uint64_t n) {
     return n == 1 ? result : 0;
 }
 
-// The residue of a signed value, in Montgomery form.
-std::uint64_t residue(const montgomery& mod, std::int64_t a) {
-    const std::uint64_t n = mod.modulus();
-    return mod.from(a >= 0 ? static_cast<std::uint64_t>(a) % n : n - magnitude(a) % n);
-}
-
 // The strong Lucas probable-prime test with Selfridge's parameters: D the first of 5, -7, 9,
 // -11, ... with (D / n) = -1, P = 1, Q = (1 - D) / 4. n is odd, not a square, above 100.
 bool strong_lucas_probable_prime(const montgomery& mod, std::uint64_t n) {
@@ -150,8 +146,8 @@ bool strong_lucas_probable_prime(const montgomery& mod, std::uint64_t n) {
         }
         d = d > 0 ? -(d + 2) : -d + 2;
     }
-    const std::uint64_t big_d = residue(mod, d);
-    const std::uint64_t q = residue(mod, (1 - d) / 4);
+    const std::uint64_t big_d = mod.from(modulo(d, n));
+    const std::uint64_t q = mod.from(modulo((1 - d) / 4, n));
     // n + 1 = odd 2^twos; n is below 2^64 - 1, which 3 divides.
     std::uint64_t odd = n + 1;
     int twos = 0;

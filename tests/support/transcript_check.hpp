@@ -22,6 +22,7 @@
 #include "core/numbers.hpp"
 #include "core/primes.hpp"
 #include "support/exact.hpp"
+#include "support/harness.hpp"
 
 namespace scomponi::check {
 
@@ -63,7 +64,6 @@ inline const std::string no_zero = "\nNessuno zero trovato.";
 inline const std::string beyond_64_bits =
     "\n\n\nScomposizione finale non calcolabile: il discriminante supera l'intervallo degli interi a 64 bit.";
 inline const std::string running = "La scomposizione allo stato corrente e':\n";
-inline const std::string heading = "\n\n\nLa scomposizione finale e':\n";
 
 inline std::string zero_report(std::int64_t zero) {
     return "\nIl risultato finale e': 0\nLo zero della funzione e': " + std::to_string(zero) + "\n";
@@ -237,46 +237,51 @@ inline std::string list_fault(reader& in, std::int64_t constant, bool complete, 
 }
 
 // The typed polynomial, read back from the echo "\n\n[warning]C x^n+...+C = 0\n" that follows
-// the last coefficient prompt; empty when the run never echoed one.
-inline std::vector<std::int64_t> echoed_polynomial(const std::string& output, std::size_t& after) {
+// the last coefficient prompt, and where the text after the echo starts.
+struct echo {
+    bool shown = false;    // the run echoed an equation (no read failed before)
+    bool readable = false; // ... and the echo reads as one
+    std::vector<std::int64_t> polynomial;
+    std::size_t end = 0;
+};
+
+inline echo echoed_polynomial(const std::string& output) {
     const std::string last_prompt = "Inserire il coefficente della x^0: ";
     const std::size_t at = output.find(last_prompt);
-    if (at == std::string::npos) {
-        return {};
-    }
+    echo result;
     reader in{output, at + last_prompt.size()};
-    if (!in.take("\n\n")) {
-        return {}; // a failed read of the constant term
+    result.shown = at != std::string::npos && in.take("\n\n"); // not a failed read of the constant
+    if (!result.shown) {
+        return result;
     }
     in.take("\nL'equazione inserita non \xE8 valida. Raccogliere e riprovare.");
-    std::vector<std::int64_t> p;
     std::int64_t value = 0, power = 0;
     while (in.number(value)) {
-        p.push_back(value);
+        result.polynomial.push_back(value);
         if (in.take(" = 0\n")) {
-            after = in.pos;
-            return p;
+            result.readable = true;
+            result.end = in.pos;
+            return result;
         }
         if (!in.take("x^") || !in.number(power) || !in.take("+")) {
             break;
         }
     }
-    after = std::string::npos;
-    return {1, 0}; // an echo that cannot be read: the caller reports it
+    return result;
 }
 
 // Checks a whole run's output. `complete_lists`: every candidate list is checked against
 // trial division, not only those of small constants.
 inline verdict check_transcript(const std::string& output, bool complete_lists) {
-    std::size_t after = 0;
-    std::vector<std::int64_t> p = echoed_polynomial(output, after);
-    if (p.empty()) {
+    const echo typed = echoed_polynomial(output);
+    if (!typed.shown) {
         return {};
     }
-    if (after == std::string::npos) {
+    if (!typed.readable) {
         return {ending::unchecked, "the echo cannot be read"};
     }
-    const std::string text = output.substr(after);
+    std::vector<std::int64_t> p = typed.polynomial;
+    const std::string text = output.substr(typed.end);
     reader in{text};
     if (p[0] == 0) {
         const bool said = in.take("\nL'equazione non \xE8 di grado " + std::to_string(p.size() - 1) +
@@ -314,7 +319,7 @@ inline verdict check_transcript(const std::string& output, bool complete_lists) 
     if (p.size() == 3 && !exact::discriminant(p[0], p[1], p[2])) {
         return {ending::beyond_64_bits, in.take(beyond_64_bits) && in.at_end() ? "" : "no 64-bit message"};
     }
-    if (!in.take(heading + (p[0] == 1 ? "" : std::to_string(p[0])) + factors_of(roots))) {
+    if (!in.take(testing::final_heading + (p[0] == 1 ? "" : std::to_string(p[0])) + factors_of(roots))) {
         return {ending::report, "the final factorisation's leading coefficient and zeros"};
     }
     std::string fault;
