@@ -137,7 +137,7 @@ void fast_whole_run(benchmark::State& state) {
     }
     state.SetLabel(c.name);
 }
-BENCHMARK(fast_whole_run)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fast_whole_run)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // The factoriser alone, in-process, on the primitive polynomials that --complete hands it
 // (bench/pari_factor.gp times PARI/GP's factor on the same ones).
@@ -251,8 +251,36 @@ void process_scomponi(benchmark::State& state) {
 void process_one_line_c_program(benchmark::State& state) {
     process(state, TRIVIAL_BINARY);
 }
-BENCHMARK(process_one_line_c_program)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(process_scomponi)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(process_one_line_c_program)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(process_scomponi)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The two side by side: each iteration runs the one-line C program and then the program on
+// the same input, so that both see the same state of the machine; the counters give the
+// medians over the iterations and their ratio.
+void paired_process(benchmark::State& state) {
+    const bench::worst_case& c = bench::worst_cases()[static_cast<std::size_t>(state.range(0))];
+    const std::string path = input_file(c.name, c.input);
+    std::vector<double> program, trivial;
+    const auto time = [&](const char* binary) {
+        const auto start = std::chrono::steady_clock::now();
+        run_process(binary, path);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        trivial.push_back(time(TRIVIAL_BINARY));
+        program.push_back(time(SCOMPONI_BINARY));
+    }
+    std::remove(path.c_str());
+    std::sort(program.begin(), program.end());
+    std::sort(trivial.begin(), trivial.end());
+    const double program_median = program[program.size() / 2];
+    const double trivial_median = trivial[trivial.size() / 2];
+    state.counters["scomponi_us"] = program_median;
+    state.counters["trivial_us"] = trivial_median;
+    state.counters["ratio"] = program_median / trivial_median;
+    state.SetLabel(c.name);
+}
+BENCHMARK(paired_process)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(400);
 
 } // namespace
 

@@ -25,6 +25,12 @@ inline const std::vector<worst_case>& worst_cases() {
         {"most_divisors_degree_19", all_coefficients(2095133040)},
         {"prime_discriminant_near_2_to_63", testing::typed({2, -536870912, 2147483647, 2147483636})},
         {"semiprime_discriminant_near_2_to_63", testing::typed({2, -536870912, 2147483647, 2147483520})},
+        // (x-1)(x+1)(x-2)(x+2)(x-3)(x+3)(x-4)(7x^12 + 9699690): seven zeros of growing
+        // magnitude, each found after a long list, then a search without a zero; 110 KB of output.
+        {"growing_zeros_degree_19",
+         testing::typed_polynomial({7,          -28,       -98,       392,         343,        -1372,     -252,
+                                    1008,       0,         0,         0,           0,          9699690,   -38798760,
+                                    -135795660, 543182640, 475284810, -1901139240, -349188840, 1396755360})},
     };
     return cases;
 }

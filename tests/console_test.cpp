@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,28 @@ TEST(WriteInteger, DecimalWithSignOnlyWhenNegative) {
         }
     });
     EXPECT_EQ(text, "0|-7|2147483647|-2147483648|4294967294|9223372036854775807|-9223372036854775808|");
+}
+
+// Against std::to_string, on every length of digits, at the 32-bit boundary and past it, in
+// a buffer of exactly the room the header asks for (AddressSanitizer sees any byte beyond).
+TEST(FormatSignedPairs, EachMagnitudeThenItsNegation) {
+    std::vector<std::int64_t> magnitudes = {0, 1, 9, 10, 99, 2147483648, 4294967295, 4294967296, 9223372036854775807};
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 2000; ++i) {
+        magnitudes.push_back(static_cast<std::int64_t>(random() >> (1 + random() % 63)));
+    }
+    std::string expected;
+    for (const std::int64_t d : magnitudes) {
+        expected += " " + std::to_string(d) + " -" + std::to_string(d);
+    }
+    std::vector<char> out(magnitudes.size() * signed_pair_room);
+    const std::size_t size = format_signed_pairs(magnitudes, out.data());
+    EXPECT_EQ(std::string(out.data(), size), expected);
+
+    EXPECT_EQ(format_signed_pairs({}, out.data()), 0u);
+    const std::int64_t widest = 9223372036854775807;
+    std::vector<char> one(signed_pair_room);
+    EXPECT_EQ(format_signed_pairs(std::span(&widest, 1), one.data()), 2 * 19 + 3u);
 }
 
 TEST(WriteText, BytesUnchangedOrUtf8ForAUtf8Terminal) {

@@ -11,7 +11,11 @@ namespace {
 
 std::vector<std::int64_t> listed(std::int64_t constant) {
     const divisor_list list = list_divisors(constant);
-    return {list.candidates.begin(), list.candidates.begin() + static_cast<std::ptrdiff_t>(list.count)};
+    std::vector<std::int64_t> candidates;
+    for (std::size_t i = 0; i < list.candidate_count(); ++i) {
+        candidates.push_back(list.candidate(i));
+    }
+    return candidates;
 }
 
 TEST(ListDivisors, SameListAsTryingEveryIntegerUpToTheMagnitude) {

@@ -68,11 +68,10 @@ TEST(IsZeroAt, ValuesThatAreMultiplesOf2To32AreNoZeros) {
 }
 
 TEST(FirstZero, TheFirstInListOrderWins) {
-    divisor_list list = list_divisors(1);
-    EXPECT_EQ(first_zero(make({1, -1, -1, 1}), list), std::optional<std::int64_t>(1)); // zeros 1, 1, -1
-    EXPECT_EQ(first_zero(make({1, 0, 1, 1}), list), std::nullopt);
-    list = list_divisors(2);
-    EXPECT_EQ(first_zero(make({1, 3, 3, 3, 2}), list), std::optional<std::int64_t>(-1));
+    const divisor_list one = list_divisors(1);
+    EXPECT_EQ(first_zero(make({1, -1, -1, 1}), one), std::optional<std::int64_t>(1)); // zeros 1, 1, -1
+    EXPECT_EQ(first_zero(make({1, 0, 1, 1}), one), std::nullopt);
+    EXPECT_EQ(first_zero(make({1, 3, 3, 3, 2}), list_divisors(2)), std::optional<std::int64_t>(-1));
     EXPECT_EQ(first_zero(make({1, 0, 0, 2}), list_divisors(0)), std::nullopt);
 }
 

@@ -10,7 +10,10 @@
 namespace scomponi {
 
 console make_console(byte_source input, byte_sink output, keyboard keys, bool immediate, bool utf8_texts) {
-    console con{input, output, keys};
+    console con; // the buffers are left as they are
+    con.input = input;
+    con.output = output;
+    con.keys = keys;
     con.immediate = immediate;
     con.utf8_texts = utf8_texts;
     return con;
@@ -49,7 +52,8 @@ void put_byte(console& con, unsigned char byte) {
 }
 
 void put_bytes(console& con, std::string_view bytes) {
-    if (bytes.size() <= con.out_buffer.size() - con.out_len) {
+    constexpr std::size_t short_piece = 64;
+    if (bytes.size() <= short_piece && bytes.size() <= con.out_buffer.size() - con.out_len) {
         for (const char c : bytes) { // most pieces are a few bytes: no call to memcpy
             con.out_buffer[con.out_len++] = static_cast<unsigned char>(c);
         }
@@ -148,15 +152,30 @@ void write_integer(console& con, std::int64_t value) {
     end_write(con);
 }
 
-void write_spaced_integers(console& con, std::span<const std::int64_t> values) {
-    for (const std::int64_t value : values) {
-        if (con.out_buffer.size() - con.out_len < longest_integer + 1) {
-            flush_output(con);
-        }
-        con.out_buffer[con.out_len++] = ' ';
-        put_integer(con, value);
-    }
+void write_ascii(console& con, std::string_view text) {
+    put_bytes(con, text);
     end_write(con);
+}
+
+std::size_t format_signed_pairs(std::span<const std::int64_t> magnitudes, char* const out) {
+    char* next = out;
+    for (const std::int64_t d : magnitudes) {
+        // The divisor lists hold magnitudes of at most 2^31, for which the 32-bit conversion
+        // is the quicker one. The digits are made once and copied twice as a block of fixed
+        // size, which the compiler does in a few moves (what follows them is overwritten).
+        std::array<char, longest_integer> digits{};
+        const char* const end = static_cast<std::uint64_t>(d) <= UINT32_MAX
+                                    ? std::to_chars(digits.begin(), digits.end(), static_cast<std::uint32_t>(d)).ptr
+                                    : std::to_chars(digits.begin(), digits.end(), d).ptr;
+        const auto size = static_cast<std::size_t>(end - digits.begin());
+        next[0] = ' ';
+        std::memcpy(next + 1, digits.data(), digits.size());
+        next[1 + size] = ' ';
+        next[2 + size] = '-';
+        std::memcpy(next + 3 + size, digits.data(), digits.size());
+        next += 3 + 2 * size;
+    }
+    return static_cast<std::size_t>(next - out);
 }
 
 void write_char(console& con, char c) {

@@ -64,11 +64,13 @@ struct console {
     input_state state = input_state::good;
     io_failure failure = io_failure::none;
     int failure_code = 0;
-    std::array<unsigned char, 4096> in_buffer{};
+    // Bytes past in_len and out_len are not set: a console is made once per run, and its
+    // buffers are filled as they are used.
+    std::array<unsigned char, 4096> in_buffer;
     std::size_t in_pos = 0;
     std::size_t in_len = 0;
     bool in_ended = false;
-    std::array<unsigned char, 16384> out_buffer{};
+    std::array<unsigned char, 16384> out_buffer;
     std::size_t out_len = 0;
 };
 
@@ -80,9 +82,16 @@ void write_text(console& con, std::string_view text);
 // Decimal, "-" only for a negative value.
 void write_integer(console& con, std::int64_t value);
 void write_char(console& con, char c);
-// Each value with a space before it, as write_char(' ') and write_integer for each, without
-// their per-call overhead: the divisor lists run to thousands of numbers.
-void write_spaced_integers(console& con, std::span<const std::int64_t> values);
+// Bytes that need no conversion of the character set (digits, signs, spaces), as they are.
+void write_ascii(console& con, std::string_view text);
+
+// The room format_signed_pairs needs per magnitude: " d -d" takes at most 2 * 19 + 3 bytes,
+// and the digits are copied as blocks of 20.
+constexpr std::size_t signed_pair_room = 2 * 20 + 3;
+// " d -d" for each magnitude d (0 to 2^63 - 1), as write_char and write_integer would write
+// it, each d formatted once, into `out`, which has room for signed_pair_room bytes per
+// magnitude. Returns the size of the text: the divisor lists run to thousands of numbers.
+std::size_t format_signed_pairs(std::span<const std::int64_t> magnitudes, char* out);
 
 // Reads one integer: white space skipped, one sign, then a decimal, octal ("0" and an octal
 // digit) or hexadecimal ("0x") number, accumulated with 32-bit wrapping. On failure the

@@ -204,6 +204,10 @@ std::int32_t wait_for_terminal_key(void* /*context*/) {
 } // namespace
 
 system_message describe_system_error(int code) {
+    // The reason in the user's language: the locale's messages are loaded only when there is
+    // a reason to give (they cost a run that never fails a tenth of its start).
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     system_message message;
     const char* text = std::strerror(code);
     const std::size_t size = std::min(std::strlen(text), message.text.size());
@@ -226,10 +230,12 @@ void write_standard_error(std::string_view text) {
 }
 
 console make_standard_console() {
-    // Only the character set and the system's messages: numbers never meet the locale.
-    std::setlocale(LC_CTYPE, "");
-    std::setlocale(LC_MESSAGES, "");
+    // Only the character set, and only where a terminal shows texts or gives the key:
+    // numbers never meet the locale.
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    if (terminal || ::isatty(STDIN_FILENO) == 1) {
+        std::setlocale(LC_CTYPE, "");
+    }
     return make_console(byte_source{nullptr, read_standard_input}, byte_sink{nullptr, write_standard_output},
                         keyboard{nullptr, wait_for_terminal_key}, terminal, terminal && locale_is_utf8());
 }

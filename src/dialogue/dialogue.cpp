@@ -1,5 +1,8 @@
 #include "dialogue/dialogue.hpp"
 
+#include <optional>
+
+#include "core/numbers.hpp"
 #include "core/run_state.hpp"
 #include "dialogue/report.hpp"
 #include "zeros/divisors.hpp"
@@ -72,9 +75,18 @@ void echo_equation(console& con, const polynomial& p) {
 // While the degree is above 2: lists the candidates, finds the first zero among them and
 // divides it out, showing each step. False when a search finds no zero.
 bool extract_integer_zeros(console& con, run_state& state) {
+    // A zero of 1 or -1 leaves the constant's magnitude as it was, and with it the list.
+    divisor_list list;
+    candidate_text text;
+    std::optional<std::uint64_t> listed; // the magnitude that list and text are of
     while (state.current.degree > 2) {
-        const divisor_list list = list_divisors(state.current.constant());
-        write_divisor_list(con, state.current.constant(), list);
+        const std::int64_t constant = state.current.constant();
+        if (listed != magnitude(constant)) {
+            list_divisors(constant, list);
+            make_candidate_text(list, text);
+            listed = magnitude(constant);
+        }
+        write_divisor_list(con, constant, text);
         const std::optional<std::int64_t> zero = first_zero(state.current, list);
         if (!zero) {
             write_no_zero(con);

@@ -108,11 +108,15 @@ void write_quadratic_factors(console& con, const quadratic_factors& factors) {
 
 } // namespace
 
-void write_divisor_list(console& con, std::int64_t constant, const divisor_list& list) {
+void make_candidate_text(const divisor_list& list, candidate_text& text) {
+    text.size = format_signed_pairs(std::span(list.divisors.data(), list.count), text.bytes.data());
+}
+
+void write_divisor_list(console& con, std::int64_t constant, const candidate_text& text) {
     write_text(con, "\n\nDIV(");
     write_integer(con, constant);
     write_text(con, ") = {");
-    write_spaced_integers(con, std::span(list.candidates.data(), list.count));
+    write_ascii(con, std::string_view(text.bytes.data(), text.size));
     write_text(con, " }");
 }
 

@@ -2,6 +2,8 @@
 // running and the final factorisation.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -12,8 +14,16 @@
 
 namespace scomponi {
 
-// "\n\nDIV(constant) = { 1 -1 2 -2 ... }"
-void write_divisor_list(console& con, std::int64_t constant, const divisor_list& list);
+// The text of a candidate list, " 1 -1 2 -2 ...": the same for every constant of one
+// magnitude, so a pass after a zero of 1 or -1 writes it again without making it again.
+struct candidate_text {
+    std::array<char, max_divisors * signed_pair_room> bytes; // past `size` not set
+    std::size_t size = 0;
+};
+void make_candidate_text(const divisor_list& list, candidate_text& text);
+
+// "\n\nDIV(constant) = {" text " }"
+void write_divisor_list(console& con, std::int64_t constant, const candidate_text& text);
 
 // The zero found, and the value there, 0.
 void write_zero_report(console& con, std::int64_t zero);

@@ -10,16 +10,25 @@ namespace scomponi {
 // Every candidate list this program builds is that of a magnitude of at most 2^31 (a
 // quotient's constant term divides the typed one), and no such magnitude has more than
 // 1600 positive divisors (2095133040 has that many); each gives two candidates.
-constexpr std::size_t max_candidates = 3200;
+constexpr std::size_t max_divisors = 1600;
 
+// The positive divisors of a constant in increasing order. The candidates are each divisor
+// d and then -d: candidate(0) = divisors[0], candidate(1) = -divisors[0], and so on.
 struct divisor_list {
-    std::array<std::int64_t, max_candidates> candidates{};
+    std::array<std::int64_t, max_divisors> divisors; // entries past `count` are not set
     std::size_t count = 0;
+
+    std::size_t candidate_count() const { return 2 * count; }
+    std::int64_t candidate(std::size_t i) const { return i % 2 == 0 ? divisors[i / 2] : -divisors[i / 2]; }
 };
 
-// Each positive divisor d of |constant| in increasing order, as d and then -d; the constant
-// 0 gives an empty list. |constant| is at most 2^31 (beyond, a list that would not fit is
-// cut short).
-divisor_list list_divisors(std::int64_t constant);
+// The positive divisors of |constant|; the constant 0 gives an empty list. |constant| is at
+// most 2^31 (beyond, a list that would not fit is cut short).
+void list_divisors(std::int64_t constant, divisor_list& list);
+inline divisor_list list_divisors(std::int64_t constant) {
+    divisor_list list;
+    list_divisors(constant, list);
+    return list;
+}
 
 } // namespace scomponi

@@ -16,9 +16,9 @@ bool is_zero_at(const polynomial& p, std::int64_t x) {
 }
 
 std::optional<std::int64_t> first_zero(const polynomial& p, const divisor_list& list) {
-    for (std::size_t i = 0; i < list.count; ++i) {
-        if (is_zero_at(p, list.candidates[i])) {
-            return list.candidates[i];
+    for (std::size_t i = 0; i < list.candidate_count(); ++i) {
+        if (is_zero_at(p, list.candidate(i))) {
+            return list.candidate(i);
         }
     }
     return std::nullopt;
