@@ -1,15 +1,20 @@
 # Run by CPack in the staging folder before it packs a .deb: the files Debian's policy asks
 # for and that `cmake --install` does not install (the man page gzipped, the changelog, the
-# copyright file, the lintian override).
+# copyright file, and for the static program the lintian override).
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 set(root "${CPACK_TEMPORARY_DIRECTORY}")
 set(doc "${root}/usr/share/doc/scomponi")
-file(MAKE_DIRECTORY "${doc}" "${root}/usr/share/lintian/overrides")
+file(MAKE_DIRECTORY "${doc}")
 file(COPY_FILE "${CPACK_SCOMPONI_PACKAGING_DIR}/copyright" "${doc}/copyright")
-file(COPY_FILE "${CPACK_SCOMPONI_PACKAGING_DIR}/lintian-overrides" "${root}/usr/share/lintian/overrides/scomponi")
 file(COPY_FILE "${CPACK_SCOMPONI_PACKAGING_DIR}/changelog" "${doc}/changelog")
 execute_process(COMMAND gzip -9nf "${doc}/changelog" "${root}/usr/share/man/man1/scomponi.1" COMMAND_ERROR_IS_FATAL ANY)
-file(CHMOD "${doc}/copyright" "${doc}/changelog.gz" "${root}/usr/share/lintian/overrides/scomponi"
-     "${root}/usr/share/man/man1/scomponi.1.gz" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(CHMOD "${doc}/copyright" "${doc}/changelog.gz" "${root}/usr/share/man/man1/scomponi.1.gz"
+     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+if(CPACK_SCOMPONI_STATIC)
+  set(override "${root}/usr/share/lintian/overrides/scomponi")
+  file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
+  file(COPY_FILE "${CPACK_SCOMPONI_PACKAGING_DIR}/lintian-overrides" "${override}")
+  file(CHMOD "${override}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()

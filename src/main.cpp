@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         break;
     }
     if (line.complete && !has_integer_factoriser()) {
-        write_standard_error(complete_unavailable);
+        write_standard_error(integer_factoriser_is_module() ? complete_module_unavailable : complete_unavailable);
         return 2;
     }
     console con = make_standard_console();

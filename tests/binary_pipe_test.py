@@ -8,6 +8,7 @@ Under Wine the same transcripts are expected in Windows text mode (CR LF line en
 standard error, where Wine writes its own messages, is not compared."""
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -112,8 +113,11 @@ class PipedRuns(unittest.TestCase):
 
 
 USAGE_START = b"Uso: scomponi [OPZIONE]...\n"
-# A build with the factoriser names it in its version text (not the Windows build).
+# A build with the factoriser names it in its version text (not the Windows build). The build
+# says which it was configured with: none, built-in, or a module (scomponi-ntl.so) beside it.
 HAS_FACTORISER = b"NTL" in run(b"", "--version").stdout
+FACTORISER = os.environ.get("SCOMPONI_FACTORISER", "none" if WINDOWS else "")
+MODULE_MISSING = b"scomponi: --complete non disponibile: il modulo scomponi-ntl.so non si trova o non si apre\n"
 
 
 class Options(unittest.TestCase):
@@ -159,6 +163,28 @@ class Options(unittest.TestCase):
                 self.assertEqual(done.stderr, b"")
                 self.assertEqual(done.returncode, 255)
                 self.assertEqual(run(data, "--no-wait", "--complete").returncode, 0)
+
+    @unittest.skipUnless(FACTORISER, "run without the build's configuration")
+    def test_the_factoriser_is_the_one_the_build_was_configured_with(self):
+        self.assertEqual(HAS_FACTORISER, FACTORISER != "none")
+
+    @unittest.skipUnless(FACTORISER == "module", "a build with the factoriser built in, or none")
+    def test_a_missing_or_broken_module_refuses_complete_and_nothing_else(self):
+        plain = run(b"4 1 0 0 0 4")
+        with tempfile.TemporaryDirectory() as folder:
+            alone = os.path.join(folder, "scomponi")
+            shutil.copy(COMMAND[0], alone)
+            for broken in (False, True):
+                if broken:
+                    with open(os.path.join(folder, "scomponi-ntl.so"), "wb") as module:
+                        module.write(b"not a shared object")
+                with self.subTest(broken=broken):
+                    done = subprocess.run([alone, "--no-wait", "--complete"], input=b"4 1 0 0 0 4",
+                                          capture_output=True, timeout=TIMEOUT)
+                    self.assertEqual((done.stdout, done.stderr, done.returncode), (b"", MODULE_MISSING, 2))
+                    self.assertNotIn(b"NTL", subprocess.run([alone, "--version"], capture_output=True).stdout)
+                    self.assertEqual(subprocess.run([alone], input=b"4 1 0 0 0 4", capture_output=True,
+                                                    start_new_session=True).stdout, plain.stdout)
 
     @unittest.skipIf(HAS_FACTORISER, "a build with the factoriser")
     def test_complete_is_refused_by_a_build_without_the_factoriser(self):

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/numbers.hpp"
+#include "irreducible/factoriser_module.hpp"
 #include "irreducible/irreducible_factors.hpp"
 #include "support/harness.hpp"
 #include "support/typed_input.hpp"
@@ -41,6 +42,32 @@ struct known_case {
     coefficients typed;
     const char* factors;
 };
+
+// The tests below skip without a factoriser: this one sees that the build has the one it was
+// configured with (a module that the tests cannot find would skip them all).
+TEST(Factoriser, TheOneTheBuildWasConfiguredWith) {
+    EXPECT_EQ(has_integer_factoriser(), std::string_view(SCOMPONI_FACTORISER) != "none");
+    EXPECT_EQ(integer_factoriser_is_module(), std::string_view(SCOMPONI_FACTORISER) == "module");
+}
+
+TEST(FactoriserModule, BesideTheProgramThenInItsLibraryFolder) {
+    const auto paths = factoriser_module_paths("/usr/bin/scomponi", "../lib/x86_64-linux-gnu/scomponi");
+    EXPECT_TRUE(paths[0].fits && paths[1].fits);
+    EXPECT_STREQ(paths[0].text.data(), "/usr/bin/scomponi-ntl.so");
+    EXPECT_EQ(paths[0].size, std::string_view("/usr/bin/scomponi-ntl.so").size());
+    EXPECT_STREQ(paths[1].text.data(), "/usr/bin/../lib/x86_64-linux-gnu/scomponi/scomponi-ntl.so");
+
+    EXPECT_STREQ(factoriser_module_paths("/scomponi", "x")[0].text.data(), "/scomponi-ntl.so");
+    EXPECT_STREQ(factoriser_module_paths("scomponi", "x")[1].text.data(), "./x/scomponi-ntl.so");
+
+    // A path that would not fit, with its NUL, is not tried; one that just fits is.
+    const std::string long_folder(4096 - std::string_view("/scomponi-ntl.so").size() - 1, 'a');
+    const auto fitting = factoriser_module_paths(long_folder + "/scomponi", "x");
+    EXPECT_TRUE(fitting[0].fits);
+    EXPECT_EQ(fitting[0].size, 4095u);
+    EXPECT_FALSE(fitting[1].fits);
+    EXPECT_FALSE(factoriser_module_paths(long_folder + "a/scomponi", "x")[0].fits);
+}
 
 class CompleteFactorisation : public ::testing::TestWithParam<known_case> {};
 

@@ -11,6 +11,10 @@ bool has_integer_factoriser() {
     return true;
 }
 
+bool integer_factoriser_is_module() {
+    return false;
+}
+
 bool factor_over_integers(const polynomial& p, irreducible_factorisation& result) {
     static_assert(sizeof(long) == sizeof(std::int64_t), "coefficients pass through NTL's long");
     // NTL's tuning knobs, measured on degree-16 and degree-19 cases (bench/): factoring modulo

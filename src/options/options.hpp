@@ -36,6 +36,8 @@ constexpr std::string_view unrecognised_prefix = "scomponi: opzione non riconosc
 constexpr std::string_view unrecognised_suffix = "'\nPer maggiori informazioni usare 'scomponi --help'.\n";
 constexpr std::string_view complete_unavailable =
     "scomponi: --complete non disponibile: questa versione e' stata compilata senza la libreria NTL\n";
+constexpr std::string_view complete_module_unavailable =
+    "scomponi: --complete non disponibile: il modulo scomponi-ntl.so non si trova o non si apre\n";
 constexpr std::string_view write_error_prefix = "scomponi: errore di scrittura: ";
 constexpr std::string_view read_error_prefix = "scomponi: errore di lettura: ";
 
