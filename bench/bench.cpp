@@ -137,7 +137,7 @@ void fast_whole_run(benchmark::State& state) {
     }
     state.SetLabel(c.name);
 }
-BENCHMARK(fast_whole_run)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fast_whole_run)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 // The factoriser alone, in-process, on the primitive polynomials that --complete hands it
 // (bench/pari_factor.gp times PARI/GP's factor on the same ones).
@@ -251,36 +251,63 @@ void process_scomponi(benchmark::State& state) {
 void process_one_line_c_program(benchmark::State& state) {
     process(state, TRIVIAL_BINARY);
 }
-BENCHMARK(process_one_line_c_program)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(process_scomponi)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(process_one_line_c_program)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(process_scomponi)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The two side by side: each iteration runs the one-line C program and then the program on
-// the same input, so that both see the same state of the machine; the counters give the
-// medians over the iterations and their ratio.
-void paired_process(benchmark::State& state) {
-    const bench::worst_case& c = bench::worst_cases()[static_cast<std::size_t>(state.range(0))];
-    const std::string path = input_file(c.name, c.input);
-    std::vector<double> program, trivial;
-    const auto time = [&](const char* binary) {
-        const auto start = std::chrono::steady_clock::now();
-        run_process(binary, path);
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    };
+// Side by side: each iteration runs the one-line C program, then the program, then (when
+// SCOMPONI_OTHER_BINARY names one, such as the shared build's) another build of it, on the
+// same input, so that all see the same state of the machine. The counters give the medians
+// over the iterations and the ratios to the C program's; with --complete as the option, the
+// --complete cases.
+struct paired_times {
+    std::vector<double> trivial, program, other;
+};
+
+double time_process(const char* binary, const std::string& path, const char* option) {
+    const auto start = std::chrono::steady_clock::now();
+    run_process(binary, path, option);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double>& times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void run_paired(benchmark::State& state, const std::string& name, const std::string& input, const char* option) {
+    const std::string path = input_file(name.c_str(), input);
+    const char* const other = std::getenv("SCOMPONI_OTHER_BINARY");
+    paired_times times;
     for (auto _ : state) {
-        trivial.push_back(time(TRIVIAL_BINARY));
-        program.push_back(time(SCOMPONI_BINARY));
+        times.trivial.push_back(time_process(TRIVIAL_BINARY, path, option));
+        times.program.push_back(time_process(SCOMPONI_BINARY, path, option));
+        if (other != nullptr) {
+            times.other.push_back(time_process(other, path, option));
+        }
     }
     std::remove(path.c_str());
-    std::sort(program.begin(), program.end());
-    std::sort(trivial.begin(), trivial.end());
-    const double program_median = program[program.size() / 2];
-    const double trivial_median = trivial[trivial.size() / 2];
-    state.counters["scomponi_us"] = program_median;
-    state.counters["trivial_us"] = trivial_median;
-    state.counters["ratio"] = program_median / trivial_median;
-    state.SetLabel(c.name);
+    const double trivial = median(times.trivial);
+    state.counters["trivial_us"] = trivial;
+    state.counters["scomponi_us"] = median(times.program);
+    state.counters["ratio"] = median(times.program) / trivial;
+    if (other != nullptr) {
+        state.counters["other_us"] = median(times.other);
+        state.counters["other_ratio"] = median(times.other) / trivial;
+    }
+    state.SetLabel(name);
 }
-BENCHMARK(paired_process)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(400);
+
+void paired_process(benchmark::State& state) {
+    const bench::worst_case& c = bench::worst_cases()[static_cast<std::size_t>(state.range(0))];
+    run_paired(state, c.name, c.input, "--no-wait");
+}
+BENCHMARK(paired_process)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(400);
+
+void paired_process_complete(benchmark::State& state) {
+    const bench::complete_case& c = bench::complete_cases()[static_cast<std::size_t>(state.range(0))];
+    run_paired(state, c.name, c.input(), "--complete");
+}
+BENCHMARK(paired_process_complete)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200);
 
 } // namespace
 

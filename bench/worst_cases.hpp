@@ -31,6 +31,10 @@ inline const std::vector<worst_case>& worst_cases() {
          testing::typed_polynomial({7,          -28,       -98,       392,         343,        -1372,     -252,
                                     1008,       0,         0,         0,           0,          9699690,   -38798760,
                                     -135795660, 543182640, 475284810, -1901139240, -349188840, 1396755360})},
+        // (x-1)(x+1)(x-2)(7x^16 + 698377680): three zeros, then a search without one; 79 KB.
+        {"three_zeros_degree_19",
+         testing::typed_polynomial(
+             {7, -14, -7, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 698377680, -1396755360, -698377680, 1396755360})},
     };
     return cases;
 }
