@@ -257,8 +257,9 @@ BENCHMARK(process_scomponi)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->Us
 // Side by side: each iteration runs the one-line C program, then the program, then (when
 // SCOMPONI_OTHER_BINARY names one, such as the shared build's) another build of it, on the
 // same input, so that all see the same state of the machine. The counters give the medians
-// over the iterations and the ratios to the C program's; with --complete as the option, the
-// --complete cases.
+// over the iterations, and the median of each iteration's ratio to the C program's time
+// (which follows the machine's load less than a ratio of medians); with --complete as the
+// option, the --complete cases.
 struct paired_times {
     std::vector<double> trivial, program, other;
 };
@@ -269,9 +270,17 @@ double time_process(const char* binary, const std::string& path, const char* opt
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double>& times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double median_ratio(const std::vector<double>& times, const std::vector<double>& trivial) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        ratios.push_back(times[i] / trivial[i]);
+    }
+    return median(ratios);
 }
 
 void run_paired(benchmark::State& state, const std::string& name, const std::string& input, const char* option) {
@@ -286,13 +295,12 @@ void run_paired(benchmark::State& state, const std::string& name, const std::str
         }
     }
     std::remove(path.c_str());
-    const double trivial = median(times.trivial);
-    state.counters["trivial_us"] = trivial;
+    state.counters["trivial_us"] = median(times.trivial);
     state.counters["scomponi_us"] = median(times.program);
-    state.counters["ratio"] = median(times.program) / trivial;
+    state.counters["ratio"] = median_ratio(times.program, times.trivial);
     if (other != nullptr) {
         state.counters["other_us"] = median(times.other);
-        state.counters["other_ratio"] = median(times.other) / trivial;
+        state.counters["other_ratio"] = median_ratio(times.other, times.trivial);
     }
     state.SetLabel(name);
 }
