@@ -27,12 +27,12 @@ else:
     COMMAND = [sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"]
 TIMEOUT = 120 if WINDOWS else 20
 
-def run(data, *options, **kwargs):
+def run(data, *options, extra_env=None, **kwargs):
     # A new session has no controlling terminal, as in CI: the key wait cannot open one.
     if "stdout" not in kwargs:
         kwargs["capture_output"] = True
     return subprocess.run(COMMAND + list(options), input=data, timeout=TIMEOUT, start_new_session=True,
-                          env=dict(os.environ, LC_ALL="C"), **kwargs)
+                          env=dict(os.environ, LC_ALL="C", **(extra_env or {})), **kwargs)
 
 
 def text_mode(expected):
@@ -167,6 +167,16 @@ class Options(unittest.TestCase):
     @unittest.skipUnless(FACTORISER, "run without the build's configuration")
     def test_the_factoriser_is_the_one_the_build_was_configured_with(self):
         self.assertEqual(HAS_FACTORISER, FACTORISER != "none")
+
+    @unittest.skipUnless(FACTORISER == "module", "a build with the factoriser built in, or none")
+    def test_the_module_is_opened_only_for_complete(self):
+        # glibc's loader names every object it opens on standard error. x^4 + 4 has no
+        # integer zero: only --complete factors it (status 0 rather than 1).
+        for options, opened, status in (((), False, 1), (("--complete",), True, 0)):
+            with self.subTest(options=options):
+                done = run(b"4 1 0 0 0 4", "--no-wait", *options, extra_env={"LD_DEBUG": "files"})
+                self.assertEqual(b"scomponi-ntl.so" in done.stderr, opened)
+                self.assertEqual(done.returncode, status)
 
     @unittest.skipUnless(FACTORISER == "module", "a build with the factoriser built in, or none")
     def test_a_missing_or_broken_module_refuses_complete_and_nothing_else(self):
