@@ -102,17 +102,24 @@ TEST(FormatSignedPairs, EachMagnitudeThenItsNegation) {
         magnitudes.push_back(static_cast<std::int64_t>(random() >> (1 + random() % 63)));
     }
     std::string expected;
+    std::vector<std::uint32_t> expected_starts;
     for (const std::int64_t d : magnitudes) {
+        expected_starts.push_back(static_cast<std::uint32_t>(expected.size()));
         expected += " " + std::to_string(d) + " -" + std::to_string(d);
     }
+    expected_starts.push_back(static_cast<std::uint32_t>(expected.size()));
     std::vector<char> out(magnitudes.size() * signed_pair_room);
-    const std::size_t size = format_signed_pairs(magnitudes, out.data());
-    EXPECT_EQ(std::string(out.data(), size), expected);
+    std::vector<std::uint32_t> starts(magnitudes.size() + 1);
+    format_signed_pairs(magnitudes, out.data(), starts.data());
+    EXPECT_EQ(std::string(out.data(), starts.back()), expected);
+    EXPECT_EQ(starts, expected_starts);
 
-    EXPECT_EQ(format_signed_pairs({}, out.data()), 0u);
+    format_signed_pairs({}, out.data(), starts.data());
+    EXPECT_EQ(starts[0], 0u);
     const std::int64_t widest = 9223372036854775807;
     std::vector<char> one(signed_pair_room);
-    EXPECT_EQ(format_signed_pairs(std::span(&widest, 1), one.data()), 2 * 19 + 3u);
+    format_signed_pairs(std::span(&widest, 1), one.data(), starts.data());
+    EXPECT_EQ(starts[1], 2 * 19 + 3u);
 }
 
 TEST(WriteText, BytesUnchangedOrUtf8ForAUtf8Terminal) {

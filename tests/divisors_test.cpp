@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <vector>
 
@@ -59,6 +60,38 @@ TEST(ListDivisors, TheLargeCases) {
         }
     }
     EXPECT_EQ(most[most.size() - 2], 2095133040);
+}
+
+// Against the list made afresh: each divisor q of a spread of constants (the most divisible,
+// 2^31, a prime, random ones) divides the list down to that of m / q, and kept_from points
+// each entry back to where it was.
+TEST(DivideDivisorList, TheListOfTheQuotientAndWhereEachEntryCameFrom) {
+    std::vector<std::int64_t> constants = {1,          2,          12,         720720,    2095133040, 1396755360,
+                                           2147483648, 2147483647, 999983 * 2, 65536 * 3, 997 * 997};
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::int64_t> up_to_2_to_31(1, 2147483648);
+    for (int i = 0; i < 20; ++i) {
+        constants.push_back(up_to_2_to_31(random));
+    }
+    std::array<std::uint16_t, max_divisors> kept_from;
+    for (const std::int64_t m : constants) {
+        const divisor_list full = list_divisors(m);
+        for (std::size_t i = 0; i < full.count; ++i) {
+            const std::int64_t q = full.divisors[i];
+            divisor_list list = list_divisors(m);
+            divide_divisor_list(list, q, kept_from);
+            const divisor_list fresh = list_divisors(m / q);
+            ASSERT_EQ(std::vector<std::int64_t>(list.divisors.begin(), list.divisors.begin() + list.count),
+                      std::vector<std::int64_t>(fresh.divisors.begin(), fresh.divisors.begin() + fresh.count))
+                << m << " / " << q;
+            for (std::size_t k = 0; k < list.count; ++k) {
+                ASSERT_EQ(full.divisors[kept_from[k]], list.divisors[k]) << m << " / " << q;
+            }
+        }
+    }
+    divisor_list empty = list_divisors(0);
+    divide_divisor_list(empty, 2, kept_from);
+    EXPECT_EQ(empty.count, 0u);
 }
 
 } // namespace

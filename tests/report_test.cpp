@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/primes.hpp"
+#include "dialogue/report.hpp"
 #include "support/exact.hpp"
 #include "support/harness.hpp"
 #include "support/transcript_check.hpp"
@@ -164,6 +165,34 @@ INSTANTIATE_TEST_SUITE_P(
                       report_case{"degree_one_lowest_leading_reduced", typed({1, -2147483648LL, 2}),
                                   "-2147483648(x--1/-1073741824) = 0"}),
     [](const ::testing::TestParamInfo<report_case>& info) { return std::string(info.param.name); });
+
+// A later pass's candidate text is kept from the one before, as the dialogue does it over a
+// chain of zeros: at every step it is the text made afresh for the quotient's constant.
+TEST(CandidateText, KeptFromTheListBeforeItIsTheTextMadeAfresh) {
+    std::mt19937 random(9);
+    std::array<std::uint16_t, max_divisors> kept_from;
+    for (const std::int64_t typed_constant : {2095133040LL, 1396755360LL, 2147483648LL, 720720LL, 12LL, 2147483647LL}) {
+        for (int chain = 0; chain < 20; ++chain) {
+            std::int64_t m = typed_constant;
+            divisor_list list = list_divisors(m);
+            candidate_text text;
+            make_candidate_text(list, text);
+            while (list.count > 1) {
+                const std::int64_t q = list.divisors[1 + random() % (list.count - 1)]; // a zero other than 1
+                divide_divisor_list(list, q, kept_from);
+                narrow_candidate_text(text, kept_from, list.count);
+                m /= q;
+                candidate_text fresh;
+                make_candidate_text(list_divisors(m), fresh);
+                ASSERT_EQ(std::string_view(text.bytes.data(), text.size),
+                          std::string_view(fresh.bytes.data(), fresh.size))
+                    << typed_constant << " down to " << m;
+                ASSERT_TRUE(
+                    std::equal(text.starts.begin(), text.starts.begin() + list.count + 1, fresh.starts.begin()));
+            }
+        }
+    }
+}
 
 TEST(FinalReport, TheDiscriminantPast64BitsHasItsOwnMessage) {
     for (const auto& input : {typed({2, -2147483648LL, 0, -2147483648LL}), typed({2, 2147483647, 1, 2147483647}),

@@ -157,9 +157,10 @@ void write_ascii(console& con, std::string_view text) {
     end_write(con);
 }
 
-std::size_t format_signed_pairs(std::span<const std::int64_t> magnitudes, char* const out) {
+void format_signed_pairs(std::span<const std::int64_t> magnitudes, char* const out, std::uint32_t* starts) {
     char* next = out;
     for (const std::int64_t d : magnitudes) {
+        *starts++ = static_cast<std::uint32_t>(next - out);
         // The divisor lists hold magnitudes of at most 2^31, for which the 32-bit conversion
         // is the quicker one. The digits are made once and copied twice as a block of fixed
         // size, which the compiler does in a few moves (what follows them is overwritten).
@@ -175,7 +176,7 @@ std::size_t format_signed_pairs(std::span<const std::int64_t> magnitudes, char* 
         std::memcpy(next + 3 + size, digits.data(), digits.size());
         next += 3 + 2 * size;
     }
-    return static_cast<std::size_t>(next - out);
+    *starts = static_cast<std::uint32_t>(next - out);
 }
 
 void write_char(console& con, char c) {

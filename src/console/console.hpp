@@ -90,8 +90,9 @@ void write_ascii(console& con, std::string_view text);
 constexpr std::size_t signed_pair_room = 2 * 20 + 3;
 // " d -d" for each magnitude d (0 to 2^63 - 1), as write_char and write_integer would write
 // it, each d formatted once, into `out`, which has room for signed_pair_room bytes per
-// magnitude. Returns the size of the text: the divisor lists run to thousands of numbers.
-std::size_t format_signed_pairs(std::span<const std::int64_t> magnitudes, char* out);
+// magnitude: the divisor lists run to thousands of numbers. starts[i] is where the text of
+// magnitude i starts, and starts[n] (n + 1 entries in all) the size of the whole text.
+void format_signed_pairs(std::span<const std::int64_t> magnitudes, char* out, std::uint32_t* starts);
 
 // Reads one integer: white space skipped, one sign, then a decimal, octal ("0" and an octal
 // digit) or hexadecimal ("0x") number, accumulated with 32-bit wrapping. On failure the

@@ -75,24 +75,27 @@ void echo_equation(console& con, const polynomial& p) {
 // While the degree is above 2: lists the candidates, finds the first zero among them and
 // divides it out, showing each step. False when a search finds no zero.
 bool extract_integer_zeros(console& con, run_state& state) {
-    // A zero of 1 or -1 leaves the constant's magnitude as it was, and with it the list.
+    // The first list is made from the constant's factorisation; each later one, that of the
+    // quotient's constant (the constant divided by the zero), from the list before.
     divisor_list list;
     candidate_text text;
-    std::optional<std::uint64_t> listed; // the magnitude that list and text are of
+    std::array<std::uint16_t, max_divisors> kept_from;
+    if (state.current.degree > 2) {
+        list_divisors(state.current.constant(), list);
+        make_candidate_text(list, text);
+    }
     while (state.current.degree > 2) {
-        const std::int64_t constant = state.current.constant();
-        if (listed != magnitude(constant)) {
-            list_divisors(constant, list);
-            make_candidate_text(list, text);
-            listed = magnitude(constant);
-        }
-        write_divisor_list(con, constant, text);
+        write_divisor_list(con, state.current.constant(), text);
         const std::optional<std::int64_t> zero = first_zero(state.current, list);
         if (!zero) {
             write_no_zero(con);
             return false;
         }
         write_zero_report(con, *zero);
+        if (*zero != 1 && *zero != -1) {
+            divide_divisor_list(list, static_cast<std::int64_t>(magnitude(*zero)), kept_from);
+            narrow_candidate_text(text, kept_from, list.count);
+        }
         state.current = divide_out(state.current, *zero);
         state.roots[static_cast<std::size_t>(state.root_count++)] = *zero;
         write_running_factorisation(con, state);

@@ -1,5 +1,6 @@
 #include "dialogue/report.hpp"
 
+#include <cstring>
 #include <string_view>
 
 #include "core/numbers.hpp"
@@ -109,7 +110,31 @@ void write_quadratic_factors(console& con, const quadratic_factors& factors) {
 } // namespace
 
 void make_candidate_text(const divisor_list& list, candidate_text& text) {
-    text.size = format_signed_pairs(std::span(list.divisors.data(), list.count), text.bytes.data());
+    format_signed_pairs(std::span(list.divisors.data(), list.count), text.bytes.data(), text.starts.data());
+    text.size = text.starts[list.count];
+}
+
+void narrow_candidate_text(candidate_text& text, const std::array<std::uint16_t, max_divisors>& kept_from,
+                           std::size_t count) {
+    // In place, as the list: each part moves toward the start, and its start is read before
+    // the entry is overwritten. A part that moves far enough to overlap nothing still to be
+    // read goes as a whole block, which the compiler does in a few moves; one that moves
+    // less, as long as it is.
+    constexpr auto block = static_cast<std::uint32_t>(candidate_part_block);
+    std::uint32_t size = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t start = text.starts[kept_from[k]];
+        const std::uint32_t length = text.starts[kept_from[k] + 1u] - start;
+        if (start - size >= block) {
+            std::memcpy(text.bytes.data() + size, text.bytes.data() + start, block);
+        } else if (start != size) {
+            std::memmove(text.bytes.data() + size, text.bytes.data() + start, length);
+        }
+        text.starts[k] = size;
+        size += length;
+    }
+    text.starts[count] = size;
+    text.size = size;
 }
 
 void write_divisor_list(console& con, std::int64_t constant, const candidate_text& text) {

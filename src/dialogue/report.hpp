@@ -14,13 +14,20 @@
 
 namespace scomponi {
 
-// The text of a candidate list, " 1 -1 2 -2 ...": the same for every constant of one
-// magnitude, so a pass after a zero of 1 or -1 writes it again without making it again.
+// The text of a candidate list, " 1 -1 2 -2 ...", with where each divisor's part starts. A
+// later pass's list is part of the one before (divide_divisor_list), and so is its text.
+// Parts are moved as blocks of this size where they can be: none is longer (" d -d" for the
+// largest magnitude is 41 bytes), and the buffer has room for one after the longest text.
+constexpr std::size_t candidate_part_block = 48;
 struct candidate_text {
-    std::array<char, max_divisors * signed_pair_room> bytes; // past `size` not set
+    std::array<char, max_divisors * signed_pair_room + candidate_part_block> bytes; // past `size` not set
+    std::array<std::uint32_t, max_divisors + 1> starts;                             // count + 1 entries set
     std::size_t size = 0;
 };
 void make_candidate_text(const divisor_list& list, candidate_text& text);
+// Keeps the parts of the divisors that divide_divisor_list kept, `count` of them, in order.
+void narrow_candidate_text(candidate_text& text, const std::array<std::uint16_t, max_divisors>& kept_from,
+                           std::size_t count);
 
 // "\n\nDIV(constant) = {" text " }"
 void write_divisor_list(console& con, std::int64_t constant, const candidate_text& text);

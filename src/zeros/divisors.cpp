@@ -47,4 +47,30 @@ void list_divisors(std::int64_t constant, divisor_list& list) {
     list.count = count;
 }
 
+void divide_divisor_list(divisor_list& list, std::int64_t q, std::array<std::uint16_t, max_divisors>& kept_from) {
+    if (list.count == 0) {
+        return;
+    }
+    const std::int64_t largest = list.divisors[list.count - 1]; // m itself
+    std::size_t kept = 0;
+    std::size_t j = 0; // where d * q is, or would be: it only moves forward, as d does
+    for (std::size_t i = 0; i < list.count; ++i) {
+        const std::int64_t d = list.divisors[i];
+        if (d > largest / q) {
+            break; // d * q > m, and so for every later d
+        }
+        const std::int64_t target = d * q;
+        while (list.divisors[j] < target) {
+            ++j;
+        }
+        if (list.divisors[j] == target) {
+            // In place: kept <= i <= j, so no entry is overwritten before it is read.
+            list.divisors[kept] = d;
+            kept_from[kept] = static_cast<std::uint16_t>(i);
+            ++kept;
+        }
+    }
+    list.count = kept;
+}
+
 } // namespace scomponi

@@ -31,4 +31,10 @@ inline divisor_list list_divisors(std::int64_t constant) {
     return list;
 }
 
+// The list of m / q made from `list`, that of m, where q is one of its divisors: d divides
+// m / q exactly when d * q divides m, that is when d * q is in the list too, so one pass over
+// the list in order finds them, with no factorisation and no division. The list becomes that
+// of m / q; kept_from[k] is the index that its entry k had before.
+void divide_divisor_list(divisor_list& list, std::int64_t q, std::array<std::uint16_t, max_divisors>& kept_from);
+
 } // namespace scomponi
