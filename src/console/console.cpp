@@ -135,20 +135,15 @@ namespace {
 
 constexpr std::size_t longest_integer = 20; // "-9223372036854775808"
 
-// The digits of value into the buffer, which has room for them.
-void put_integer(console& con, std::int64_t value) {
-    char* const start = reinterpret_cast<char*>(con.out_buffer.data() + con.out_len);
-    const auto result = std::to_chars(start, start + longest_integer, value);
-    con.out_len += static_cast<std::size_t>(result.ptr - start);
-}
-
 } // namespace
 
 void write_integer(console& con, std::int64_t value) {
     if (con.out_buffer.size() - con.out_len < longest_integer) {
         flush_output(con);
     }
-    put_integer(con, value);
+    char* const start = reinterpret_cast<char*>(con.out_buffer.data() + con.out_len);
+    const auto result = std::to_chars(start, start + longest_integer, value);
+    con.out_len += static_cast<std::size_t>(result.ptr - start);
     end_write(con);
 }
 

@@ -1,6 +1,7 @@
 #include "core/primes.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <utility>
 
@@ -91,12 +92,8 @@ void add_factor(prime_factorization& result, std::uint64_t prime, int exponent) 
 
 // Whether n is a strong probable prime to base 2: n - 1 = odd 2^twos.
 bool strong_probable_prime_base_2(const montgomery& mod, std::uint64_t n) {
-    std::uint64_t odd = n - 1;
-    int twos = 0;
-    while ((odd & 1) == 0) {
-        odd >>= 1;
-        ++twos;
-    }
+    const int twos = std::countr_zero(n - 1);
+    const std::uint64_t odd = (n - 1) >> twos;
     std::uint64_t x = mod.power(mod.add(mod.one(), mod.one()), odd);
     if (x == mod.one() || x == mod.minus_one()) {
         return true;
@@ -149,12 +146,8 @@ bool strong_lucas_probable_prime(const montgomery& mod, std::uint64_t n) {
     const std::uint64_t big_d = mod.from(modulo(d, n));
     const std::uint64_t q = mod.from(modulo((1 - d) / 4, n));
     // n + 1 = odd 2^twos; n is below 2^64 - 1, which 3 divides.
-    std::uint64_t odd = n + 1;
-    int twos = 0;
-    while ((odd & 1) == 0) {
-        odd >>= 1;
-        ++twos;
-    }
+    const int twos = std::countr_zero(n + 1);
+    const std::uint64_t odd = (n + 1) >> twos;
     // U_k, V_k and Q^k from k = 1, doubling along the bits of `odd` and adding one where a bit is set.
     std::uint64_t u = mod.one();
     std::uint64_t v = mod.one(); // V_1 = P

@@ -120,7 +120,7 @@ void narrow_candidate_text(candidate_text& text, const std::array<std::uint16_t,
     // the entry is overwritten. A part that moves far enough to overlap nothing still to be
     // read goes as a whole block, which the compiler does in a few moves; one that moves
     // less, as long as it is.
-    constexpr auto block = static_cast<std::uint32_t>(candidate_part_block);
+    constexpr auto block = static_cast<std::uint32_t>(signed_pair_room);
     std::uint32_t size = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t start = text.starts[kept_from[k]];

@@ -16,12 +16,11 @@ namespace scomponi {
 
 // The text of a candidate list, " 1 -1 2 -2 ...", with where each divisor's part starts. A
 // later pass's list is part of the one before (divide_divisor_list), and so is its text.
-// Parts are moved as blocks of this size where they can be: none is longer (" d -d" for the
-// largest magnitude is 41 bytes), and the buffer has room for one after the longest text.
-constexpr std::size_t candidate_part_block = 48;
+// No part is longer than signed_pair_room, and the buffer has room for one more part after
+// the longest text: parts are moved as whole blocks of that size where they can be.
 struct candidate_text {
-    std::array<char, max_divisors * signed_pair_room + candidate_part_block> bytes; // past `size` not set
-    std::array<std::uint32_t, max_divisors + 1> starts;                             // count + 1 entries set
+    std::array<char, (max_divisors + 1) * signed_pair_room> bytes; // past `size` not set
+    std::array<std::uint32_t, max_divisors + 1> starts;            // count + 1 entries set
     std::size_t size = 0;
 };
 void make_candidate_text(const divisor_list& list, candidate_text& text);

@@ -10,7 +10,7 @@ enum class command : unsigned char {
     dialogue,     // run the dialogue with the settings below
     help,         // print usage_text() on standard output, status 0
     version,      // print version_text() on standard output, status 0
-    unrecognised, // print unrecognised_text(argument) on standard error, status 2
+    unrecognised, // print the unrecognised argument between the texts below on standard error, status 2
 };
 
 struct command_line {
