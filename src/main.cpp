@@ -48,6 +48,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     console con = make_standard_console();
-    const int status = run_dialogue(con, dialogue_settings{!line.no_wait, line.complete});
+    const int status = run_dialogue(con, dialogue_settings{!line.no_wait, line.complete, line.rational, line.ruffini});
     return finish(con, status);
 }

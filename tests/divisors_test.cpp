@@ -2,6 +2,7 @@
 
 #include <array>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "support/literal.hpp"
@@ -49,17 +50,20 @@ TEST(ListDivisors, TheLargeCases) {
     EXPECT_EQ(listed(-2147483648LL), powers);
     EXPECT_EQ(listed(2147483648LL), powers);
 
-    // The most divisors below 2^31: all 1600 fit, every one divides, increasing, d before -d.
-    const auto most = listed(2095133040);
-    ASSERT_EQ(most.size(), 3200u);
-    for (std::size_t i = 0; i < most.size(); i += 2) {
-        EXPECT_EQ(2095133040 % most[i], 0);
-        EXPECT_EQ(most[i + 1], -most[i]);
-        if (i > 0) {
-            EXPECT_LT(most[i - 2], most[i]);
+    // The most divisors below 2^31, and below the bound of a quotient's constant term: all
+    // fit, every one divides, increasing, d before -d.
+    for (const auto& [constant, count] : {std::pair{2095133040LL, 1600u}, std::pair{6983776800LL, 2304u}}) {
+        const auto most = listed(constant);
+        ASSERT_EQ(most.size(), 2 * count);
+        for (std::size_t i = 0; i < most.size(); i += 2) {
+            EXPECT_EQ(constant % most[i], 0);
+            EXPECT_EQ(most[i + 1], -most[i]);
+            if (i > 0) {
+                EXPECT_LT(most[i - 2], most[i]);
+            }
         }
+        EXPECT_EQ(most[most.size() - 2], constant);
     }
-    EXPECT_EQ(most[most.size() - 2], 2095133040);
 }
 
 // Against the list made afresh: each divisor q of a spread of constants (the most divisible,

@@ -156,8 +156,8 @@ void format_signed_pairs(std::span<const std::int64_t> magnitudes, char* const o
     char* next = out;
     for (const std::int64_t d : magnitudes) {
         *starts++ = static_cast<std::uint32_t>(next - out);
-        // The divisor lists hold magnitudes of at most 2^31, for which the 32-bit conversion
-        // is the quicker one. The digits are made once and copied twice as a block of fixed
+        // The divisor lists hold magnitudes of at most 2^34, almost always below 2^32, for
+        // which the 32-bit conversion is the quicker one. The digits are made once and copied twice as a block of fixed
         // size, which the compiler does in a few moves (what follows them is overwritten).
         std::array<char, longest_integer> digits{};
         const char* const end = static_cast<std::uint64_t>(d) <= UINT32_MAX

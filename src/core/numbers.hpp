@@ -43,6 +43,43 @@ constexpr std::optional<std::int64_t> to_int64(int128 value) {
     return static_cast<std::int64_t>(value);
 }
 
+// Division by a fixed positive divisor d = 2^shift * odd without a divide instruction, for
+// the searches that test one divisor against thousands of values: v is a multiple of d when
+// its low `shift` bits are 0 and (v >> shift) * inverse, modulo 2^64, is at most `limit`;
+// that product is then v / d (Granlund and Montgomery, "Division by invariant integers
+// using multiplication", section 9).
+struct exact_divisor {
+    std::uint64_t inverse; // odd * inverse = 1 modulo 2^64
+    std::uint64_t limit;   // (2^64 - 1) / odd
+    std::uint64_t low_mask;
+    int shift;
+};
+
+constexpr exact_divisor make_exact_divisor(std::uint64_t d) {
+    const int shift = std::countr_zero(d);
+    const std::uint64_t odd = d >> shift;
+    // Newton's iteration doubles the correct low bits; odd * odd = 1 modulo 8 gives 3 of them.
+    std::uint64_t inverse = odd;
+    for (int bits = 3; bits < 64; bits *= 2) {
+        inverse *= 2 - odd * inverse;
+    }
+    return {inverse, UINT64_MAX / odd, (std::uint64_t{1} << shift) - 1, shift};
+}
+
+// v / d when d divides v exactly.
+constexpr std::optional<std::int64_t> divide_exactly(std::int64_t v, const exact_divisor& d) {
+    const std::uint64_t m = magnitude(v);
+    if ((m & d.low_mask) != 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t quotient = (m >> d.shift) * d.inverse;
+    if (quotient > d.limit) {
+        return std::nullopt;
+    }
+    // Negated on unsigned values: INT64_MIN / 1 gives INT64_MIN.
+    return v < 0 ? static_cast<std::int64_t>(0u - quotient) : static_cast<std::int64_t>(quotient);
+}
+
 // floor(sqrt(w)).
 constexpr std::uint64_t integer_square_root(std::uint64_t w) {
     if (w < 2) {

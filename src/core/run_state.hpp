@@ -8,13 +8,21 @@
 
 namespace scomponi {
 
+// numerator / denominator; each keeps its sign.
+struct fraction {
+    std::int64_t numerator;
+    std::int64_t denominator;
+};
+
 constexpr std::int32_t max_degree = 19;
 
 // Entry i of `coefficients` is the coefficient of x^(degree - i): entry 0 the leading
 // coefficient, entry `degree` the constant term; entries past `degree` mean nothing.
-// Typed coefficients are 32-bit values; a quotient's are exact 64-bit ones (a factor of a
-// polynomial of degree 19 or less with 32-bit coefficients has coefficients below 2^49,
-// by Mignotte's bound).
+// Typed coefficients are 32-bit values; a quotient's are exact 64-bit ones. Every quotient
+// is the leading coefficient a times the monic polynomial of some of the typed polynomial P's
+// zeros (a rational zero p/q too is divided out as x - p/q), so its coefficients are below
+// binomial(18, 9) M(P) < 2^49 and its constant term at most M(P) < 2^34, by Mignotte's
+// bound: M(P), the Mahler measure, is at most ||P||_2 <= sqrt(20) 2^31.
 struct polynomial {
     std::int32_t degree = 0;
     std::array<std::int64_t, max_degree + 1> coefficients{};
@@ -25,8 +33,9 @@ struct polynomial {
 
 struct run_state {
     polynomial current; // the typed polynomial, then each quotient in turn
-    // The integer zeros divided out so far, in the order found.
-    std::array<std::int64_t, max_degree> roots{};
+    // The zeros divided out so far, in the order found: integers (denominator 1) or, with
+    // the search for rational zeros, fractions in lowest terms with a positive denominator.
+    std::array<fraction, max_degree> roots{};
     std::int32_t root_count = 0;
 };
 

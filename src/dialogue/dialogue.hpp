@@ -14,6 +14,11 @@ struct dialogue_settings {
     bool wait_for_key = true;
     // After the dialogue's own ending, the complete factorisation over the integers too.
     bool complete = false;
+    // When no integer candidate is a zero, the fractions p/q too; a constant term of 0
+    // makes 0 the zero (and the echo gives no warning for it).
+    bool rational = false;
+    // Ruffini's table of each division.
+    bool ruffini = false;
 };
 
 // The exit status of a run without the key wait, by how it ended.
@@ -25,7 +30,7 @@ constexpr std::int32_t status_bad_input = 2;    // an invalid or incomplete inpu
 constexpr std::int32_t status_failed = 2;
 
 // One whole run: asks for the degree and the coefficients, echoes the equation, divides
-// out the integer zeros one by one, writes the final factorisation and waits for one key.
+// out the zeros one by one, writes the final factorisation and waits for one key.
 // Returns that key's code, the process's exit status.
 std::int32_t run_dialogue(console& con, const dialogue_settings& settings = {});
 

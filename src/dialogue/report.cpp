@@ -1,5 +1,7 @@
 #include "dialogue/report.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -10,24 +12,74 @@ namespace scomponi {
 
 namespace {
 
-// "(x-" zero ")" for each zero found: a negative zero gives "(x--1)".
-void write_found_factors(console& con, const run_state& state) {
-    for (std::int32_t i = 0; i < state.root_count; ++i) {
-        write_text(con, "(x-");
-        write_integer(con, state.roots[static_cast<std::size_t>(i)]);
-        write_text(con, ")");
-    }
-}
-
-// "(x-" numerator ")", or "(x-" numerator "/" denominator ")" for a denominator other than 1.
-void write_fraction_factor(console& con, fraction zero) {
-    write_text(con, "(x-");
+// numerator, or numerator "/" denominator for a denominator other than 1.
+void write_fraction(console& con, fraction zero) {
     write_integer(con, zero.numerator);
     if (zero.denominator != 1) {
         write_text(con, "/");
         write_integer(con, zero.denominator);
     }
+}
+
+// "(x-" zero ")": a negative zero gives "(x--1)".
+void write_fraction_factor(console& con, fraction zero) {
+    write_text(con, "(x-");
+    write_fraction(con, zero);
     write_text(con, ")");
+}
+
+// A factor for each zero found, in the order found.
+void write_found_factors(console& con, const run_state& state) {
+    for (std::int32_t i = 0; i < state.root_count; ++i) {
+        write_fraction_factor(con, state.roots[static_cast<std::size_t>(i)]);
+    }
+}
+
+// A line of ASCII text built in place, for the texts made of many small pieces: written with
+// one call, so that a terminal gets it as one write.
+struct line_builder {
+    std::array<char, 1024> bytes; // past `size` not set
+    std::size_t size = 0;
+
+    void repeat(char c, std::size_t count) {
+        std::memset(bytes.data() + size, c, count);
+        size += count;
+    }
+    void append(std::string_view text) {
+        std::memcpy(bytes.data() + size, text.data(), text.size());
+        size += text.size();
+    }
+    // `text` after as many spaces as make it `width` long.
+    void right_aligned(std::string_view text, std::size_t width) {
+        repeat(' ', width - text.size());
+        append(text);
+    }
+    std::string_view view() const { return {bytes.data(), size}; }
+};
+
+// The decimal text of a value, or of a fraction as write_fraction writes it.
+struct number_text {
+    std::array<char, 2 * 20 + 1> bytes; // past `size` not set
+    std::size_t size = 0;
+
+    std::string_view view() const { return {bytes.data(), size}; }
+};
+
+number_text text_of(std::int64_t value) {
+    number_text text;
+    text.size = static_cast<std::size_t>(std::to_chars(text.bytes.begin(), text.bytes.end(), value).ptr -
+                                         text.bytes.begin());
+    return text;
+}
+
+number_text text_of(fraction zero) {
+    number_text text = text_of(zero.numerator);
+    if (zero.denominator != 1) {
+        text.bytes[text.size++] = '/';
+        text.size = static_cast<std::size_t>(
+            std::to_chars(text.bytes.data() + text.size, text.bytes.end(), zero.denominator).ptr - text.bytes.begin());
+    }
+    return text;
 }
 
 // "(x-(" C "(" minus_b sign O "i*" "sqrt" R ")" ")" "/" two_a ")": C with its brackets, O
@@ -145,10 +197,106 @@ void write_divisor_list(console& con, std::int64_t constant, const candidate_tex
     write_text(con, " }");
 }
 
-void write_zero_report(console& con, std::int64_t zero) {
+void write_zero_constant(console& con) {
+    write_text(con, "\n\nDIV(0): il termine noto e' nullo, quindi x = 0 e' uno zero.");
+}
+
+void write_fraction_list(console& con, std::int64_t constant, std::int64_t leading,
+                         const fraction_candidates& candidates) {
+    if (candidates.count == 0) {
+        return;
+    }
+    write_text(con, "\n\nDIV(");
+    write_integer(con, constant);
+    write_text(con, ")/DIV(");
+    write_integer(con, leading);
+    if (candidates.count > longest_fraction_list) {
+        write_text(con, "): ");
+        write_integer(con, static_cast<std::int64_t>(candidates.count));
+        write_text(con, " frazioni candidate, non elencate.");
+        return;
+    }
+    write_text(con, ") = {");
+    // " p/q -p/q" for each numerator p in lowest terms with q, q formatted once; written in
+    // chunks of whole fractions.
+    line_builder chunk;
+    constexpr std::size_t longest_pair = 2 * (2 + 20 + 1 + 20);
+    for (std::size_t j = 1; j < candidates.denominators.count; ++j) {
+        const number_text q = text_of(candidates.denominators.divisors[j]);
+        for (std::size_t k = 0; k < candidates.numerators.count; ++k) {
+            if (!in_lowest_terms(candidates, k, j)) {
+                continue;
+            }
+            if (chunk.bytes.size() - chunk.size < longest_pair) {
+                write_ascii(con, chunk.view());
+                chunk.size = 0;
+            }
+            const number_text p = text_of(candidates.numerators.divisors[k]);
+            for (const std::string_view sign : {" ", " -"}) {
+                chunk.append(sign);
+                chunk.append(p.view());
+                chunk.append("/");
+                chunk.append(q.view());
+            }
+        }
+    }
+    write_ascii(con, chunk.view());
+    write_text(con, " }");
+}
+
+void write_zero_report(console& con, fraction zero) {
     write_text(con, "\nIl risultato finale e': 0\nLo zero della funzione e': ");
-    write_integer(con, zero);
+    write_fraction(con, zero);
     write_char(con, '\n');
+}
+
+void write_ruffini_table(console& con, const polynomial& dividend, const polynomial& quotient, fraction zero) {
+    // Column k holds a_k, m_k = zero * b_(k-1) and b_k; since b_k = a_k + m_k, m_k is
+    // b_k - a_k, and the last column's sum b_n is the remainder, 0, so m_n is -a_n.
+    const auto n = static_cast<std::size_t>(dividend.degree);
+    std::array<number_text, max_degree + 1> a, m, b;
+    std::array<std::size_t, max_degree + 1> width;
+    for (std::size_t k = 0; k <= n; ++k) {
+        const std::int64_t sum = k < n ? quotient.coefficients[k] : 0;
+        a[k] = text_of(dividend.coefficients[k]);
+        b[k] = text_of(sum);
+        width[k] = std::max(a[k].size, b[k].size);
+        if (k > 0) {
+            m[k] = text_of(sum - dividend.coefficients[k]);
+            width[k] = std::max(width[k], m[k].size);
+        }
+    }
+    const number_text label = text_of(zero);
+    // Each row: the label column, " |", the columns of the quotient, " |", the remainder's.
+    auto row = [&](std::string_view first, const std::array<number_text, max_degree + 1>& cells, bool products) {
+        line_builder line;
+        line.right_aligned(first, label.size);
+        line.append(" |");
+        for (std::size_t k = 0; k <= n; ++k) {
+            if (k == n) {
+                line.append(" |");
+            }
+            line.append(" ");
+            line.right_aligned(products && k == 0 ? std::string_view() : cells[k].view(), width[k]);
+        }
+        line.append("\n");
+        write_ascii(con, line.view());
+    };
+    row({}, a, false);
+    row(label.view(), m, true);
+    line_builder rule;
+    rule.repeat('-', label.size + 1);
+    rule.append("+");
+    std::size_t quotient_width = 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        quotient_width += width[k] + 1;
+    }
+    rule.repeat('-', quotient_width);
+    rule.append("+");
+    rule.repeat('-', width[n] + 1);
+    rule.append("\n");
+    write_ascii(con, rule.view());
+    row({}, b, false);
 }
 
 void write_no_zero(console& con) {
@@ -198,10 +346,14 @@ bool write_final_factorisation(console& con, const run_state& state) {
 std::optional<irreducible_factorisation> complete_factorisation(const run_state& state) {
     const polynomial& rest = state.current;
     irreducible_factorisation result;
-    // The zeros' factors (x - r) are primitive, so the typed polynomial's content is the rest's.
+    // The typed polynomial is the product of the zeros' primitive factors (qx - p) and the
+    // rest divided by the product of their denominators q (the rest is that product times an
+    // integer polynomial), so its content is the rest's divided by those denominators.
     result.content = content_of(rest);
     for (std::int32_t i = 0; i < state.root_count; ++i) {
-        add_factor(result, linear_factor(1, -state.roots[static_cast<std::size_t>(i)]));
+        const fraction zero = state.roots[static_cast<std::size_t>(i)];
+        result.content /= zero.denominator;
+        add_factor(result, linear_factor(zero.denominator, -zero.numerator));
     }
     const quadratic_factors factors =
         rest.degree == 2 ? factor_quadratic(rest.coefficients[0], rest.coefficients[1], rest.coefficients[2])

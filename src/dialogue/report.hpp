@@ -10,6 +10,7 @@
 #include "console/console.hpp"
 #include "core/run_state.hpp"
 #include "irreducible/irreducible_factors.hpp"
+#include "rational/fractions.hpp"
 #include "zeros/divisors.hpp"
 
 namespace scomponi {
@@ -31,8 +32,24 @@ void narrow_candidate_text(candidate_text& text, const std::array<std::uint16_t,
 // "\n\nDIV(constant) = {" text " }"
 void write_divisor_list(console& con, std::int64_t constant, const candidate_text& text);
 
-// The zero found, and the value there, 0.
-void write_zero_report(console& con, std::int64_t zero);
+// "\n\nDIV(0): ...": a constant term of 0 makes 0 the zero, without a list.
+void write_zero_constant(console& con);
+
+// Lists longer than this are counted, not written out.
+constexpr std::uint64_t longest_fraction_list = 10000;
+
+// "\n\nDIV(constant)/DIV(leading) = {" " p/q" ... " }", or the number of the fractions when
+// there are more than longest_fraction_list; nothing when there are none.
+void write_fraction_list(console& con, std::int64_t constant, std::int64_t leading,
+                         const fraction_candidates& candidates);
+
+// The zero found, and the value there, 0; a zero with a denominator other than 1 as "p/q".
+void write_zero_report(console& con, fraction zero);
+
+// Ruffini's table of the division of `dividend` by (x - zero), whose quotient is `quotient`:
+// the coefficients, the products of the zero and the entry below and left of each, and the
+// sums, which are the quotient's coefficients and the remainder 0; four lines.
+void write_ruffini_table(console& con, const polynomial& dividend, const polynomial& quotient, fraction zero);
 
 // The search found no zero among the candidates.
 void write_no_zero(console& con);

@@ -22,6 +22,10 @@ command_line parse_command_line(int argc, const char* const* argv) {
             line.no_wait = true;
         } else if (argument == "--complete") {
             line.complete = true;
+        } else if (argument == "--rational") {
+            line.rational = true;
+        } else if (argument == "--ruffini") {
+            line.ruffini = true;
         } else {
             line.action = command::unrecognised;
             line.argument = argument;
@@ -39,6 +43,10 @@ std::string_view usage_text() {
            "per (x - zero) con la regola di Ruffini e scrive la scomposizione finale; poi\n"
            "attende un tasto.\n"
            "\n"
+           "      --rational  cerca anche gli zeri razionali p/q (p divisore del termine noto,\n"
+           "                  q del coefficiente direttivo) quando nessun intero lo \xE8, e\n"
+           "                  raccoglie x quando il termine noto \xE8 nullo\n"
+           "      --ruffini   disegna la tabella di Ruffini di ogni divisione\n"
            "      --complete  scrive anche la scomposizione in fattori irriducibili sugli interi\n"
            "      --no-wait   non attende il tasto finale (per script e pipe)\n"
            "      --help      mostra questo aiuto ed esce\n"

@@ -17,6 +17,8 @@ struct command_line {
     command action = command::dialogue;
     bool no_wait = false;
     bool complete = false;
+    bool rational = false;
+    bool ruffini = false;
     std::string_view argument; // the unrecognised argument
 };
 

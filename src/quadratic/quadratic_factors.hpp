@@ -4,14 +4,10 @@
 
 #include <cstdint>
 
+#include "core/run_state.hpp"
 #include "quadratic/radical.hpp"
 
 namespace scomponi {
-
-struct fraction {
-    std::int64_t numerator;
-    std::int64_t denominator;
-};
 
 // Lowest terms, each number keeping its sign (5/-10 gives 1/-2). A numerator of 0, or a
 // denominator of -1, 0 or 1, leaves the fraction as it is.

@@ -7,10 +7,13 @@
 
 namespace scomponi {
 
-// Every candidate list this program builds is that of a magnitude of at most 2^31 (a
-// quotient's constant term divides the typed one), and no such magnitude has more than
-// 1600 positive divisors (2095133040 has that many); each gives two candidates.
-constexpr std::size_t max_divisors = 1600;
+// Every candidate list this program builds is that of a constant term of at most 2^34 in
+// magnitude: the typed one (at most 2^31), or a quotient's (see `polynomial`: it divides the
+// typed one while the zeros are integers), or a leading coefficient (at most 2^31). No
+// magnitude up to sqrt(20) 2^31, the bound of a quotient's constant, has more than 2304
+// positive divisors (6983776800 has that many; below 2^31, 2095133040 has the most, 1600);
+// each gives two candidates.
+constexpr std::size_t max_divisors = 2304;
 
 // The positive divisors of a constant in increasing order. The candidates are each divisor
 // d and then -d: candidate(0) = divisors[0], candidate(1) = -divisors[0], and so on.
@@ -23,7 +26,7 @@ struct divisor_list {
 };
 
 // The positive divisors of |constant|; the constant 0 gives an empty list. |constant| is at
-// most 2^31 (beyond, a list that would not fit is cut short).
+// most 2^34 (beyond, a list that would not fit is cut short).
 void list_divisors(std::int64_t constant, divisor_list& list);
 inline divisor_list list_divisors(std::int64_t constant) {
     divisor_list list;
