@@ -2,8 +2,15 @@
 // polynomial is read back from the echo, and then, in exact integer and rational arithmetic,
 // - each candidate list holds divisors of the constant term, d before -d by increasing d
 //   (and is complete, by trial division, when asked or when the constant is small);
-// - each reported zero is a zero of the current polynomial and no candidate before it is;
+// - with the search for rational zeros, each list of fractions is the one made by trial
+//   division and gcds, in order, or its length when it is too long to be written; a
+//   constant term of 0 makes 0 the zero, and the echo has no warning for it;
+// - each reported zero is a zero of the current polynomial, by exact division from the
+//   constant end, and no candidate before it is;
 // - "Nessuno zero trovato." comes only when no candidate is a zero;
+// - each Ruffini table, when asked for, is aligned in its columns, its rows are the
+//   polynomial, the products of the zero and the sums, and its sums are the next quotient
+//   and the remainder 0;
 // - each running factorisation is the zeros found times the exact quotient;
 // - the final factors multiply back: the last quadratic's two zeros have the sum -b/a and
 //   the product c/a (for a radical form, its minimal polynomial is the quadratic), the
@@ -27,6 +34,12 @@
 namespace scomponi::check {
 
 enum class ending { unchecked, not_of_degree, report, no_zero, beyond_64_bits };
+
+// The options of the run that shape its text.
+struct run_options {
+    bool rational = false;
+    bool ruffini = false;
+};
 
 struct verdict {
     ending end = ending::unchecked;
@@ -65,14 +78,28 @@ inline const std::string beyond_64_bits =
     "\n\n\nScomposizione finale non calcolabile: il discriminante supera l'intervallo degli interi a 64 bit.";
 inline const std::string running = "La scomposizione allo stato corrente e':\n";
 
-inline std::string zero_report(std::int64_t zero) {
-    return "\nIl risultato finale e': 0\nLo zero della funzione e': " + std::to_string(zero) + "\n";
+inline const std::string warning = "\nL'equazione inserita non \xE8 valida. Raccogliere e riprovare.";
+inline const std::string zero_constant = "\n\nDIV(0): il termine noto e' nullo, quindi x = 0 e' uno zero.";
+
+// A zero as the run writes it: an integer converts to one.
+struct zero {
+    zero(std::int64_t n, std::int64_t d = 1) : numerator(n), denominator(d) {}
+    std::int64_t numerator;
+    std::int64_t denominator;
+};
+
+inline std::string text_of(zero z) {
+    return std::to_string(z.numerator) + (z.denominator == 1 ? "" : "/" + std::to_string(z.denominator));
 }
 
-inline std::string factors_of(const std::vector<std::int64_t>& roots) {
+inline std::string zero_report(zero z) {
+    return "\nIl risultato finale e': 0\nLo zero della funzione e': " + text_of(z) + "\n";
+}
+
+inline std::string factors_of(const std::vector<zero>& roots) {
     std::string text;
-    for (const std::int64_t r : roots) {
-        text += "(x-" + std::to_string(r) + ")";
+    for (const zero r : roots) {
+        text += "(x-" + text_of(r) + ")";
     }
     return text;
 }
@@ -241,6 +268,7 @@ inline std::string list_fault(reader& in, std::int64_t constant, bool complete, 
 struct echo {
     bool shown = false;    // the run echoed an equation (no read failed before)
     bool readable = false; // ... and the echo reads as one
+    bool warned = false;   // ... with the warning for a constant term of 0
     std::vector<std::int64_t> polynomial;
     std::size_t end = 0;
 };
@@ -254,7 +282,7 @@ inline echo echoed_polynomial(const std::string& output) {
     if (!result.shown) {
         return result;
     }
-    in.take("\nL'equazione inserita non \xE8 valida. Raccogliere e riprovare.");
+    result.warned = in.take(warning);
     std::int64_t value = 0, power = 0;
     while (in.number(value)) {
         result.polynomial.push_back(value);
@@ -270,9 +298,145 @@ inline echo echoed_polynomial(const std::string& output) {
     return result;
 }
 
+// The list of fractions at `in` for the constant c and the leading coefficient a, as made by
+// trial division (written out, or counted past 10,000), and its first zero of p.
+inline std::string fraction_list_fault(reader& in, const std::vector<std::int64_t>& p, bool& found, zero& first) {
+    const std::int64_t c = p.back(), a = p[0];
+    std::uint64_t count = 0;
+    exact::for_each_fraction(c, a, [&](std::int64_t, std::int64_t) {
+        ++count;
+        return true;
+    });
+    found = false;
+    if (count == 0) {
+        return {};
+    }
+    const std::string head = "\n\nDIV(" + std::to_string(c) + ")/DIV(" + std::to_string(a) + ")";
+    bool listed = true;
+    if (count > 10000) {
+        if (!in.take(head + ": " + std::to_string(count) + " frazioni candidate, non elencate.")) {
+            return "no count of the fractions";
+        }
+    } else if (!in.take(head + " = {")) {
+        return "no list of fractions";
+    }
+    exact::for_each_fraction(c, a, [&](std::int64_t n, std::int64_t d) {
+        if (count <= 10000) {
+            listed = listed && in.take(" " + std::to_string(n) + "/" + std::to_string(d));
+        }
+        if (!found && exact::divided(p, n, d)) {
+            found = true;
+            first = {n, d};
+        }
+        return listed && (count <= 10000 || !found);
+    });
+    if (!listed || (count <= 10000 && !in.take(" }"))) {
+        return "a fraction missing from the list, or out of order, or not in lowest terms";
+    }
+    return {};
+}
+
+// The four lines of a Ruffini table at `in`: columns aligned, the rows the coefficients of p,
+// the products of the zero and the sum of the column before, and the sums, which are the
+// quotient and 0.
+inline std::string table_fault(reader& in, const std::vector<std::int64_t>& p, zero z,
+                               const std::vector<std::int64_t>& quotient) {
+    std::string lines[4];
+    for (auto& line : lines) {
+        const std::size_t end = in.text.find('\n', in.pos);
+        if (end == std::string::npos) {
+            return "no Ruffini table";
+        }
+        line = in.text.substr(in.pos, end - in.pos);
+        in.pos = end + 1;
+    }
+    const std::size_t bar = lines[0].find('|');
+    const std::size_t second_bar = bar == std::string::npos ? bar : lines[0].find('|', bar + 1);
+    if (second_bar == std::string::npos) {
+        return "the bars of the Ruffini table";
+    }
+    for (const std::size_t k : {0, 1, 3}) {
+        if (lines[k].size() != lines[0].size() || lines[k].find('|') != bar ||
+            lines[k].find('|', bar + 1) != second_bar || lines[k].find('|', second_bar + 1) != std::string::npos) {
+            return "the bars of the Ruffini table";
+        }
+    }
+    const std::string rule = std::string(bar, '-') + "+" + std::string(second_bar - bar - 1, '-') + "+" +
+                             std::string(lines[0].size() - second_bar - 1, '-');
+    if (lines[2] != rule ||
+        lines[1].substr(0, bar) != text_of(z) + " " || lines[0].substr(0, bar) != std::string(bar, ' ') ||
+        lines[3].substr(0, bar) != std::string(bar, ' ')) {
+        return "the label or the rule of the Ruffini table";
+    }
+    // Each row's numbers with where each ends; the columns are right-aligned, and the widest
+    // entry of each has one space before it.
+    const std::size_t n = p.size() - 1;
+    std::vector<std::int64_t> rows[3];
+    std::vector<std::size_t> ends[3], starts[3];
+    for (int r = 0; r < 3; ++r) {
+        const std::string& line = lines[r == 2 ? 3 : r];
+        for (std::size_t i = bar + 1; i < line.size();) {
+            if (line[i] == ' ' || line[i] == '|') {
+                ++i;
+                continue;
+            }
+            const std::size_t begin = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '|') {
+                ++i;
+            }
+            const std::string token = line.substr(begin, i - begin);
+            std::int64_t value = 0;
+            reader number_in{token};
+            if (!number_in.number(value) || !number_in.at_end() || std::to_string(value) != token) {
+                return "a number of the Ruffini table cannot be read";
+            }
+            rows[r].push_back(value);
+            starts[r].push_back(begin);
+            ends[r].push_back(i);
+        }
+    }
+    if (rows[0].size() != n + 1 || rows[1].size() != n || rows[2].size() != n + 1) {
+        return "the shape of the Ruffini table";
+    }
+    std::size_t column_start = bar + 2;
+    for (std::size_t k = 0; k <= n; ++k) {
+        if (k == n) {
+            column_start += 2; // " |"
+        }
+        std::size_t first = starts[0][k];
+        for (int r = 0; r < 3; ++r) {
+            if (r == 1 && k == 0) {
+                continue;
+            }
+            const std::size_t at = r == 1 ? k - 1 : k;
+            if (ends[r][at] != ends[0][k]) {
+                return "a column of the Ruffini table is not aligned";
+            }
+            first = std::min(first, starts[r][at]);
+        }
+        if (first != column_start || (k + 1 == n && ends[0][k] + 1 != second_bar) ||
+            (k == n && ends[0][k] != lines[0].size())) {
+            return "the spacing of the Ruffini table";
+        }
+        column_start = ends[0][k] + 1;
+    }
+    for (std::size_t k = 0; k <= n; ++k) {
+        const std::int64_t sum = k < n ? quotient[k] : 0;
+        if (rows[0][k] != p[k] || rows[2][k] != sum) {
+            return "the coefficients or the sums of the Ruffini table";
+        }
+        if (k > 0 && (static_cast<int128>(rows[1][k - 1]) * z.denominator !=
+                          static_cast<int128>(z.numerator) * rows[2][k - 1] ||
+                      rows[0][k] + rows[1][k - 1] != rows[2][k])) {
+            return "a product or a sum of the Ruffini table";
+        }
+    }
+    return {};
+}
+
 // Checks a whole run's output. `complete_lists`: every candidate list is checked against
 // trial division, not only those of small constants.
-inline verdict check_transcript(const std::string& output, bool complete_lists) {
+inline verdict check_transcript(const std::string& output, bool complete_lists, run_options options = {}) {
     const echo typed = echoed_polynomial(output);
     if (!typed.shown) {
         return {};
@@ -281,6 +445,9 @@ inline verdict check_transcript(const std::string& output, bool complete_lists) 
         return {ending::unchecked, "the echo cannot be read"};
     }
     std::vector<std::int64_t> p = typed.polynomial;
+    if (typed.warned != (p.back() == 0 && !options.rational)) {
+        return {ending::unchecked, "the warning for a constant term of 0"};
+    }
     const std::string text = output.substr(typed.end);
     reader in{text};
     if (p[0] == 0) {
@@ -289,17 +456,30 @@ inline verdict check_transcript(const std::string& output, bool complete_lists) 
                           in.at_end();
         return {ending::not_of_degree, said ? "" : "a leading coefficient of 0 not said so"};
     }
-    std::vector<std::int64_t> roots, list;
+    std::vector<zero> roots;
+    std::vector<std::int64_t> list;
     while (p.size() > 3) {
-        if (std::string fault = list_fault(in, p.back(), complete_lists, list); !fault.empty()) {
-            return {ending::unchecked, fault};
-        }
-        std::int64_t first = 0;
+        zero first{0};
         bool found = false;
-        for (const std::int64_t candidate : list) {
-            if (!found && exact::is_zero(p, candidate)) {
-                first = candidate;
-                found = true;
+        if (options.rational && p.back() == 0) {
+            if (!in.take(zero_constant)) {
+                return {ending::unchecked, "a constant term of 0 not taken as the zero"};
+            }
+            found = true;
+        } else {
+            if (std::string fault = list_fault(in, p.back(), complete_lists, list); !fault.empty()) {
+                return {ending::unchecked, fault};
+            }
+            for (const std::int64_t candidate : list) {
+                if (!found && exact::is_zero(p, candidate)) {
+                    first = {candidate};
+                    found = true;
+                }
+            }
+            if (!found && options.rational) {
+                if (std::string fault = fraction_list_fault(in, p, found, first); !fault.empty()) {
+                    return {ending::unchecked, fault};
+                }
             }
         }
         if (in.take(no_zero)) {
@@ -310,7 +490,13 @@ inline verdict check_transcript(const std::string& output, bool complete_lists) 
         if (!found || !in.take(zero_report(first))) {
             return {ending::unchecked, "the zero reported is not the first candidate that is one"};
         }
-        p = exact::divided(p, first);
+        const std::vector<std::int64_t> quotient = *exact::divided(p, first.numerator, first.denominator);
+        if (options.ruffini) {
+            if (std::string fault = table_fault(in, p, first, quotient); !fault.empty()) {
+                return {ending::unchecked, fault};
+            }
+        }
+        p = quotient;
         roots.push_back(first);
         if (!in.take(running + factors_of(roots) + terms_of(p))) {
             return {ending::unchecked, "the running factorisation"};

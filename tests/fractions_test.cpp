@@ -1,0 +1,158 @@
+// The candidate fractions and their zero test, against trial division, gcds and exact
+// division from the constant end (support/exact.hpp).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "rational/fractions.hpp"
+#include "support/exact.hpp"
+#include "zeros/synthetic_division.hpp"
+
+namespace scomponi {
+namespace {
+
+using pairs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+pairs walked(std::int64_t constant, std::int64_t leading, std::uint64_t& count) {
+    fraction_candidates candidates;
+    list_fractions(list_divisors(constant), leading, candidates);
+    count = candidates.count;
+    pairs walk;
+    for (std::size_t j = 1; j < candidates.denominators.count; ++j) {
+        for (std::size_t k = 0; k < candidates.numerators.count; ++k) {
+            if (in_lowest_terms(candidates, k, j)) {
+                walk.emplace_back(candidates.numerators.divisors[k], candidates.denominators.divisors[j]);
+                walk.emplace_back(-candidates.numerators.divisors[k], candidates.denominators.divisors[j]);
+            }
+        }
+    }
+    return walk;
+}
+
+pairs by_trial(std::int64_t constant, std::int64_t leading) {
+    pairs list;
+    exact::for_each_fraction(constant, leading, [&](std::int64_t p, std::int64_t q) {
+        list.emplace_back(p, q);
+        return true;
+    });
+    return list;
+}
+
+TEST(ListFractions, TheListOfTrialDivisionAndGcdsInOrderAndItsLength) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> cases = {
+        {6, 4},          {-6, 4},         {12, 18},       {1, 6},          {7, -1},         {5, 1},
+        {-2147483648LL, -2147483648LL},   {2147483647, 2147483646},         {720720, 720720},
+        {2095133040, 1396755360},         {6983776800LL, 2095133040},       {1337056875, 1048576},
+        {9699690, 223092870}, // every prime of the leading coefficient shared
+    };
+    std::mt19937_64 random(3);
+    for (int i = 0; i < 40; ++i) {
+        cases.emplace_back(static_cast<std::int64_t>(random() % 100000) + 1,
+                           (static_cast<std::int64_t>(random() % 3000) - 1500) | 1);
+        cases.emplace_back(static_cast<std::int64_t>(random() % 2000) * 6 + 6, static_cast<std::int64_t>(random() % 900) * 30 + 30);
+    }
+    for (const auto& [c, a] : cases) {
+        std::uint64_t count = 0;
+        const pairs walk = walked(c, a, count);
+        EXPECT_EQ(count, walk.size()) << c << " / " << a;
+        if (walk.size() < 200000) {
+            EXPECT_EQ(walk, by_trial(c, a)) << c << " / " << a;
+        }
+    }
+    std::uint64_t count = 0;
+    EXPECT_EQ(walked(6, 4, count), (pairs{{1, 2}, {-1, 2}, {3, 2}, {-3, 2}, {1, 4}, {-1, 4}, {3, 4}, {-3, 4}}));
+    EXPECT_TRUE(walked(6, -1, count).empty());
+    EXPECT_EQ(count, 0u);
+}
+
+polynomial make(const std::vector<std::int64_t>& c) {
+    polynomial p;
+    p.degree = static_cast<std::int32_t>(c.size()) - 1;
+    std::copy(c.begin(), c.end(), p.coefficients.begin());
+    return p;
+}
+
+// (q x - p) times a polynomial of small or large coefficients, with room for 32 bits.
+std::vector<std::int64_t> planted(std::mt19937_64& random) {
+    std::uniform_int_distribution<std::int64_t> small(-9, 9), den(1, 12), degree(2, 9);
+    std::vector<std::int64_t> s(static_cast<std::size_t>(degree(random)));
+    const bool large = random() % 3 == 0;
+    for (auto& v : s) {
+        v = large ? static_cast<std::int64_t>(random() % 200000001) - 100000000 : small(random);
+    }
+    s[0] = s[0] == 0 ? 1 : s[0];
+    s.back() = s.back() == 0 ? 1 : s.back();
+    const std::int64_t q = den(random), p = small(random) == 0 ? 1 : small(random) | 1;
+    std::vector<std::int64_t> product(s.size() + 1, 0);
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        product[k] += q * s[k];
+        product[k + 1] -= p * s[k];
+    }
+    return product;
+}
+
+// The first zero by the walk and the fast test is the first by trial and exact division,
+// and the division by it is the exact quotient.
+TEST(FirstFractionZero, TheFirstFractionThatExactDivisionFindsAZero) {
+    std::mt19937_64 random(11);
+    int zeros = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::vector<std::int64_t> c = planted(random);
+        if (c.back() == 0 || std::llabs(c[0]) == 1) {
+            continue;
+        }
+        const polynomial p = make(c);
+        fraction_candidates candidates;
+        list_fractions(list_divisors(p.constant()), p.leading(), candidates);
+        const std::optional<fraction> found = first_fraction_zero(p, candidates);
+        std::optional<std::pair<std::int64_t, std::int64_t>> expected;
+        exact::for_each_fraction(p.constant(), p.leading(), [&](std::int64_t n, std::int64_t d) {
+            if (exact::divided(c, n, d)) {
+                expected = {n, d};
+            }
+            EXPECT_EQ(is_fraction_zero_at(p, fraction{n, d}), exact::divided(c, n, d).has_value()) << n << "/" << d;
+            return !expected;
+        });
+        ASSERT_EQ(found.has_value(), expected.has_value()) << ::testing::PrintToString(c);
+        if (found) {
+            ++zeros;
+            ASSERT_EQ(std::pair(found->numerator, found->denominator), *expected);
+            const polynomial quotient = divide_out(p, *found);
+            const std::vector<std::int64_t> exact = *exact::divided(c, found->numerator, found->denominator);
+            ASSERT_EQ(std::vector<std::int64_t>(quotient.coefficients.begin(), quotient.coefficients.begin() + p.degree),
+                      exact);
+        }
+    }
+    EXPECT_GT(zeros, 1500);
+}
+
+TEST(FractionZero, ExactWhereRoundingOrWrappingWouldSayZero) {
+    // 2^31 x^3 - ... at 1/2^31: a zero; at 1/2^30 and -1/2^31, not.
+    const polynomial lowest = make({-2147483648LL, 1, -2147483648LL, 1});
+    EXPECT_TRUE(is_fraction_zero_at(lowest, fraction{1, 2147483648LL}));
+    EXPECT_FALSE(is_fraction_zero_at(lowest, fraction{1, 1073741824}));
+    EXPECT_FALSE(is_fraction_zero_at(lowest, fraction{-1, 2147483648LL}));
+    // 3x^19 - 1 at 1/3: the value is 3^-18 - 1, far from 0, though its powers of 1/3 round
+    // to 0 in floating point; and x^19 + ... whose steps pass 64 bits.
+    std::vector<std::int64_t> nineteen(20, 0);
+    nineteen[0] = 3;
+    nineteen[19] = -1;
+    EXPECT_FALSE(is_fraction_zero_at(make(nineteen), fraction{1, 3}));
+    // (2x - 2147483647)(x^18 + 1) at 2147483647/2, and at two fractions beside it.
+    std::vector<std::int64_t> far(20, 0);
+    far[0] = 2;
+    far[1] = -2147483647;
+    far[18] = 2;
+    far[19] = -2147483647;
+    EXPECT_TRUE(is_fraction_zero_at(make(far), fraction{2147483647, 2}));
+    EXPECT_FALSE(is_fraction_zero_at(make(far), fraction{2147483645, 2}));
+    EXPECT_FALSE(is_fraction_zero_at(make(far), fraction{-2147483647, 2}));
+}
+
+} // namespace
+} // namespace scomponi
