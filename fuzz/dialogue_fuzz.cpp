@@ -1,12 +1,13 @@
-// A whole dialogue in-process on arbitrary typed bytes, with the keyboard faked. Checks what
-// must hold for every input: the run ends, the key wait comes last, the output is the same
-// for the same input, it is made only of the program's own texts and integers, and a run
-// that reaches the final report ends with " = 0" (the others end with a message of their
+// A whole dialogue in-process on arbitrary typed bytes, with the keyboard faked, under every
+// combination of the options that shape the text (--rational, --ruffini, --complete). Checks
+// what must hold for every input: the run ends, the key wait comes last, the output is the
+// same for the same input, it is made only of the program's own texts and integers, and a
+// run that reaches the final report ends with " = 0" (the others end with a message of their
 // own: no zero, a leading coefficient of 0, a discriminant past 64 bits, a failed read).
-// Then the mathematics of the run, by routes of the check's own (support/transcript_check.hpp):
-// the zeros, the candidate lists, every factorisation multiplied back, the endings. Tables
-// are bounds-checked by the build (_GLIBCXX_ASSERTIONS with AddressSanitizer and
-// UndefinedBehaviorSanitizer).
+// Then the mathematics of the run, by routes of the check's own (support/transcript_check.hpp
+// and support/complete_check.hpp): the zeros, the candidate lists and fractions, Ruffini's
+// tables, every factorisation multiplied back, the endings. Tables are bounds-checked by the
+// build (_GLIBCXX_ASSERTIONS with AddressSanitizer and UndefinedBehaviorSanitizer).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "irreducible/irreducible_factors.hpp"
+#include "support/complete_check.hpp"
 #include "support/harness.hpp"
 #include "support/transcript_check.hpp"
 
@@ -36,8 +39,11 @@ constexpr std::string_view pieces[] = {
     "La scomposizione allo stato corrente e':\n",
     "\n\n\nLa scomposizione finale e':\n",
     "\nNessuno zero trovato.",
+    "\n\nDIV(0): il termine noto e' nullo, quindi x = 0 e' uno zero.",
     "\n\nDIV(",
     ") = {",
+    ")/DIV(",
+    " frazioni candidate, non elencate.",
     " = 0",
     " }",
     " + ",
@@ -53,6 +59,8 @@ constexpr std::string_view pieces[] = {
     "+",
     "/",
     " ",
+    "|",
+    "-",
 };
 
 // A decimal integer.
@@ -84,12 +92,11 @@ bool made_of_own_texts(std::string_view text) {
     return true;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const auto first = scomponi::testing::run_on(input, 13, 0);
-    const auto again = scomponi::testing::run_on(input, 13, 7);
+// One run under the options: its checks, and its output.
+std::string checked_run(std::string_view input, bool rational, bool ruffini) {
+    const scomponi::dialogue_settings settings{true, false, rational, ruffini};
+    const auto first = scomponi::testing::run_on(input, 13, 0, settings);
+    const auto again = scomponi::testing::run_on(input, 13, 7, settings);
     if (first.output != again.output || first.status != 13 || first.key_waits != 1 ||
         first.output_at_key_wait != first.output.size() || !made_of_own_texts(first.output)) {
         std::abort();
@@ -106,10 +113,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ends_with_own_message) {
         std::abort();
     }
-    const scomponi::check::verdict verdict = scomponi::check::check_transcript(first.output, false);
+    const scomponi::check::verdict verdict =
+        scomponi::check::check_transcript(first.output, false, {rational, ruffini});
     if (!verdict.fault.empty()) {
         std::fprintf(stderr, "wrong mathematics: %s\n", verdict.fault.c_str());
         std::abort();
+    }
+    return first.output;
+}
+
+// The same run with --complete: the same text, then the complete factorisation of the typed
+// polynomial where the run ended in a way that has one.
+void check_complete(std::string_view input, bool rational, bool ruffini, const std::string& without) {
+    const auto run = scomponi::testing::run_on(input, 13, 0, {true, true, rational, ruffini});
+    if (!run.output.starts_with(without) || run.key_waits != 1) {
+        std::abort();
+    }
+    const scomponi::check::echo typed = scomponi::check::echoed_polynomial(without);
+    const bool has_one = typed.readable && typed.polynomial[0] != 0 &&
+                         (without.ends_with(" = 0") || without.ends_with("\nNessuno zero trovato.") ||
+                          without.ends_with("interi a 64 bit."));
+    if (!has_one) {
+        if (run.output != without) {
+            std::abort();
+        }
+        return;
+    }
+    const std::string fault = scomponi::check::complete_fault(run.output, typed.polynomial);
+    if (!fault.empty()) {
+        std::fprintf(stderr, "wrong complete factorisation: %s\n", fault.c_str());
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    for (const bool rational : {false, true}) {
+        for (const bool ruffini : {false, true}) {
+            const std::string output = checked_run(input, rational, ruffini);
+            if (scomponi::has_integer_factoriser()) {
+                check_complete(input, rational, ruffini, output);
+            }
+        }
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/numbers.hpp"
 #include "irreducible/factoriser_module.hpp"
 #include "irreducible/irreducible_factors.hpp"
+#include "support/complete_check.hpp"
 #include "support/harness.hpp"
 #include "support/typed_input.hpp"
 
@@ -22,20 +23,12 @@ using testing::run_on;
 using testing::run_with;
 using testing::typed_polynomial;
 
-const std::string heading = "\n\n\nLa scomposizione in fattori irriducibili e':\n";
+using check::coefficients;
+using check::heading;
+using check::times;
+using check::written_factors;
+
 const dialogue_settings complete{false, true};
-
-using coefficients = std::vector<std::int64_t>; // highest power first
-
-// What follows the heading, without " = 0"; empty when there is no heading.
-std::string written_factors(const std::string& output) {
-    const std::size_t at = output.find(heading);
-    if (at == std::string::npos) {
-        return {};
-    }
-    std::string factors = output.substr(at + heading.size());
-    return factors.size() >= 4 && factors.ends_with(" = 0") ? factors.substr(0, factors.size() - 4) : "?" + factors;
-}
 
 struct known_case {
     const char* name;
@@ -120,6 +113,25 @@ INSTANTIATE_TEST_SUITE_P(
         known_case{"large_constant", {1, 0, 0, -2147483647}, "(x^3-2147483647)"}),
     [](const ::testing::TestParamInfo<known_case>& info) { return std::string(info.param.name); });
 
+TEST(CompleteFactorisation, AfterRationalZerosTheSameFactors) {
+    if (!has_integer_factoriser()) {
+        GTEST_SKIP() << "built without a factoriser";
+    }
+    const dialogue_settings school{false, true, true, false};
+    // The zero 1/2 leaves 2x^2 + 2, then 4x^2 + 4 (content 4, of which the denominator 2 is the
+    // factor 2x - 1's); two zeros 1/2 leave 4x^2 + 4; the zero 0 leaves x^2 - x.
+    for (const auto& [typed, factors] : {std::pair{coefficients{2, -1, 2, -1}, "(2x-1)(x^2+1)"},
+                                         std::pair{coefficients{4, -2, 4, -2}, "2(2x-1)(x^2+1)"},
+                                         std::pair{coefficients{4, -4, 5, -4, 1}, "(2x-1)^2(x^2+1)"},
+                                         std::pair{coefficients{-6, 5, -7, 5, -1}, "-(2x-1)(3x-1)(x^2+1)"},
+                                         std::pair{coefficients{1, -1, 0, 0}, "(x-1)(x)^2"}}) {
+        const auto run = run_with(typed_polynomial(typed), school);
+        EXPECT_EQ(written_factors(run.output), factors);
+        EXPECT_NE(run.output.find("Lo zero della funzione"), std::string::npos) << "no zero found";
+        EXPECT_EQ(run.status, status_factored);
+    }
+}
+
 TEST(CompleteFactorisation, NothingAfterABadInputOrALeadingZero) {
     for (const std::string input : {"2\n1\nabc\n", "3\n1\n", "3\n0\n1\n-3\n2\n"}) {
         const auto plain = run_with(input, {false, false});
@@ -152,117 +164,6 @@ TEST(NoWait, TheStatusTellsHowTheRunEnded) {
             EXPECT_EQ(run_with(c.input, complete).status, c.with_complete) << c.input;
         }
     }
-}
-
-// The product of the written factorisation, read back from the text.
-struct parsed {
-    std::int64_t content = 1;
-    std::vector<std::pair<coefficients, int>> factors;
-    bool ok = true;
-};
-
-// "-3x^2+x-7" as coefficients, highest power first.
-coefficients parse_polynomial(const std::string& text, bool& ok) {
-    std::vector<std::pair<int, std::int64_t>> terms;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::int64_t sign = 1;
-        if (text[i] == '+' || text[i] == '-') {
-            sign = text[i] == '-' ? -1 : 1;
-            ++i;
-        } else if (!terms.empty()) {
-            ok = false;
-        }
-        std::int64_t value = 1;
-        const std::size_t digits = i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-            ++i;
-        }
-        const bool has_digits = i > digits;
-        if (has_digits) {
-            value = std::stoll(text.substr(digits, i - digits));
-        }
-        int power = 0;
-        if (i < text.size() && text[i] == 'x') {
-            ++i;
-            power = 1;
-            if (i < text.size() && text[i] == '^') {
-                const std::size_t start = ++i;
-                while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-                    ++i;
-                }
-                power = std::stoi(text.substr(start, i - start));
-                ok = ok && power >= 2;
-            }
-        } else {
-            ok = ok && has_digits; // a sign alone
-        }
-        // No term of 0; a coefficient of 1 is written only as the constant term.
-        ok = ok && value != 0 && !(has_digits && value == 1 && power > 0);
-        if (!terms.empty() && power >= terms.back().first) {
-            ok = false; // powers strictly decrease
-        }
-        terms.emplace_back(power, sign * value);
-    }
-    if (terms.empty()) {
-        ok = false;
-        return {};
-    }
-    coefficients p(static_cast<std::size_t>(terms.front().first) + 1, 0);
-    for (const auto& [power, value] : terms) {
-        p[p.size() - 1 - static_cast<std::size_t>(power)] = value;
-    }
-    return p;
-}
-
-parsed parse_factors(const std::string& text) {
-    parsed result;
-    std::size_t i = text.find('(');
-    if (i == std::string::npos) {
-        result.ok = false;
-        return result;
-    }
-    const std::string content = text.substr(0, i);
-    result.content = content.empty() ? 1 : content == "-" ? -1 : std::stoll(content);
-    result.ok = content != "1" && content != "-1";
-    while (i < text.size()) {
-        if (text[i] != '(') {
-            result.ok = false;
-            return result;
-        }
-        const std::size_t close = text.find(')', i);
-        const coefficients factor = parse_polynomial(text.substr(i + 1, close - i - 1), result.ok);
-        i = close + 1;
-        int multiplicity = 1;
-        if (i < text.size() && text[i] == '^') {
-            const std::size_t start = ++i;
-            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-                ++i;
-            }
-            multiplicity = std::stoi(text.substr(start, i - start));
-            result.ok = result.ok && multiplicity >= 2;
-        }
-        result.factors.emplace_back(factor, multiplicity);
-    }
-    return result;
-}
-
-std::vector<int128> times(const std::vector<int128>& a, const coefficients& b) {
-    std::vector<int128> product(a.size() + b.size() - 1, 0);
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            product[i + j] += a[i] * b[j];
-        }
-    }
-    return product;
-}
-
-std::int64_t gcd_of(const coefficients& p) {
-    std::uint64_t g = 0;
-    for (const std::int64_t c : p) {
-        g = std::gcd(g, magnitude(c));
-    }
-    return static_cast<std::int64_t>(g);
 }
 
 // Random polynomials that the factoriser has work on: products of small random factors,
@@ -310,30 +211,13 @@ TEST(CompleteFactorisation, MultipliesBackToTheTypedPolynomialInPrimitiveOrdered
         const auto run = run_with(input, complete);
         SCOPED_TRACE(input);
         ASSERT_TRUE(run.output.starts_with(plain.output)) << "the option changed the dialogue's own text";
-        const std::string text = written_factors(run.output);
-        ASSERT_FALSE(text.empty()) << run.output;
+        ASSERT_FALSE(written_factors(run.output).empty()) << run.output;
         library_runs += plain.output.find("Nessuno zero trovato.") != std::string::npos;
-
-        const parsed written = parse_factors(text);
-        ASSERT_TRUE(written.ok) << text;
-        std::vector<int128> product = {written.content};
-        for (std::size_t k = 0; k < written.factors.size(); ++k) {
-            const auto& [factor, multiplicity] = written.factors[k];
-            EXPECT_GT(factor.front(), 0) << text;
-            EXPECT_EQ(gcd_of(factor), 1) << text;
-            if (k > 0) {
-                const coefficients& before = written.factors[k - 1].first;
-                EXPECT_TRUE(before.size() < factor.size() || (before.size() == factor.size() && before < factor))
-                    << "factors out of order or repeated: " << text;
-            }
-            for (int m = 0; m < multiplicity; ++m) {
-                product = times(product, factor);
-            }
-        }
-        ASSERT_EQ(product.size(), typed.size()) << text;
-        for (std::size_t i = 0; i < typed.size(); ++i) {
-            EXPECT_TRUE(product[i] == typed[i]) << text << " differs at entry " << i;
-        }
+        EXPECT_EQ(check::complete_fault(run.output, typed), "") << written_factors(run.output);
+        // After rational zeros too, whose denominators the content leaves out.
+        const auto school = run_with(input, {false, true, true, true});
+        ASSERT_TRUE(school.output.starts_with(run_with(input, {false, false, true, true}).output));
+        EXPECT_EQ(check::complete_fault(school.output, typed), "") << written_factors(school.output);
     }
     EXPECT_GT(library_runs, 1000); // most runs reach the factoriser
 }

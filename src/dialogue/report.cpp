@@ -46,8 +46,10 @@ struct line_builder {
         size += count;
     }
     void append(std::string_view text) {
-        std::memcpy(bytes.data() + size, text.data(), text.size());
-        size += text.size();
+        if (!text.empty()) { // an empty view may have no data to copy from
+            std::memcpy(bytes.data() + size, text.data(), text.size());
+            size += text.size();
+        }
     }
     // `text` after as many spaces as make it `width` long.
     void right_aligned(std::string_view text, std::size_t width) {
