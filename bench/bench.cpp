@@ -139,6 +139,17 @@ void fast_whole_run(benchmark::State& state) {
 }
 BENCHMARK(fast_whole_run)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
+// The worst searches of --rational, in-process (bench/pari_factor.gp times PARI/GP's nfroots,
+// its rational roots, on the same polynomials).
+void fast_whole_run_rational(benchmark::State& state) {
+    const bench::worst_case& c = bench::rational_cases()[static_cast<std::size_t>(state.range(0))];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(testing::run_on(c.input, 13, 0, {false, false, true, false}).output.size());
+    }
+    state.SetLabel(c.name);
+}
+BENCHMARK(fast_whole_run_rational)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
 // The factoriser alone, in-process, on the primitive polynomials that --complete hands it
 // (bench/pari_factor.gp times PARI/GP's factor on the same ones).
 void fast_factor_over_integers(benchmark::State& state) {
@@ -156,13 +167,15 @@ BENCHMARK(fast_factor_over_integers)->DenseRange(0, 4)->Unit(benchmark::kMicrose
 
 // Whole processes: the program on a worst case against the one-line C program, each
 // started with the input on a file and its output to /dev/null.
-void run_process(const char* program, const std::string& input_file, const char* option = nullptr) {
+void run_process(const char* program, const std::string& input_file, const char* option = nullptr,
+                 const char* second_option = nullptr) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input_file.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    char* const argv[] = {const_cast<char*>(program), const_cast<char*>(option), nullptr};
+    char* const argv[] = {const_cast<char*>(program), const_cast<char*>(option), const_cast<char*>(second_option),
+                          nullptr};
     if (posix_spawn(&pid, program, &files, nullptr, argv, environ) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
@@ -259,14 +272,14 @@ BENCHMARK(process_scomponi)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->Us
 // same input, so that all see the same state of the machine. The counters give the medians
 // over the iterations, and the median of each iteration's ratio to the C program's time
 // (which follows the machine's load less than a ratio of medians); with --complete as the
-// option, the --complete cases.
+// option, the --complete cases; with --rational, its worst searches.
 struct paired_times {
     std::vector<double> trivial, program, other;
 };
 
-double time_process(const char* binary, const std::string& path, const char* option) {
+double time_process(const char* binary, const std::string& path, const char* option, const char* second_option) {
     const auto start = std::chrono::steady_clock::now();
-    run_process(binary, path, option);
+    run_process(binary, path, option, second_option);
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -283,15 +296,16 @@ double median_ratio(const std::vector<double>& times, const std::vector<double>&
     return median(ratios);
 }
 
-void run_paired(benchmark::State& state, const std::string& name, const std::string& input, const char* option) {
+void run_paired(benchmark::State& state, const std::string& name, const std::string& input, const char* option,
+                const char* second_option = nullptr) {
     const std::string path = input_file(name.c_str(), input);
     const char* const other = std::getenv("SCOMPONI_OTHER_BINARY");
     paired_times times;
     for (auto _ : state) {
-        times.trivial.push_back(time_process(TRIVIAL_BINARY, path, option));
-        times.program.push_back(time_process(SCOMPONI_BINARY, path, option));
+        times.trivial.push_back(time_process(TRIVIAL_BINARY, path, option, second_option));
+        times.program.push_back(time_process(SCOMPONI_BINARY, path, option, second_option));
         if (other != nullptr) {
-            times.other.push_back(time_process(other, path, option));
+            times.other.push_back(time_process(other, path, option, second_option));
         }
     }
     std::remove(path.c_str());
@@ -310,6 +324,12 @@ void paired_process(benchmark::State& state) {
     run_paired(state, c.name, c.input, "--no-wait");
 }
 BENCHMARK(paired_process)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(400);
+
+void paired_process_rational(benchmark::State& state) {
+    const bench::worst_case& c = bench::rational_cases()[static_cast<std::size_t>(state.range(0))];
+    run_paired(state, c.name, c.input, "--no-wait", "--rational");
+}
+BENCHMARK(paired_process_rational)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(400);
 
 void paired_process_complete(benchmark::State& state) {
     const bench::complete_case& c = bench::complete_cases()[static_cast<std::size_t>(state.range(0))];

@@ -1,5 +1,6 @@
 \\ PARI/GP's factor on what bench/bench.cpp times, in microseconds per call: the polynomials
-\\ of fast_factor_over_integers (bench/worst_cases.hpp, complete_cases), then, when HARD_SET
+\\ of fast_factor_over_integers (bench/worst_cases.hpp, complete_cases), its nfroots on those
+\\ of fast_whole_run_rational (rational_cases), then, when HARD_SET
 \\ names the file that build/bench/hard_set_numbers writes, the numbers of
 \\ fast_factorize_hard_set, with the median and the maximum (each number's best of 5 runs of
 \\ at least 20 ms):
@@ -15,6 +16,16 @@ cases = [ \
     p = cases[k][2]; n = 0; start = getabstime();
     while (getabstime() - start < 1000, for (i = 1, 100, factor(p)); n += 100);
     printf("%-28s %8.1f us\n", cases[k][1], 1000.0 * (getabstime() - start) / n));
+}
+\\ nfroots, the rational roots, on the worst searches of --rational (rational_cases).
+rational = [ \
+  ["ten_thousand_fractions_zero_last", 1048576*x^3+1337056875*x^2+1048576*x+1337056875], \
+  ["largest_fraction_search", 1945944000*x^3+x^2+x+1784742960]];
+{
+  for (k = 1, #rational,
+    p = rational[k][2]; n = 0; start = getabstime();
+    while (getabstime() - start < 1000, for (i = 1, 100, nfroots(, p)); n += 100);
+    printf("%-28s %8.1f us (nfroots)\n", rational[k][1], 1000.0 * (getabstime() - start) / n));
 }
 {
   file = getenv("HARD_SET");

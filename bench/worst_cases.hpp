@@ -39,6 +39,20 @@ inline const std::vector<worst_case>& worst_cases() {
     return cases;
 }
 
+// The worst searches of --rational (run with it).
+inline const std::vector<worst_case>& rational_cases() {
+    static const std::vector<worst_case> cases = {
+        // 2^20 x^3 + c x^2 + 2^20 x + c, c = 3^4 5^4 7^4 11: 10,000 fractions written out, the
+        // zero -c/2^20 the last of them.
+        {"ten_thousand_fractions_zero_last", testing::typed({3, 1048576, 1337056875, 1048576, 1337056875})},
+        // A leading coefficient with 1344 divisors and a constant with 1280 (their primes
+        // shared in part): 163,760 fractions in lowest terms, the most of the pairs of highly
+        // divisible 32-bit values, none a zero.
+        {"largest_fraction_search", testing::typed({3, 1945944000, 1, 1, 1784742960})},
+    };
+    return cases;
+}
+
 // The hardest inputs of --complete: what the dialogue leaves to the factoriser.
 struct complete_case {
     const char* name;

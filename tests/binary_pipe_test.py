@@ -16,8 +16,8 @@ import tempfile
 import time
 import unittest
 
-from texts import (BEYOND_64_BITS, COMPLETE_HEADING, DEGREE, ENDED, HEADING, INVALID, RETRY, WARNING, echo,
-                   not_of_degree, prompts, typed)
+from texts import (BEYOND_64_BITS, COMPLETE_HEADING, DEGREE, ENDED, HEADING, INVALID, NO_ZERO, RETRY, WARNING,
+                   echo, not_of_degree, prompts, typed)
 
 WINDOWS = len(sys.argv) > 2 and sys.argv[1] == "--windows"
 if WINDOWS:
@@ -131,7 +131,8 @@ class Options(unittest.TestCase):
                     self.assertEqual(done.stderr, b"")
                 self.assertEqual(done.returncode, 0)
         usage = run(b"", "--help").stdout
-        for option in (b"--complete", b"--no-wait", b"--help", b"--version", b"man scomponi"):
+        for option in (b"--rational", b"--ruffini", b"--complete", b"--no-wait", b"--help", b"--version",
+                       b"man scomponi"):
             self.assertIn(option, usage)
 
     def test_an_unrecognised_argument_is_refused_before_the_dialogue(self):
@@ -151,6 +152,30 @@ class Options(unittest.TestCase):
                 done = run(data, "--no-wait")
                 self.assertEqual(done.stdout, waited.stdout)
                 self.assertEqual(done.returncode, status)
+
+    def test_rational_zeros_and_ruffini_tables_in_any_order_of_the_options(self):
+        # 2x^3 - x^2 + 2x - 1: no integer zero, then 1/2 among the fractions, and its table.
+        school = (prompts(3) + echo([2, -1, 2, -1]) + b"\n\nDIV(-1) = { 1 -1 }\n\nDIV(-1)/DIV(2) = { 1/2 -1/2 }\n"
+                  b"Il risultato finale e': 0\nLo zero della funzione e': 1/2\n"
+                  b"    | 2 -1 2 | -1\n1/2 |    1 0 |  1\n----+--------+---\n    | 2  0 2 |  0\n"
+                  b"La scomposizione allo stato corrente e':\n(x-1/2)(2x^2+0x^1+2x^0) = 0"
+                  + HEADING + b"2(x-1/2)(x-(0 + 4i*1)/4)(x-(0 - 4i*1)/4) = 0")
+        runs = [(("--rational", "--ruffini"), school, 255), (("--ruffini", "--no-wait", "--rational"), school, 0)]
+        if HAS_FACTORISER:
+            runs.append((("--no-wait", "--ruffini", "--complete", "--rational"),
+                         school + COMPLETE_HEADING + b"(2x-1)(x^2+1) = 0", 0))
+        # Without --rational no fraction is tried; x^3 - 4x with it: 0 is the zero, and no warning.
+        runs.append((("--ruffini",), prompts(3) + echo([2, -1, 2, -1]) + b"\n\nDIV(-1) = { 1 -1 }" + NO_ZERO, 255))
+        for options, expected, status in runs:
+            with self.subTest(options=options):
+                done = run(typed([2, -1, 2, -1]), *options)
+                self.assertEqual(done.stdout, text_mode(expected))
+                self.assertEqual(done.returncode, status)
+        done = run(typed([1, 0, -4, 0]), "--rational", "--no-wait")
+        self.assertEqual(done.stdout, text_mode(
+            prompts(3) + echo([1, 0, -4, 0]) + b"\n\nDIV(0): il termine noto e' nullo, quindi x = 0 e' uno zero.\n"
+            b"Il risultato finale e': 0\nLo zero della funzione e': 0\nLa scomposizione allo stato corrente e':\n"
+            b"(x-0)(1x^2+0x^1+-4x^0) = 0" + HEADING + b"(x-0)(x-2)(x--2) = 0"))
 
     @unittest.skipUnless(HAS_FACTORISER, "a build without the factoriser")
     def test_complete_adds_to_the_dialogue_byte_for_byte(self):

@@ -90,7 +90,7 @@ std::optional<fraction> find_zero(console& con, const polynomial& p, const divis
     }
     fraction_candidates fractions;
     list_fractions(list, p.leading(), fractions);
-    write_fraction_list(con, p.constant(), p.leading(), fractions);
+    write_fraction_list(con, p.constant(), p.leading(), fractions, text);
     return first_fraction_zero(p, fractions);
 }
 

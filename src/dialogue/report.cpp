@@ -46,9 +46,8 @@ struct line_builder {
         size += count;
     }
     void append(std::string_view text) {
-        if (!text.empty()) { // an empty view may have no data to copy from
-            std::memcpy(bytes.data() + size, text.data(), text.size());
-            size += text.size();
+        for (const char c : text) { // a few bytes each: no call to memcpy
+            bytes[size++] = c;
         }
     }
     // `text` after as many spaces as make it `width` long.
@@ -204,7 +203,7 @@ void write_zero_constant(console& con) {
 }
 
 void write_fraction_list(console& con, std::int64_t constant, std::int64_t leading,
-                         const fraction_candidates& candidates) {
+                         const fraction_candidates& candidates, const candidate_text& numerators) {
     if (candidates.count == 0) {
         return;
     }
@@ -219,10 +218,14 @@ void write_fraction_list(console& con, std::int64_t constant, std::int64_t leadi
         return;
     }
     write_text(con, ") = {");
-    // " p/q -p/q" for each numerator p in lowest terms with q, q formatted once; written in
-    // chunks of whole fractions.
+    // " p/q -p/q" for each numerator p in lowest terms with q, its digits taken from the
+    // candidate list's text (" p -p") and q formatted once; written in chunks of whole
+    // fractions. The digits are copied as blocks of 20 bytes, which the compiler does in a
+    // few moves: the list's text has room for a part after its end, a number_text holds
+    // more than 20 bytes, and what follows the digits in the chunk is overwritten.
     line_builder chunk;
-    constexpr std::size_t longest_pair = 2 * (2 + 20 + 1 + 20);
+    constexpr std::size_t digits_block = 20;
+    constexpr std::size_t longest_pair = 2 * (3 + 2 * digits_block);
     for (std::size_t j = 1; j < candidates.denominators.count; ++j) {
         const number_text q = text_of(candidates.denominators.divisors[j]);
         for (std::size_t k = 0; k < candidates.numerators.count; ++k) {
@@ -233,12 +236,20 @@ void write_fraction_list(console& con, std::int64_t constant, std::int64_t leadi
                 write_ascii(con, chunk.view());
                 chunk.size = 0;
             }
-            const number_text p = text_of(candidates.numerators.divisors[k]);
-            for (const std::string_view sign : {" ", " -"}) {
-                chunk.append(sign);
-                chunk.append(p.view());
-                chunk.append("/");
-                chunk.append(q.view());
+            const std::uint32_t start = numerators.starts[k];
+            const char* const p = numerators.bytes.data() + start + 1;
+            const std::size_t p_size = (numerators.starts[k + 1] - start - 3) / 2;
+            for (const bool negative : {false, true}) {
+                char* at = chunk.bytes.data() + chunk.size;
+                *at++ = ' ';
+                if (negative) {
+                    *at++ = '-';
+                }
+                std::memcpy(at, p, digits_block);
+                at += p_size;
+                *at++ = '/';
+                std::memcpy(at, q.bytes.data(), digits_block);
+                chunk.size = static_cast<std::size_t>(at - chunk.bytes.data()) + q.size;
             }
         }
     }

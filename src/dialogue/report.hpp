@@ -39,9 +39,10 @@ void write_zero_constant(console& con);
 constexpr std::uint64_t longest_fraction_list = 10000;
 
 // "\n\nDIV(constant)/DIV(leading) = {" " p/q" ... " }", or the number of the fractions when
-// there are more than longest_fraction_list; nothing when there are none.
+// there are more than longest_fraction_list; nothing when there are none. `numerators` is the
+// text of the candidate list of the constant, whose divisors are the numerators.
 void write_fraction_list(console& con, std::int64_t constant, std::int64_t leading,
-                         const fraction_candidates& candidates);
+                         const fraction_candidates& candidates, const candidate_text& numerators);
 
 // The zero found, and the value there, 0; a zero with a denominator other than 1 as "p/q".
 void write_zero_report(console& con, fraction zero);
