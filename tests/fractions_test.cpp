@@ -45,16 +45,26 @@ pairs by_trial(std::int64_t constant, std::int64_t leading) {
 
 TEST(ListFractions, TheListOfTrialDivisionAndGcdsInOrderAndItsLength) {
     std::vector<std::pair<std::int64_t, std::int64_t>> cases = {
-        {6, 4},          {-6, 4},         {12, 18},       {1, 6},          {7, -1},         {5, 1},
-        {-2147483648LL, -2147483648LL},   {2147483647, 2147483646},         {720720, 720720},
-        {2095133040, 1396755360},         {6983776800LL, 2095133040},       {1337056875, 1048576},
+        {6, 4},
+        {-6, 4},
+        {12, 18},
+        {1, 6},
+        {7, -1},
+        {5, 1},
+        {-2147483648LL, -2147483648LL},
+        {2147483647, 2147483646},
+        {720720, 720720},
+        {2095133040, 1396755360},
+        {6983776800LL, 2095133040},
+        {1337056875, 1048576},
         {9699690, 223092870}, // every prime of the leading coefficient shared
     };
     std::mt19937_64 random(3);
     for (int i = 0; i < 40; ++i) {
         cases.emplace_back(static_cast<std::int64_t>(random() % 100000) + 1,
                            (static_cast<std::int64_t>(random() % 3000) - 1500) | 1);
-        cases.emplace_back(static_cast<std::int64_t>(random() % 2000) * 6 + 6, static_cast<std::int64_t>(random() % 900) * 30 + 30);
+        cases.emplace_back(static_cast<std::int64_t>(random() % 2000) * 6 + 6,
+                           static_cast<std::int64_t>(random() % 900) * 30 + 30);
     }
     for (const auto& [c, a] : cases) {
         std::uint64_t count = 0;
@@ -124,8 +134,9 @@ TEST(FirstFractionZero, TheFirstFractionThatExactDivisionFindsAZero) {
             ASSERT_EQ(std::pair(found->numerator, found->denominator), *expected);
             const polynomial quotient = divide_out(p, *found);
             const std::vector<std::int64_t> exact = *exact::divided(c, found->numerator, found->denominator);
-            ASSERT_EQ(std::vector<std::int64_t>(quotient.coefficients.begin(), quotient.coefficients.begin() + p.degree),
-                      exact);
+            ASSERT_EQ(
+                std::vector<std::int64_t>(quotient.coefficients.begin(), quotient.coefficients.begin() + p.degree),
+                exact);
         }
     }
     EXPECT_GT(zeros, 1500);

@@ -33,8 +33,9 @@ TEST(ExactDivisor, AMultipleExactlyWhenTheRemainderIsZeroAndThenTheQuotient) {
         const auto signed_d = static_cast<std::int64_t>(d);
         const exact_divisor by_d = make_exact_divisor(d);
         const std::int64_t k = static_cast<std::int64_t>(random() >> 1) / signed_d;
-        std::vector<std::int64_t> values = {0, 1, -1, lowest, highest, signed_d, -signed_d, k * signed_d, -k * signed_d,
-                                            static_cast<std::int64_t>(random())};
+        std::vector<std::int64_t> values = {
+            0,        1,         -1,           lowest,        highest,
+            signed_d, -signed_d, k * signed_d, -k * signed_d, static_cast<std::int64_t>(random())};
         for (const std::int64_t v : {k * signed_d, signed_d}) {
             values.push_back(v + 1);
             values.push_back(v - 1);

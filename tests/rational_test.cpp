@@ -122,8 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         // (2x-1)^2 (x^2+1): the same zero twice.
         school_case{"double_fraction", typed({4, 4, -4, 5, -4, 1}), rational,
                     listed(1) + "\n\nDIV(1)/DIV(4) = { 1/2 -1/2 1/4 -1/4 }" + zero_report({1, 2}) + running +
-                        "(x-1/2)(4x^3+-2x^2+4x^1+-2x^0) = 0" + listed(-2) + "\n\nDIV(-2)/DIV(4) = { 1/2 -1/2 1/4 -1/4 }" +
-                        zero_report({1, 2}) + running + "(x-1/2)(x-1/2)(4x^2+0x^1+4x^0) = 0" + final_heading +
+                        "(x-1/2)(4x^3+-2x^2+4x^1+-2x^0) = 0" + listed(-2) +
+                        "\n\nDIV(-2)/DIV(4) = { 1/2 -1/2 1/4 -1/4 }" + zero_report({1, 2}) + running +
+                        "(x-1/2)(x-1/2)(4x^2+0x^1+4x^0) = 0" + final_heading +
                         "4(x-1/2)(x-1/2)(x-(0 + 8i*1)/8)(x-(0 - 8i*1)/8) = 0"},
         // (2x+1)(x^2+1): a negative zero keeps the double minus.
         school_case{"negative_fraction", typed({3, 2, 1, 2, 1}), both,
@@ -245,7 +246,8 @@ TEST(PropertyTest, RationalZerosTablesAndFactorisationsAreExact) {
         }
         bool typeable = p.size() <= 20 && p[0] != 0;
         for (const std::int64_t v : p) {
-            typeable = typeable && v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+            typeable = typeable && v >= std::numeric_limits<std::int32_t>::min() &&
+                       v <= std::numeric_limits<std::int32_t>::max();
         }
         if (!typeable) {
             continue;
@@ -256,7 +258,8 @@ TEST(PropertyTest, RationalZerosTablesAndFactorisationsAreExact) {
             for (int t = 0; t < 2; ++t) {
                 outputs[r][t] = run_with(input, dialogue_settings{false, false, r == 1, t == 1}).output;
                 const check::verdict verdict = check::check_transcript(outputs[r][t], true, {r == 1, t == 1});
-                ASSERT_EQ(verdict.fault, "") << input << " rational " << r << " ruffini " << t << after_echo(outputs[r][t]);
+                ASSERT_EQ(verdict.fault, "")
+                    << input << " rational " << r << " ruffini " << t << after_echo(outputs[r][t]);
                 if (r == 1 && t == 0) {
                     ++endings[static_cast<int>(verdict.end)];
                 }

@@ -68,8 +68,8 @@ struct number_text {
 
 number_text text_of(std::int64_t value) {
     number_text text;
-    text.size = static_cast<std::size_t>(std::to_chars(text.bytes.begin(), text.bytes.end(), value).ptr -
-                                         text.bytes.begin());
+    text.size =
+        static_cast<std::size_t>(std::to_chars(text.bytes.begin(), text.bytes.end(), value).ptr - text.bytes.begin());
     return text;
 }
 

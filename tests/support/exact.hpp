@@ -93,7 +93,8 @@ inline std::optional<std::vector<std::int64_t>> divided(const std::vector<std::i
         int128 next = -static_cast<int128>(p[d]);
         for (std::size_t k = d; k-- > 0;) {
             // A zero's quotient has coefficients below 2^49: a larger value shows there is none.
-            if (next % numerator != 0 || next / numerator > (int128{1} << 62) || next / numerator < -(int128{1} << 62)) {
+            if (next % numerator != 0 || next / numerator > (int128{1} << 62) ||
+                next / numerator < -(int128{1} << 62)) {
                 return std::nullopt;
             }
             s[k] = next / numerator;

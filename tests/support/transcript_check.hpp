@@ -363,9 +363,8 @@ inline std::string table_fault(reader& in, const std::vector<std::int64_t>& p, z
     }
     const std::string rule = std::string(bar, '-') + "+" + std::string(second_bar - bar - 1, '-') + "+" +
                              std::string(lines[0].size() - second_bar - 1, '-');
-    if (lines[2] != rule ||
-        lines[1].substr(0, bar) != text_of(z) + " " || lines[0].substr(0, bar) != std::string(bar, ' ') ||
-        lines[3].substr(0, bar) != std::string(bar, ' ')) {
+    if (lines[2] != rule || lines[1].substr(0, bar) != text_of(z) + " " ||
+        lines[0].substr(0, bar) != std::string(bar, ' ') || lines[3].substr(0, bar) != std::string(bar, ' ')) {
         return "the label or the rule of the Ruffini table";
     }
     // Each row's numbers with where each ends; the columns are right-aligned, and the widest
@@ -425,9 +424,9 @@ inline std::string table_fault(reader& in, const std::vector<std::int64_t>& p, z
         if (rows[0][k] != p[k] || rows[2][k] != sum) {
             return "the coefficients or the sums of the Ruffini table";
         }
-        if (k > 0 && (static_cast<int128>(rows[1][k - 1]) * z.denominator !=
-                          static_cast<int128>(z.numerator) * rows[2][k - 1] ||
-                      rows[0][k] + rows[1][k - 1] != rows[2][k])) {
+        if (k > 0 &&
+            (static_cast<int128>(rows[1][k - 1]) * z.denominator != static_cast<int128>(z.numerator) * rows[2][k - 1] ||
+             rows[0][k] + rows[1][k - 1] != rows[2][k])) {
             return "a product or a sum of the Ruffini table";
         }
     }
