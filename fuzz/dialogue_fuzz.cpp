@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const bool rational : {false, true}) {
         for (const bool ruffini : {false, true}) {
             const std::string output = checked_run(input, rational, ruffini);
-            if (scomponi::has_integer_factoriser()) {
+            if (scomponi::has_polynomial_factoriser()) {
                 check_complete(input, rational, ruffini, output);
             }
         }

@@ -1,3 +1,6 @@
+#include <array>
+#include <charconv>
+
 #include "console/standard_console.hpp"
 #include "dialogue/dialogue.hpp"
 #include "irreducible/irreducible_factors.hpp"
@@ -10,8 +13,15 @@ using namespace scomponi;
 // A console that could not be read or written ends the run with the system's reason on
 // standard error and status 2.
 int finish(const console& con, int status) {
-    if (con.failure == io_failure::none) {
+    switch (con.failure) {
+    case io_failure::none:
         return status;
+    case io_failure::out_of_memory:
+        write_standard_error(out_of_memory);
+        return status_failed;
+    case io_failure::reading:
+    case io_failure::writing:
+        break;
     }
     write_standard_error(con.failure == io_failure::writing ? write_error_prefix : read_error_prefix);
     write_standard_error(describe_system_error(con.failure_code).view());
@@ -19,11 +29,40 @@ int finish(const console& con, int status) {
     return status_failed;
 }
 
-int print(std::string_view text) {
+int print(std::string_view text, std::string_view more = {}) {
     console con = make_standard_console();
     write_text(con, text);
+    write_text(con, more);
     flush_output(con);
     return finish(con, 0);
+}
+
+int refuse(const error_lines& lines) {
+    for (std::size_t i = 0; i < lines.count; ++i) {
+        write_standard_error(lines.pieces[i]);
+    }
+    return 2;
+}
+
+// The answers a person would type for the polynomial: the degree, then each coefficient
+// from the highest power down, one a line.
+struct typed_answers {
+    std::array<char, 21 * 12> bytes; // past `size` not set
+    std::size_t size = 0;
+};
+
+typed_answers answers_for(const operand_polynomial& polynomial) {
+    typed_answers answers;
+    char* next = answers.bytes.data();
+    char* const end = answers.bytes.data() + answers.bytes.size();
+    next = std::to_chars(next, end, polynomial.degree).ptr;
+    *next++ = '\n';
+    for (std::int64_t i = 0; i <= polynomial.degree; ++i) {
+        next = std::to_chars(next, end, polynomial.coefficients[static_cast<std::size_t>(i)]).ptr;
+        *next++ = '\n';
+    }
+    answers.size = static_cast<std::size_t>(next - answers.bytes.data());
+    return answers;
 }
 
 } // namespace
@@ -32,22 +71,37 @@ int main(int argc, char** argv) {
     const command_line line = parse_command_line(argc, argv);
     switch (line.action) {
     case command::help:
-        return print(usage_text());
+        return print(usage_text(), usage_build_text(has_polynomial_factoriser()));
     case command::version:
-        return print(version_text(has_integer_factoriser()));
-    case command::unrecognised:
-        write_standard_error(unrecognised_prefix);
-        write_standard_error(line.argument);
-        write_standard_error(unrecognised_suffix);
-        return 2;
+        return print(version_text(has_polynomial_factoriser()));
+    case command::refused:
+        return refuse(describe_refusal(line));
     case command::dialogue:
         break;
     }
-    if (line.complete && !has_integer_factoriser()) {
-        write_standard_error(integer_factoriser_is_module() ? complete_module_unavailable : complete_unavailable);
-        return 2;
+    operand_polynomial polynomial;
+    if (line.has_operand) {
+        polynomial = parse_operand(line.operand);
+        if (polynomial.error != operand_error::none) {
+            std::array<char, 64> numbers;
+            return refuse(describe_operand_error(polynomial, numbers));
+        }
+    }
+    if (line.complete) {
+        const factoriser_availability available = polynomial_factoriser_availability();
+        if (!available.usable) {
+            write_standard_error(available.problem());
+            return 2;
+        }
     }
     console con = make_standard_console();
-    const int status = run_dialogue(con, dialogue_settings{!line.no_wait, line.complete, line.rational, line.ruffini});
+    const typed_answers answers = answers_for(polynomial);
+    memory_input memory{std::string_view(answers.bytes.data(), answers.size)};
+    if (line.has_operand) {
+        con.input = memory_source(memory);
+        con.echo_answers = true;
+    }
+    const int status =
+        run_dialogue(con, dialogue_settings{!line.no_wait, line.complete, line.rational, line.ruffini});
     return finish(con, status);
 }

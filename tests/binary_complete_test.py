@@ -89,7 +89,7 @@ class AgainstSympy(unittest.TestCase):
                 self.assertEqual(done.returncode, 0, done.stdout[-300:])
                 self.assertIn(COMPLETE_HEADING, done.stdout)
                 written = done.stdout.split(COMPLETE_HEADING)[1]
-                self.assertEqual(written, expected_factors(coefficients) + b" = 0")
+                self.assertEqual(written, expected_factors(coefficients) + b" = 0\n")
 
 
 if __name__ == "__main__":

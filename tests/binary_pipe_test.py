@@ -75,7 +75,7 @@ class PipedRuns(unittest.TestCase):
     def test_output_is_delivered_before_each_read(self):
         # With the answers held back, the first prompt must already have arrived.
         process = subprocess.Popen(COMMAND, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   start_new_session=True)
+                                   start_new_session=True, env=dict(os.environ, LC_ALL="C"))
         try:
             self.assertEqual(os.read(process.stdout.fileno(), len(DEGREE)), DEGREE)
             process.stdin.write(b"1\n")
@@ -92,14 +92,14 @@ class PipedRuns(unittest.TestCase):
     def test_a_read_of_one_byte_is_not_the_end_of_the_input(self):
         # The degree arrives alone; the rest after a pause, in a read of its own.
         process = subprocess.Popen(COMMAND + ["--no-wait"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, start_new_session=True)
+                                   stderr=subprocess.PIPE, start_new_session=True, env=dict(os.environ, LC_ALL="C"))
         try:
             os.write(process.stdin.fileno(), b"1")
             time.sleep(0.3)
             out, _ = process.communicate(b" 1 1\n", timeout=TIMEOUT)
         finally:
             process.kill()
-        self.assertEqual(out, text_mode(prompts(1) + b"\n\n1x^1+1 = 0\n" + HEADING + b"(x--1) = 0"))
+        self.assertEqual(out, text_mode(prompts(1) + b"\n\n1x^1+1 = 0\n" + HEADING + b"(x--1) = 0\n"))
         self.assertEqual(process.returncode, 0)
 
     @unittest.skipUnless(WINDOWS, "Windows text mode")
@@ -112,12 +112,11 @@ class PipedRuns(unittest.TestCase):
         self.check(b"1 3 1\x1a 7\r\n", prompts(1) + b"\n\n3x^1+1 = 0\n" + HEADING + b"3(x--1/3) = 0")
 
 
-USAGE_START = b"Uso: scomponi [OPZIONE]...\n"
+USAGE_START = b"Uso: scomponi [OPZIONE]... [POLINOMIO]\n"
 # A build with the factoriser names it in its version text (not the Windows build). The build
 # says which it was configured with: none, built-in, or a module (scomponi-ntl.so) beside it.
 HAS_FACTORISER = b"NTL" in run(b"", "--version").stdout
 FACTORISER = os.environ.get("SCOMPONI_FACTORISER", "none" if WINDOWS else "")
-MODULE_MISSING = b"scomponi: --complete non disponibile: il modulo scomponi-ntl.so non si trova o non si apre\n"
 
 
 class Options(unittest.TestCase):
@@ -136,7 +135,7 @@ class Options(unittest.TestCase):
             self.assertIn(option, usage)
 
     def test_an_unrecognised_argument_is_refused_before_the_dialogue(self):
-        for argument in ("--bogus", "-x", "3", "--comp"):
+        for argument in ("--bogus", "--compl3te", "--x"):
             with self.subTest(argument=argument):
                 done = run(b"3\n1\n-6\n11\n-6\n", "--no-wait", argument, "--help")
                 self.assertEqual(done.stdout, b"")
@@ -150,7 +149,7 @@ class Options(unittest.TestCase):
             with self.subTest(data=data):
                 waited = run(data)
                 done = run(data, "--no-wait")
-                self.assertEqual(done.stdout, waited.stdout)
+                self.assertEqual(done.stdout, waited.stdout + text_mode(b"\n"))
                 self.assertEqual(done.returncode, status)
 
     def test_rational_zeros_and_ruffini_tables_in_any_order_of_the_options(self):
@@ -169,13 +168,13 @@ class Options(unittest.TestCase):
         for options, expected, status in runs:
             with self.subTest(options=options):
                 done = run(typed([2, -1, 2, -1]), *options)
-                self.assertEqual(done.stdout, text_mode(expected))
+                self.assertEqual(done.stdout, text_mode(expected + (b"\n" if "--no-wait" in options else b"")))
                 self.assertEqual(done.returncode, status)
         done = run(typed([1, 0, -4, 0]), "--rational", "--no-wait")
         self.assertEqual(done.stdout, text_mode(
             prompts(3) + echo([1, 0, -4, 0]) + b"\n\nDIV(0): il termine noto e' nullo, quindi x = 0 e' uno zero.\n"
             b"Il risultato finale e': 0\nLo zero della funzione e': 0\nLa scomposizione allo stato corrente e':\n"
-            b"(x-0)(1x^2+0x^1+-4x^0) = 0" + HEADING + b"(x-0)(x-2)(x--2) = 0"))
+            b"(x-0)(1x^2+0x^1+-4x^0) = 0" + HEADING + b"(x-0)(x-2)(x--2) = 0\n"))
 
     @unittest.skipUnless(HAS_FACTORISER, "a build without the factoriser")
     def test_complete_adds_to_the_dialogue_byte_for_byte(self):
@@ -205,21 +204,53 @@ class Options(unittest.TestCase):
 
     @unittest.skipUnless(FACTORISER == "module", "a build with the factoriser built in, or none")
     def test_a_missing_or_broken_module_refuses_complete_and_nothing_else(self):
+        # Each with the reason on one line, before the dialogue; --version, which looks at the
+        # file without opening it, leaves NTL out; every other run is unchanged, and nothing
+        # blocks or dies inside the loader.
         plain = run(b"4 1 0 0 0 4")
+        module = os.path.join(os.path.dirname(os.path.abspath(COMMAND[0])), "scomponi-ntl.so")
+        with open(module, "rb") as f:
+            real = f.read()
         with tempfile.TemporaryDirectory() as folder:
             alone = os.path.join(folder, "scomponi")
+            copy = os.path.join(folder, "scomponi-ntl.so")
             shutil.copy(COMMAND[0], alone)
-            for broken in (False, True):
-                if broken:
-                    with open(os.path.join(folder, "scomponi-ntl.so"), "wb") as module:
-                        module.write(b"not a shared object")
-                with self.subTest(broken=broken):
+            prefix = b"scomponi: --complete non disponibile: il modulo "
+
+            def write(content):
+                with open(copy, "wb") as f:
+                    f.write(content)
+
+            def fifo():
+                os.mkfifo(copy)
+
+            cases = [
+                ("missing", None, b"scomponi-ntl.so non si trova (cercato in %s/scomponi-ntl.so e in " % folder.encode()),
+                ("not elf", lambda: write(b"not a shared object"), copy.encode() + b" non e' una libreria ELF a 64 bit\n"),
+                ("fifo", fifo, copy.encode() + b" non e' un file regolare\n"),
+                # A copy cut short: its load segments pass the end of the file.
+                ("truncated 832", lambda: write(real[:832]), copy.encode() + b" e' troncato\n"),
+                ("truncated 28000", lambda: write(real[:28000]), copy.encode() + b" e' troncato\n"),
+                # The library it needs is missing: the loader's own words.
+                ("library missing", lambda: write(real.replace(b"libntl.so", b"libntx.so")),
+                 copy.encode() + b" non si apre: libntx.so"),
+            ]
+            for name, make, message in cases:
+                if os.path.lexists(copy):
+                    os.remove(copy)
+                if make:
+                    make()
+                with self.subTest(case=name):
                     done = subprocess.run([alone, "--no-wait", "--complete"], input=b"4 1 0 0 0 4",
-                                          capture_output=True, timeout=TIMEOUT)
-                    self.assertEqual((done.stdout, done.stderr, done.returncode), (b"", MODULE_MISSING, 2))
-                    self.assertNotIn(b"NTL", subprocess.run([alone, "--version"], capture_output=True).stdout)
-                    self.assertEqual(subprocess.run([alone], input=b"4 1 0 0 0 4", capture_output=True,
-                                                    start_new_session=True).stdout, plain.stdout)
+                                          capture_output=True, timeout=TIMEOUT, env=dict(os.environ, LC_ALL="C"))
+                    self.assertEqual((done.stdout, done.returncode), (b"", 2))
+                    self.assertTrue(done.stderr.startswith(prefix + message), done.stderr)
+                    self.assertEqual(done.stderr.count(b"\n"), 1, done.stderr)
+                    version = subprocess.run([alone, "--version"], capture_output=True, timeout=TIMEOUT).stdout
+                    self.assertEqual(b"NTL" in version, name == "library missing")
+                    self.assertEqual(subprocess.run([alone], input=b"4 1 0 0 0 4", capture_output=True, timeout=TIMEOUT,
+                                                    start_new_session=True, env=dict(os.environ, LC_ALL="C")).stdout,
+                                     plain.stdout)
 
     @unittest.skipIf(HAS_FACTORISER, "a build with the factoriser")
     def test_complete_is_refused_by_a_build_without_the_factoriser(self):

@@ -2,6 +2,7 @@
 passes are predicted by a small model of its own in Python's exact integers; the final
 factorisations are worked out by hand."""
 
+import os
 import subprocess
 import sys
 import unittest
@@ -43,7 +44,8 @@ def extraction(poly):
 
 
 def run(data):
-    return subprocess.run([BINARY], input=data, capture_output=True, timeout=60, start_new_session=True)
+    return subprocess.run([BINARY], input=data, capture_output=True, timeout=60, start_new_session=True,
+                          env=dict(os.environ, LC_ALL="C"))
 
 
 class WorstCases(unittest.TestCase):

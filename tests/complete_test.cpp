@@ -39,8 +39,8 @@ struct known_case {
 // The tests below skip without a factoriser: this one sees that the build has the one it was
 // configured with (a module that the tests cannot find would skip them all).
 TEST(Factoriser, TheOneTheBuildWasConfiguredWith) {
-    EXPECT_EQ(has_integer_factoriser(), std::string_view(SCOMPONI_FACTORISER) != "none");
-    EXPECT_EQ(integer_factoriser_is_module(), std::string_view(SCOMPONI_FACTORISER) == "module");
+    EXPECT_EQ(has_polynomial_factoriser(), std::string_view(SCOMPONI_FACTORISER) != "none");
+    EXPECT_EQ(polynomial_factoriser_is_module(), std::string_view(SCOMPONI_FACTORISER) == "module");
 }
 
 TEST(FactoriserModule, BesideTheProgramThenInItsLibraryFolder) {
@@ -65,7 +65,7 @@ TEST(FactoriserModule, BesideTheProgramThenInItsLibraryFolder) {
 class CompleteFactorisation : public ::testing::TestWithParam<known_case> {};
 
 TEST_P(CompleteFactorisation, WritesTheKnownFactors) {
-    if (!has_integer_factoriser()) {
+    if (!has_polynomial_factoriser()) {
         GTEST_SKIP() << "built without a factoriser";
     }
     const known_case& c = GetParam();
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<known_case>& info) { return std::string(info.param.name); });
 
 TEST(CompleteFactorisation, AfterRationalZerosTheSameFactors) {
-    if (!has_integer_factoriser()) {
+    if (!has_polynomial_factoriser()) {
         GTEST_SKIP() << "built without a factoriser";
     }
     const dialogue_settings school{false, true, true, false};
@@ -159,8 +159,9 @@ TEST(NoWait, TheStatusTellsHowTheRunEnded) {
         const auto plain = run_with(c.input, {false, false});
         EXPECT_EQ(plain.status, c.plain) << c.input;
         EXPECT_EQ(plain.key_waits, 0);
-        EXPECT_EQ(plain.output, run_on(c.input).output) << "--no-wait changed the text";
-        if (has_integer_factoriser()) {
+        // The same text, and a line feed that ends it.
+        EXPECT_EQ(plain.output, run_on(c.input).output + "\n") << c.input;
+        if (has_polynomial_factoriser()) {
             EXPECT_EQ(run_with(c.input, complete).status, c.with_complete) << c.input;
         }
     }
@@ -199,7 +200,7 @@ coefficients random_polynomial(std::mt19937_64& rng) {
 }
 
 TEST(CompleteFactorisation, MultipliesBackToTheTypedPolynomialInPrimitiveOrderedDistinctFactors) {
-    if (!has_integer_factoriser()) {
+    if (!has_polynomial_factoriser()) {
         GTEST_SKIP() << "built without a factoriser";
     }
     std::mt19937_64 rng(2026);

@@ -11,39 +11,100 @@ namespace {
 struct line_case {
     std::vector<const char*> arguments; // after the program's name
     command action;
-    bool no_wait;
-    bool complete;
-    std::string argument;
+    std::string flags; // r(ational) u(ffini) c(omplete) n(o-wait) set
+    const char* operand; // none: nullptr
+    line_error error = line_error::none;
+    std::string argument = "";
 };
 
-TEST(CommandLine, ReadsTheOptionsInOrder) {
+std::string flags_of(const command_line& line) {
+    return std::string(line.rational ? "r" : "") + (line.ruffini ? "u" : "") + (line.complete ? "c" : "") +
+           (line.no_wait ? "n" : "");
+}
+
+std::string refusal_text(const command_line& line) {
+    const error_lines lines = describe_refusal(line);
+    std::string text;
+    for (std::size_t i = 0; i < lines.count; ++i) {
+        text += lines.pieces[i];
+    }
+    return text;
+}
+
+TEST(CommandLine, ReadsTheOptionsAndTheOperandAsGetoptLongDoes) {
     const line_case table[] = {
-        {{}, command::dialogue, false, false, ""},
-        {{"--no-wait"}, command::dialogue, true, false, ""},
-        {{"--complete", "--no-wait", "--complete"}, command::dialogue, true, true, ""},
-        {{"--help"}, command::help, false, false, ""},
-        {{"--version", "--help"}, command::version, false, false, ""},
+        {{}, command::dialogue, "", nullptr},
+        {{"--no-wait"}, command::dialogue, "n", nullptr},
+        {{"--complete", "--no-wait", "--complete"}, command::dialogue, "cn", nullptr},
+        {{"--ruffini", "--rational"}, command::dialogue, "ru", nullptr},
+        {{"--help"}, command::help, "", nullptr},
+        {{"--version", "--help"}, command::version, "", nullptr},
         // --help acts where it stands: an error before it wins, one after it is never read.
-        {{"--help", "--bogus"}, command::help, false, false, ""},
-        {{"--no-wait", "--bogus", "--help"}, command::unrecognised, true, false, "--bogus"},
-        // No abbreviations, short options, operands or "=" values.
-        {{"--comp"}, command::unrecognised, false, false, "--comp"},
-        {{"-h"}, command::unrecognised, false, false, "-h"},
-        {{"3"}, command::unrecognised, false, false, "3"},
-        {{"--"}, command::unrecognised, false, false, "--"},
-        {{"--no-wait=1"}, command::unrecognised, false, false, "--no-wait=1"},
-        {{""}, command::unrecognised, false, false, ""},
+        {{"--help", "--bogus"}, command::help, "", nullptr},
+        {{"--no-wait", "--bogus", "--help"}, command::refused, "n", nullptr, line_error::unrecognised, "--bogus"},
+        // Abbreviations: any prefix that only one option has; "--r" has two.
+        {{"--comp", "--no", "--rat", "--ru"}, command::dialogue, "rucn", nullptr},
+        {{"--h"}, command::help, "", nullptr},
+        {{"--v"}, command::version, "", nullptr},
+        {{"--r"}, command::refused, "", nullptr, line_error::ambiguous, "--r"},
+        {{"--complete=1"}, command::refused, "", nullptr, line_error::takes_no_value, "--complete"},
+        {{"--he=x"}, command::refused, "", nullptr, line_error::takes_no_value, "--help"},
+        {{"--x=1"}, command::refused, "", nullptr, line_error::unrecognised, "--x=1"},
+        // The operand, anywhere among the options; what starts with one "-" is an operand too.
+        {{"x^4+4", "--complete"}, command::dialogue, "c", "x^4+4"},
+        {{"--no-wait", "-x^2+1"}, command::dialogue, "n", "-x^2+1"},
+        {{"-7"}, command::dialogue, "", "-7"},
+        {{"-h"}, command::dialogue, "", "-h"},
+        {{""}, command::dialogue, "", ""},
+        // "--" ends the options: what follows is the operand, "--help" too.
+        {{"--no-wait", "--", "--help"}, command::dialogue, "n", "--help"},
+        {{"--", "-x"}, command::dialogue, "", "-x"},
+        {{"--"}, command::dialogue, "", nullptr},
+        {{"x", "x"}, command::refused, "", "x", line_error::extra_operand, "x"},
+        {{"x", "--", "--complete"}, command::refused, "", "x", line_error::extra_operand, "--complete"},
     };
     for (const auto& c : table) {
         std::vector<const char*> argv = {"scomponi"};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         const command_line line = parse_command_line(static_cast<int>(argv.size()), argv.data());
-        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
+        std::string shown;
+        for (const char* a : c.arguments) {
+            shown += std::string(a) + " ";
+        }
         EXPECT_EQ(line.action, c.action) << shown;
-        EXPECT_EQ(line.no_wait, c.no_wait) << shown;
-        EXPECT_EQ(line.complete, c.complete) << shown;
+        EXPECT_EQ(flags_of(line), c.flags) << shown;
+        EXPECT_EQ(line.has_operand, c.operand != nullptr) << shown;
+        EXPECT_EQ(std::string(line.operand), c.operand != nullptr ? c.operand : "") << shown;
+        EXPECT_EQ(line.error, c.error) << shown;
         EXPECT_EQ(std::string(line.argument), c.argument) << shown;
     }
+}
+
+TEST(CommandLine, EachRefusalSaysWhatAndPointsToTheHelp) {
+    const std::string hint = "Per maggiori informazioni usare 'scomponi --help'.\n";
+    const struct {
+        std::vector<const char*> arguments;
+        std::string text;
+    } table[] = {
+        {{"--bogus"}, "scomponi: opzione non riconosciuta: '--bogus'\n"},
+        {{"--r"}, "scomponi: l'opzione '--r' e' ambigua; possibilita': '--rational' '--ruffini'\n"},
+        {{"--no-wait=yes"}, "scomponi: l'opzione '--no-wait' non accetta argomenti\n"},
+        {{"x+1", "x-1"}, "scomponi: operando in piu': 'x-1' (il polinomio e' un solo argomento: racchiuderlo fra "
+                         "virgolette)\n"},
+    };
+    for (const auto& c : table) {
+        std::vector<const char*> argv = {"scomponi"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(refusal_text(parse_command_line(static_cast<int>(argv.size()), argv.data())), c.text + hint);
+    }
+}
+
+TEST(CommandLine, TheUsageNamesEveryOptionAndTheBuildsComplete) {
+    for (const std::string_view option : long_options) {
+        EXPECT_NE(usage_text().find(option), std::string_view::npos) << option;
+    }
+    EXPECT_NE(usage_build_text(true).find("comprende --complete"), std::string_view::npos);
+    EXPECT_NE(usage_build_text(false).find("non comprende --complete"), std::string_view::npos);
 }
 
 TEST(CommandLine, TheVersionComesFromTheProject) {

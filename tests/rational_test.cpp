@@ -56,7 +56,7 @@ class SchoolMethod : public ::testing::TestWithParam<school_case> {};
 TEST_P(SchoolMethod, WritesEveryStepExactly) {
     const school_case& c = GetParam();
     const auto run = run_with(c.input, c.settings);
-    EXPECT_EQ(after_echo(run.output), c.after_echo);
+    EXPECT_EQ(after_echo(run.output), c.after_echo + "\n"); // the line feed of a run without the key wait
     const check::verdict verdict = check::check_transcript(run.output, true, {c.settings.rational, c.settings.ruffini});
     EXPECT_EQ(verdict.fault, "");
     EXPECT_EQ(run.status, c.after_echo.ends_with(" = 0") ? status_factored : status_not_factored);

@@ -21,6 +21,24 @@ console make_console(byte_source input, byte_sink output, keyboard keys, bool im
 
 namespace {
 
+read_result read_memory(void* context, unsigned char* buffer, std::size_t capacity) {
+    auto& memory = *static_cast<memory_input*>(context);
+    const std::size_t size = std::min(capacity, memory.bytes.size() - memory.position);
+    if (size > 0) {
+        std::memcpy(buffer, memory.bytes.data() + memory.position, size);
+    }
+    memory.position += size;
+    return {size, memory.position == memory.bytes.size()};
+}
+
+} // namespace
+
+byte_source memory_source(memory_input& memory) {
+    return {&memory, read_memory};
+}
+
+namespace {
+
 // The first failure ends every later read and write.
 void fail(console& con, io_failure side, int code) {
     if (con.failure == io_failure::none) {
@@ -240,6 +258,10 @@ void read_integer(console& con, std::int32_t& variable) {
         return;
     }
     variable = negative ? wrap_neg(value) : value;
+    if (con.echo_answers) {
+        write_integer(con, variable);
+        write_char(con, '\n');
+    }
 }
 
 std::int32_t wait_for_key(console& con) {

@@ -51,15 +51,22 @@ enum class input_state : std::uint8_t {
 };
 
 // Which side of the console failed, for good: after the first failure nothing more is read or
-// written, and `failure_code` keeps the system's error code.
-enum class io_failure : std::uint8_t { none, reading, writing };
+// written, and `failure_code` keeps the system's error code. A run that ran out of memory
+// (in the factoriser) fails the same way, once what it wrote is delivered.
+enum class io_failure : std::uint8_t { none, reading, writing, out_of_memory };
 
 struct console {
     byte_source input;
     byte_sink output;
     keyboard keys;
     bool immediate = false;  // a terminal: every write is delivered at once
-    bool utf8_texts = false; // the terminal reads UTF-8: texts go out as UTF-8, not Latin-1
+    bool utf8_texts = false; // the locale's character set is UTF-8: texts go out as UTF-8, not Latin-1
+    // The answers come from the command line, not from a person: each number read is
+    // written after its prompt, as a terminal would have shown it typed.
+    bool echo_answers = false;
+    // A line feed after the final key, so that what the terminal shows next starts on a line
+    // of its own: the real consoles' choice.
+    bool line_feed_after_key = false;
 
     input_state state = input_state::good;
     io_failure failure = io_failure::none;
@@ -76,6 +83,14 @@ struct console {
 
 console make_console(byte_source input, byte_sink output, keyboard keys, bool immediate = false,
                      bool utf8_texts = false);
+
+// A byte source over bytes in memory (the answers made from the command line's polynomial):
+// `memory` lives as long as the source is read.
+struct memory_input {
+    std::string_view bytes;
+    std::size_t position = 0;
+};
+byte_source memory_source(memory_input& memory);
 
 // Texts are single-byte Latin-1 strings ("\xE8" is the letter e with grave accent).
 void write_text(console& con, std::string_view text);
@@ -96,7 +111,8 @@ void format_signed_pairs(std::span<const std::int64_t> magnitudes, char* out, st
 
 // Reads one integer: white space skipped, one sign, then a decimal, octal ("0" and an octal
 // digit) or hexadecimal ("0x") number, accumulated with 32-bit wrapping. On failure the
-// variable keeps its value and every later read returns at once.
+// variable keeps its value and every later read returns at once. With echo_answers, the
+// value read is written, in decimal, and a line feed.
 void read_integer(console& con, std::int32_t& variable);
 
 // Waits for one key press and returns its code. Delivers pending output first.

@@ -1,5 +1,9 @@
 #include "console/platform_conventions.hpp"
 
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
 namespace scomponi {
 
 std::int32_t decode_terminal_key(const unsigned char* bytes, std::size_t size, bool utf8) {
@@ -85,6 +89,35 @@ std::size_t windows_console_output(const unsigned char* data, std::size_t size, 
         out[n++] = static_cast<char16_t>(data[i]);
     }
     return n;
+}
+
+bool locale_names_utf8(const char* lc_all, const char* lc_ctype, const char* lang) {
+    const char* name = "C";
+    for (const char* variable : {lc_all, lc_ctype, lang}) {
+        if (variable != nullptr && *variable != '\0') {
+            name = variable;
+            break;
+        }
+    }
+    const char* codeset = std::strchr(name, '.');
+    if (codeset == nullptr) {
+        return false;
+    }
+    // The normalised codeset, "utf8", and nothing after it but a modifier.
+    constexpr std::string_view utf8 = "utf8";
+    std::size_t matched = 0;
+    for (const char* c = codeset + 1; *c != '\0' && *c != '@'; ++c) {
+        const char lower = *c >= 'A' && *c <= 'Z' ? static_cast<char>(*c - 'A' + 'a') : *c;
+        const bool alphanumeric = (lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9');
+        if (!alphanumeric) {
+            continue;
+        }
+        if (matched == utf8.size() || lower != utf8[matched]) {
+            return false;
+        }
+        ++matched;
+    }
+    return matched == utf8.size();
 }
 
 } // namespace scomponi

@@ -16,6 +16,13 @@ std::int32_t decode_terminal_key(const unsigned char* bytes, std::size_t size, b
 // 1 for any other byte.
 std::size_t utf8_sequence_length(unsigned char first);
 
+// Whether the locale that setlocale(LC_CTYPE, "") takes from the environment has UTF-8 as its
+// character set, by its name: the first set and non-empty of LC_ALL, LC_CTYPE and LANG (null
+// when unset; none is "C"), whose codeset, between "." and "@", is UTF-8 as glibc compares
+// codesets (letters in either case, other characters left out: "UTF-8", "utf8"). A name
+// without a codeset ("C", "POSIX", "it_IT") is not UTF-8.
+bool locale_names_utf8(const char* lc_all, const char* lc_ctype, const char* lang);
+
 // A keyboard event of the Windows console, reduced to what the key wait looks at.
 struct console_key_event {
     bool key_down;

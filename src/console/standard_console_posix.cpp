@@ -6,13 +6,13 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 
 #include <algorithm>
 #include <array>
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <signal.h>
 #include <sys/select.h>
 #include <termios.h>
@@ -54,9 +54,10 @@ int write_standard_output(void* /*context*/, const unsigned char* data, std::siz
     return 0;
 }
 
+// The character set of the texts and of the keys, by the locale's name (setlocale itself
+// costs a run a fifth of its start, reading the locale's files and aliases).
 bool locale_is_utf8() {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    return locale_names_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
 }
 
 // What follows an Esc within this time belongs to the same key press.
@@ -230,14 +231,13 @@ void write_standard_error(std::string_view text) {
 }
 
 console make_standard_console() {
-    // Only the character set, and only where a terminal shows texts or gives the key:
+    // The texts in the locale's character set on every output, a terminal, a pipe or a file:
     // numbers never meet the locale.
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-    if (terminal || ::isatty(STDIN_FILENO) == 1) {
-        std::setlocale(LC_CTYPE, "");
-    }
-    return make_console(byte_source{nullptr, read_standard_input}, byte_sink{nullptr, write_standard_output},
-                        keyboard{nullptr, wait_for_terminal_key}, terminal, terminal && locale_is_utf8());
+    console con = make_console(byte_source{nullptr, read_standard_input}, byte_sink{nullptr, write_standard_output},
+                               keyboard{nullptr, wait_for_terminal_key}, terminal, locale_is_utf8());
+    con.line_feed_after_key = true;
+    return con;
 }
 
 } // namespace scomponi

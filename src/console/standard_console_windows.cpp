@@ -152,9 +152,11 @@ void write_standard_error(std::string_view text) {
 console make_standard_console() {
     DWORD mode = 0;
     const bool on_console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != FALSE;
-    return make_console(byte_source{nullptr, read_standard_input},
-                        byte_sink{nullptr, on_console ? write_to_console : write_to_file},
-                        keyboard{nullptr, wait_for_console_key}, on_console, false);
+    console con = make_console(byte_source{nullptr, read_standard_input},
+                               byte_sink{nullptr, on_console ? write_to_console : write_to_file},
+                               keyboard{nullptr, wait_for_console_key}, on_console, false);
+    con.line_feed_after_key = true;
+    return con;
 }
 
 } // namespace scomponi

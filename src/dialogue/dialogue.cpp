@@ -156,14 +156,19 @@ std::int32_t run_dialogue(console& con, const dialogue_settings& settings) {
             }
         }
     }
+    if (!settings.wait_for_key) {
+        write_char(con, '\n'); // the last line ends, for the shell and for a script
+        flush_output(con);
+        return con.failure != io_failure::none ? status_failed : outcome;
+    }
     flush_output(con);
     if (con.failure != io_failure::none) {
         return status_failed;
     }
-    if (!settings.wait_for_key) {
-        return outcome;
-    }
     const std::int32_t key = wait_for_key(con);
+    if (key >= 0 && con.line_feed_after_key) {
+        write_char(con, '\n');
+    }
     flush_output(con);
     return con.failure != io_failure::none ? status_failed : key;
 }

@@ -356,9 +356,10 @@ bool write_final_factorisation(console& con, const run_state& state) {
     return true;
 }
 
-std::optional<irreducible_factorisation> complete_factorisation(const run_state& state) {
+complete_result complete_factorisation(const run_state& state) {
     const polynomial& rest = state.current;
-    irreducible_factorisation result;
+    complete_result complete;
+    irreducible_factorisation& result = complete.factors;
     // The typed polynomial is the product of the zeros' primitive factors (qx - p) and the
     // rest divided by the product of their denominators q (the rest is that product times an
     // integer polynomial), so its content is the rest's divided by those denominators.
@@ -377,18 +378,24 @@ std::optional<irreducible_factorisation> complete_factorisation(const run_state&
         for (const fraction zero : {factors.first, factors.second}) {
             add_factor(result, linear_factor(zero.denominator, -zero.numerator));
         }
-    } else if (!factor_over_integers(primitive_part(rest), result)) {
-        return std::nullopt;
+    } else {
+        complete.status = factor_over_integers(primitive_part(rest), result);
     }
     order_factors(result);
-    return result;
+    return complete;
 }
 
 bool write_complete_factorisation(console& con, const run_state& state) {
-    const std::optional<irreducible_factorisation> result = complete_factorisation(state);
-    if (!result) {
+    const complete_result complete = complete_factorisation(state);
+    if (complete.status == factoring::out_of_memory) {
+        flush_output(con);
+        con.failure = io_failure::out_of_memory;
+        con.state = input_state::broken;
+    }
+    if (complete.status != factoring::done) {
         return false;
     }
+    const irreducible_factorisation* const result = &complete.factors;
     write_text(con, "\n\n\nLa scomposizione in fattori irriducibili e':\n");
     if (result->content == -1) {
         write_char(con, '-');

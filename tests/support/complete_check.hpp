@@ -17,13 +17,17 @@ inline const std::string heading = "\n\n\nLa scomposizione in fattori irriducibi
 
 using coefficients = std::vector<std::int64_t>; // highest power first
 
-// What follows the heading, without " = 0"; empty when there is no heading.
+// What follows the heading, without " = 0" (and the line feed that ends a run without the key
+// wait); empty when there is no heading.
 inline std::string written_factors(const std::string& output) {
     const std::size_t at = output.find(heading);
     if (at == std::string::npos) {
         return {};
     }
     std::string factors = output.substr(at + heading.size());
+    if (factors.ends_with('\n')) {
+        factors.pop_back();
+    }
     return factors.size() >= 4 && factors.ends_with(" = 0") ? factors.substr(0, factors.size() - 4) : "?" + factors;
 }
 

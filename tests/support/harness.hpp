@@ -19,6 +19,7 @@ struct fake_terminal {
     std::int32_t key = 13;
     int key_waits = 0;
     std::size_t output_at_key_wait = 0;
+    bool echo_typed = false; // the bytes handed out are shown, as a terminal echoes what is typed
 
     static read_result read(void* context, unsigned char* buffer, std::size_t capacity) {
         auto& self = *static_cast<fake_terminal*>(context);
@@ -35,6 +36,9 @@ struct fake_terminal {
             n = capacity;
         }
         self.input.copy(reinterpret_cast<char*>(buffer), n, self.position);
+        if (self.echo_typed) {
+            self.output.append(self.input, self.position, n);
+        }
         self.position += n;
         return {n, false};
     }

@@ -433,9 +433,12 @@ inline std::string table_fault(reader& in, const std::vector<std::int64_t>& p, z
     return {};
 }
 
-// Checks a whole run's output. `complete_lists`: every candidate list is checked against
-// trial division, not only those of small constants.
-inline verdict check_transcript(const std::string& output, bool complete_lists, run_options options = {}) {
+// Checks a whole run's output, with or without the line feed that ends a run without the key
+// wait. `complete_lists`: every candidate list is checked against trial division, not only
+// those of small constants.
+inline verdict check_transcript(const std::string& whole_output, bool complete_lists, run_options options = {}) {
+    const std::string output =
+        whole_output.ends_with('\n') ? whole_output.substr(0, whole_output.size() - 1) : whole_output;
     const echo typed = echoed_polynomial(output);
     if (!typed.shown) {
         return {};
