@@ -101,7 +101,6 @@ int main(int argc, char** argv) {
         con.input = memory_source(memory);
         con.echo_answers = true;
     }
-    const int status =
-        run_dialogue(con, dialogue_settings{!line.no_wait, line.complete, line.rational, line.ruffini});
+    const int status = run_dialogue(con, dialogue_settings{!line.no_wait, line.complete, line.rational, line.ruffini});
     return finish(con, status);
 }

@@ -7,6 +7,7 @@ from SymPy's factors by the rules of the program's output, here written again in
 
 import os
 import random
+import resource
 import subprocess
 import sys
 import unittest
@@ -90,6 +91,39 @@ class AgainstSympy(unittest.TestCase):
                 self.assertIn(COMPLETE_HEADING, done.stdout)
                 written = done.stdout.split(COMPLETE_HEADING)[1]
                 self.assertEqual(written, expected_factors(coefficients) + b" = 0\n")
+
+
+class OutOfMemory(unittest.TestCase):
+    def test_memory_exhausted_in_the_factoriser_is_said_and_the_dialogue_kept(self):
+        # Under every limit of the address space, from the first at which the plain run
+        # works up to one at which --complete does: either the whole run, or the dialogue's
+        # text as it was written, then one line on standard error and status 2.
+        data = typed([1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225])
+
+        def run(limit, *options):
+            def limited():
+                resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+            return subprocess.run([BINARY, "--no-wait", *options], input=data, capture_output=True, timeout=20,
+                                  env=dict(os.environ, LC_ALL="C"), preexec_fn=limited)
+
+        limit, step = 1 << 20, 1 << 16
+        while run(limit).returncode != 1:
+            limit += step
+            self.assertLess(limit, 1 << 30, "the plain run never started")
+        plain = run(limit).stdout
+        said = 0
+        while True:
+            done = run(limit, "--complete")
+            if done.returncode == 0:
+                self.assertTrue(done.stdout.startswith(plain[:-1] + COMPLETE_HEADING), done.stdout[-200:])
+                break
+            with self.subTest(limit=limit):
+                self.assertEqual((done.returncode, done.stderr), (2, b"scomponi: memoria esaurita\n"))
+                self.assertEqual(done.stdout, plain[:-1])
+            said += 1
+            limit += step // 4
+            self.assertLess(limit, 1 << 30, "--complete never ran")
+        self.assertGreater(said, 0, "no limit made the factoriser run out of memory")
 
 
 if __name__ == "__main__":

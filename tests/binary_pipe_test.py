@@ -32,7 +32,7 @@ def run(data, *options, extra_env=None, **kwargs):
     if "stdout" not in kwargs:
         kwargs["capture_output"] = True
     return subprocess.run(COMMAND + list(options), input=data, timeout=TIMEOUT, start_new_session=True,
-                          env=dict(os.environ, LC_ALL="C", **(extra_env or {})), **kwargs)
+                          env={**os.environ, "LC_ALL": "C", **(extra_env or {})}, **kwargs)
 
 
 def text_mode(expected):
@@ -317,6 +317,70 @@ class UnwritableOutputAndUnreadableInput(unittest.TestCase):
                 os.close(descriptor)
         self.assertEqual(done.stdout, text_mode(DEGREE))
         self.check_failure(done, b"scomponi: errore di lettura: Is a directory")
+
+
+class Operand(unittest.TestCase):
+    def test_the_polynomial_on_the_command_line(self):
+        # The prompts with their answers, as if typed; standard input is not read.
+        answered = (DEGREE + b"2\n" + b"".join(b"Inserire il coefficente della x^%d: %d\n" % (e, c)
+                                               for e, c in ((2, 1), (1, -3), (0, 2))))
+        expected = answered + echo([1, -3, 2]) + HEADING + b"(x-2)(x-1) = 0\n"
+        for arguments in (("x^2 - 3x + 2",), ("--no-wait", "2 - 3*x + x^2 = 0", "--no-w"), ("--", "1x^2+-3x^1+2 = 0")):
+            with self.subTest(arguments=arguments):
+                done = run(b"this is not read", "--no-wait", *arguments)
+                self.assertEqual((done.stdout, done.returncode), (text_mode(expected), 0))
+                if not WINDOWS:
+                    self.assertEqual(done.stderr, b"")
+        # A negative leading term is an operand, not an option; without --no-wait, the wait.
+        done = run(b"", "-x^2+1")
+        self.assertTrue(done.stdout.startswith(text_mode(DEGREE + b"2\n")), done.stdout)
+        self.assertTrue(done.stdout.endswith(text_mode(echo([-1, 0, 1]) + HEADING + b"-1(x-1/-1)(x--1/-1) = 0")),
+                        done.stdout)
+        self.assertEqual(done.returncode, 255)
+
+    def test_a_bad_polynomial_is_refused_before_the_dialogue(self):
+        hint = b"Per maggiori informazioni usare 'scomponi --help'.\n"
+        for operand, message in (
+                ("x^2 + ", b"scomponi: polinomio non valido: manca un termine alla posizione 7\n"),
+                ("x^2 y", b"scomponi: polinomio non valido: carattere inatteso alla posizione 5\n"),
+                ("x^20", b"scomponi: il polinomio ha grado 20: il grado deve essere da 1 a 19\n"),
+                ("5", b"scomponi: il polinomio ha grado 0: il grado deve essere da 1 a 19\n"),
+                ("3000000000x", b"scomponi: il coefficiente della x^1 supera l'intervallo degli interi a 32 bit con "
+                                b"segno\n")):
+            with self.subTest(operand=operand):
+                done = run(b"3 1 -6 11 -6\n", operand)
+                self.assertEqual((done.stdout, done.returncode), (b"", 2))
+                self.assertIn(text_mode(message + hint), done.stderr)
+        done = run(b"", "x", "x+1")
+        self.assertIn(text_mode(b"scomponi: operando in piu': 'x+1'"), done.stderr)
+        self.assertEqual(done.returncode, 2)
+
+
+@unittest.skipIf(WINDOWS, "the Windows program keeps its own rule: wide characters on a console, Latin-1 elsewhere")
+class CharacterSet(unittest.TestCase):
+    def test_utf8_on_every_output_where_the_locale_is_utf8(self):
+        # The retried degree and --help have "è" and "ù"; the errors are ASCII in any locale.
+        runs = ((b"0\n1\n1\n1\n", ("--no-wait",)), (b"", ("--help",)))
+        latin = [run(data, *options).stdout for data, options in runs]
+        self.assertIn(b"\xe8", latin[0])
+        self.assertIn(b"\xf9", latin[1])
+        refused = run(b"", "--bogus").stderr
+        for variables, utf8 in (({"LC_ALL": "C.UTF-8"}, True), ({"LC_ALL": "en_US.utf8"}, True),
+                                ({"LC_ALL": "C"}, False), ({"LC_ALL": "POSIX"}, False),
+                                ({"LC_ALL": "it_IT.ISO-8859-1"}, False), ({"LC_ALL": "it_IT"}, False),
+                                ({"LC_ALL": "", "LC_CTYPE": "", "LANG": "it_IT.UTF-8"}, True),
+                                ({"LC_ALL": "", "LC_CTYPE": "C", "LANG": "C.UTF-8"}, False),
+                                ({"LC_ALL": "C.UTF-8", "LC_CTYPE": "C", "LANG": "C"}, True)):
+            with self.subTest(variables=variables):
+                for (data, options), expected in zip(runs, latin):
+                    done = run(data, *options, extra_env=variables)
+                    self.assertEqual(done.stdout, expected.decode("latin-1").encode("utf-8") if utf8 else expected)
+                self.assertEqual(run(b"", "--bogus", extra_env=variables).stderr, refused)
+        # A file gets the same bytes as a pipe.
+        with tempfile.TemporaryFile() as output:
+            run(b"0\n1\n1\n1\n", "--no-wait", extra_env={"LC_ALL": "C.UTF-8"}, stdout=output)
+            output.seek(0)
+            self.assertEqual(output.read(), latin[0].decode("latin-1").encode("utf-8"))
 
 
 if __name__ == "__main__":

@@ -52,11 +52,43 @@ class KeyWait(unittest.TestCase):
             terminal.wait_for_raw_mode()
             terminal.type(b"\r")
             self.assertEqual(terminal.finish(), 13)
-            # The terminal turns each LF into CR LF and echoes what was typed.
+            # The terminal turns each LF into CR LF and echoes what was typed; after the key, a
+            # line feed, so that the shell's prompt starts on a line of its own.
             self.assertIn(b"\r\n\r\n1x^2+-3x^1+2 = 0\r\n\r\n\r\n\r\nLa scomposizione finale e':\r\n(x-2)(x-1) = 0",
                           terminal.seen)
+            self.assertTrue(terminal.seen.endswith(b"(x-2)(x-1) = 0\r\n"), terminal.seen[-40:])
         finally:
             terminal.close()
+
+    def test_the_operand_shows_what_typing_the_answers_shows(self):
+        # The same screen as a person who types the answers, then the same key wait; with
+        # --no-wait, no wait and the line feed.
+        for operand, answers, status in (("x^2 - 3x + 2", b"2\r1\r-3\r2\r", 0),
+                                         ("2x^3-x^2+2x-1", b"3\r2\r-1\r2\r-1\r", 1), ("-x", b"1\r-1\r0\r", 0)):
+            with self.subTest(operand=operand):
+                screens = []
+                for command, typed in (([BINARY], answers), ([BINARY, operand], b"")):
+                    terminal = Terminal(command)
+                    try:
+                        for prompts, line in enumerate(typed.split(b"\r")[:-1], 1):
+                            while terminal.seen.count(b": ") < prompts:  # each answer after its prompt
+                                terminal.wait_for(b": ")
+                                terminal.read_some(0.05)
+                            terminal.type(line + b"\r")
+                        terminal.wait_for(b" = 0")
+                        terminal.wait_for_raw_mode()
+                        terminal.type(b"q")
+                        self.assertEqual(terminal.finish(), 113)
+                        screens.append(terminal.seen)
+                    finally:
+                        terminal.close()
+                self.assertEqual(screens[1], screens[0])
+                terminal = Terminal([BINARY, "--no-wait", operand])
+                try:
+                    self.assertEqual(terminal.finish(), status)
+                    self.assertEqual(terminal.seen, screens[0])
+                finally:
+                    terminal.close()
 
     def test_typed_ahead_text_does_not_end_the_wait(self):
         # The rest of the last line, read by the program but never used; and a whole line
@@ -93,14 +125,14 @@ class KeyWait(unittest.TestCase):
     def test_texts_and_keys_in_the_terminal_character_set(self):
         # A UTF-8 terminal reads "è" as UTF-8 and types it as UTF-8; any other gets Latin-1.
         # A key is read whole, however many bytes it sends: nothing of it stays behind.
-        cases = (("C.UTF-8", "è".encode("utf-8"), 0xE8), ("C", b"\xe8", 0xE8),
+        cases = (("C.UTF-8", "è".encode("utf-8"), 0xE8), ("C", b"\xe8", 0xE8), ("it_IT.ISO-8859-1", b"\xe8", 0xE8),
                  ("C.UTF-8", "\u0915".encode("utf-8"), 0), ("C.UTF-8", b"\xe2\x00\x41", 0),
                  ("C.UTF-8", "\U0001F600".encode("utf-8"), 0))
         for locale, key, code in cases:
             with self.subTest(locale=locale, key=key):
                 terminal = Terminal([BINARY], locale)
                 try:
-                    e_grave = "è".encode("utf-8") if locale == "C.UTF-8" else b"\xe8"
+                    e_grave = "è".encode("utf-8") if locale.endswith("UTF-8") else b"\xe8"
                     terminal.wait_for(b"scomporre: ")
                     terminal.type(b"0\r")
                     terminal.wait_for(RETRY.replace(b"\xe8", e_grave).replace(b"\n", b"\r\n"))

@@ -93,10 +93,13 @@ TEST(Operand, EachFaultHasItsMessageAndWhereItIs) {
         {"x - x", "scomponi: il polinomio ha grado 0: il grado deve essere da 1 a 19\n"},
         {"x^20 + 1", "scomponi: il polinomio ha grado 20: il grado deve essere da 1 a 19\n"},
         {"x^99999999999", "scomponi: il polinomio ha grado 256 o piu': il grado deve essere da 1 a 19\n"},
-        {"2147483648x + 1", "scomponi: il coefficiente della x^1 supera l'intervallo degli interi a 32 bit con segno\n"},
-        {"x - 2147483647 - 2", "scomponi: il coefficiente della x^0 supera l'intervallo degli interi a 32 bit con segno\n"},
-        {"x + 99999999999999999999", "scomponi: un coefficiente supera l'intervallo degli interi a 32 bit con segno alla "
-                                     "posizione 5\n"},
+        {"2147483648x + 1",
+         "scomponi: il coefficiente della x^1 supera l'intervallo degli interi a 32 bit con segno\n"},
+        {"x - 2147483647 - 2",
+         "scomponi: il coefficiente della x^0 supera l'intervallo degli interi a 32 bit con segno\n"},
+        {"x + 99999999999999999999",
+         "scomponi: un coefficiente supera l'intervallo degli interi a 32 bit con segno alla "
+         "posizione 5\n"},
     };
     for (const auto& c : table) {
         const operand_polynomial p = parse_operand(c.operand);

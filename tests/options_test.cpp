@@ -11,7 +11,7 @@ namespace {
 struct line_case {
     std::vector<const char*> arguments; // after the program's name
     command action;
-    std::string flags; // r(ational) u(ffini) c(omplete) n(o-wait) set
+    std::string flags;   // r(ational) u(ffini) c(omplete) n(o-wait) set
     const char* operand; // none: nullptr
     line_error error = line_error::none;
     std::string argument = "";
@@ -89,8 +89,9 @@ TEST(CommandLine, EachRefusalSaysWhatAndPointsToTheHelp) {
         {{"--bogus"}, "scomponi: opzione non riconosciuta: '--bogus'\n"},
         {{"--r"}, "scomponi: l'opzione '--r' e' ambigua; possibilita': '--rational' '--ruffini'\n"},
         {{"--no-wait=yes"}, "scomponi: l'opzione '--no-wait' non accetta argomenti\n"},
-        {{"x+1", "x-1"}, "scomponi: operando in piu': 'x-1' (il polinomio e' un solo argomento: racchiuderlo fra "
-                         "virgolette)\n"},
+        {{"x+1", "x-1"},
+         "scomponi: operando in piu': 'x-1' (il polinomio e' un solo argomento: racchiuderlo fra "
+         "virgolette)\n"},
     };
     for (const auto& c : table) {
         std::vector<const char*> argv = {"scomponi"};

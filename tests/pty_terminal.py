@@ -97,6 +97,8 @@ class Terminal:
                 self.process.kill()
                 raise AssertionError("the program did not end; saw %r" % self.seen)
             self.read_some(0.02)
+        while self.read_some(0.05):  # what it wrote last
+            pass
         return self.process.returncode
 
     def left_in_queue(self):

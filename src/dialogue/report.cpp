@@ -386,9 +386,9 @@ complete_result complete_factorisation(const run_state& state) {
 }
 
 bool write_complete_factorisation(console& con, const run_state& state) {
+    flush_output(con); // delivered before the factoriser runs, which may run out of memory
     const complete_result complete = complete_factorisation(state);
     if (complete.status == factoring::out_of_memory) {
-        flush_output(con);
         con.failure = io_failure::out_of_memory;
         con.state = input_state::broken;
     }

@@ -71,8 +71,7 @@ module_file_fault check_module_file(std::span<const unsigned char> start, std::u
     }
     const std::uint64_t table = field(start, 32, 8);
     const std::uint64_t entries = field(start, 56, 2);
-    if (field(start, 54, 2) != entry_size || table > start.size() ||
-        entries > (start.size() - table) / entry_size) {
+    if (field(start, 54, 2) != entry_size || table > start.size() || entries > (start.size() - table) / entry_size) {
         // A table cut short by the end of the file; or one further on than linkers put it.
         return table + entries * entry_size > file_size ? module_file_fault::truncated : module_file_fault::not_elf;
     }

@@ -85,7 +85,9 @@ command_line parse_command_line(int argc, const char* const* argv) {
 
 error_lines describe_refusal(const command_line& line) {
     error_lines lines;
-    auto add = [&lines](std::string_view piece) { lines.pieces[lines.count++] = piece; };
+    auto add = [&lines](std::string_view piece) {
+        lines.pieces[lines.count++] = piece;
+    };
     switch (line.error) {
     case line_error::none:
         return lines;
@@ -150,9 +152,7 @@ struct operand_reader {
         skip_spaces();
         return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
     }
-    bool take_x() {
-        return take('x') || take('X');
-    }
+    bool take_x() { return take('x') || take('X'); }
     // A decimal number, kept to at most `limit` (a larger one reads as limit + 1).
     std::int64_t number(std::int64_t limit) {
         skip_spaces();
@@ -285,7 +285,9 @@ operand_polynomial parse_operand(std::string_view text) {
 
 error_lines describe_operand_error(const operand_polynomial& polynomial, std::array<char, 64>& numbers) {
     error_lines lines;
-    auto add = [&lines](std::string_view piece) { lines.pieces[lines.count++] = piece; };
+    auto add = [&lines](std::string_view piece) {
+        lines.pieces[lines.count++] = piece;
+    };
     char* next = numbers.data();
     auto add_number = [&](std::int64_t value) {
         char* const start = next;
