@@ -10,6 +10,7 @@ standard error, where Wine writes its own messages, is not compared."""
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -211,6 +212,10 @@ class Options(unittest.TestCase):
         module = os.path.join(os.path.dirname(os.path.abspath(COMMAND[0])), "scomponi-ntl.so")
         with open(module, "rb") as f:
             real = f.read()
+        # Where its last load segment ends: the program headers, 56 bytes each, at e_phoff.
+        table, count = struct.unpack_from("<Q", real, 32)[0], struct.unpack_from("<H", real, 56)[0]
+        segments = [struct.unpack_from("<IIQQQQQQ", real, table + 56 * k) for k in range(count)]
+        loaded = max(offset + size for kind, _, offset, _, _, size, _, _ in segments if kind == 1)
         with tempfile.TemporaryDirectory() as folder:
             alone = os.path.join(folder, "scomponi")
             copy = os.path.join(folder, "scomponi-ntl.so")
@@ -230,7 +235,8 @@ class Options(unittest.TestCase):
                 ("fifo", fifo, copy.encode() + b" non e' un file regolare\n"),
                 # A copy cut short: its load segments pass the end of the file.
                 ("truncated 832", lambda: write(real[:832]), copy.encode() + b" e' troncato\n"),
-                ("truncated 28000", lambda: write(real[:28000]), copy.encode() + b" e' troncato\n"),
+                ("truncated halfway", lambda: write(real[:loaded // 2]), copy.encode() + b" e' troncato\n"),
+                ("truncated by a byte", lambda: write(real[:loaded - 1]), copy.encode() + b" e' troncato\n"),
                 # The library it needs is missing: the loader's own words.
                 ("library missing", lambda: write(real.replace(b"libntl.so", b"libntx.so")),
                  copy.encode() + b" non si apre: libntx.so"),
