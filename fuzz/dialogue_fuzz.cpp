@@ -8,6 +8,7 @@
 // and support/complete_check.hpp): the zeros, the candidate lists and fractions, Ruffini's
 // tables, every factorisation multiplied back, the endings. Tables are bounds-checked by the
 // build (_GLIBCXX_ASSERTIONS with AddressSanitizer and UndefinedBehaviorSanitizer).
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "irreducible/irreducible_factors.hpp"
+#include "options/options.hpp"
 #include "support/complete_check.hpp"
 #include "support/harness.hpp"
 #include "support/transcript_check.hpp"
@@ -148,8 +150,36 @@ void check_complete(std::string_view input, bool rational, bool ruffini, const s
 
 } // namespace
 
+// The same bytes as a polynomial on the command line: read or refused with a message, and when
+// read, a polynomial the dialogue takes (degree 1 to 19, its leading coefficient not 0) that
+// reads back the same from the notation of its own echo.
+void check_operand(std::string_view input) {
+    const scomponi::operand_polynomial p = scomponi::parse_operand(input);
+    std::array<char, 64> numbers;
+    if (p.error != scomponi::operand_error::none) {
+        if (scomponi::describe_operand_error(p, numbers).count == 0) {
+            std::abort();
+        }
+        return;
+    }
+    if (p.degree < 1 || p.degree > 19 || p.coefficients[0] == 0) {
+        std::abort();
+    }
+    std::string echo;
+    for (std::int64_t i = 0; i <= p.degree; ++i) {
+        echo += std::to_string(p.coefficients[static_cast<std::size_t>(i)]);
+        echo += i < p.degree ? "x^" + std::to_string(p.degree - i) + "+" : " = 0";
+    }
+    const scomponi::operand_polynomial again = scomponi::parse_operand(echo);
+    if (again.error != scomponi::operand_error::none || again.degree != p.degree ||
+        again.coefficients != p.coefficients) {
+        std::abort();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+    check_operand(input);
     for (const bool rational : {false, true}) {
         for (const bool ruffini : {false, true}) {
             const std::string output = checked_run(input, rational, ruffini);

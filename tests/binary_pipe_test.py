@@ -389,5 +389,18 @@ class CharacterSet(unittest.TestCase):
             self.assertEqual(output.read(), latin[0].decode("latin-1").encode("utf-8"))
 
 
+@unittest.skipIf(WINDOWS or not shutil.which("bash"), "bash completion")
+class Completion(unittest.TestCase):
+    def test_bash_completes_the_options_and_nothing_after_double_dash(self):
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "scomponi.bash-completion")
+        for words, expected in ((["--ra"], "--rational"), (["--r"], "--rational --ruffini"), (["--no"], "--no-wait"),
+                                (["--", "--c"], ""), (["x^2", "--comp"], "--complete"), (["x"], "")):
+            with self.subTest(words=words):
+                line = ("source %s; COMP_WORDS=(scomponi %s); COMP_CWORD=%d; _scomponi; echo \"${COMPREPLY[*]}\""
+                        % (script, " ".join("'%s'" % w for w in words), len(words)))
+                done = subprocess.run(["bash", "-c", line], capture_output=True, timeout=TIMEOUT)
+                self.assertEqual(done.stdout.decode().strip(), expected)
+
+
 if __name__ == "__main__":
     unittest.main()
