@@ -145,6 +145,19 @@ class KeyWait(unittest.TestCase):
                 finally:
                     terminal.close()
 
+    def test_help_and_errors_in_the_locale_character_set(self):
+        # --help has "ù"; an error, ASCII, is the same in every locale.
+        for locale, u_grave in (("C.UTF-8", "ù".encode("utf-8")), ("C", b"\xf9"), ("it_IT.ISO-8859-1", b"\xf9")):
+            with self.subTest(locale=locale):
+                for arguments, expected, status in ((["--help"], b"pi" + u_grave + b"\r\n", 0),
+                                                    (["--bogus"], b"scomponi: opzione non riconosciuta: '--bogus'\r\n", 2)):
+                    terminal = Terminal([BINARY] + arguments, locale)
+                    try:
+                        self.assertEqual(terminal.finish(), status)
+                        self.assertIn(expected, terminal.seen)
+                    finally:
+                        terminal.close()
+
 
 if __name__ == "__main__":
     unittest.main()
