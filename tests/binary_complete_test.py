@@ -96,7 +96,9 @@ class AgainstSympy(unittest.TestCase):
 class OutOfMemory(unittest.TestCase):
     # The module's libraries are mapped after the stack: under a low limit the stack then finds
     # no room to grow, which no program survives, before the factoriser's allocations fail.
+    # A sanitizer's shadow memory takes terabytes of address space: no low limit lets it start.
     @unittest.skipIf(os.environ.get("SCOMPONI_FACTORISER") == "module", "the factoriser as a module")
+    @unittest.skipIf(os.environ.get("SCOMPONI_SANITIZED") == "ON", "a build with the sanitizers")
     def test_memory_exhausted_in_the_factoriser_is_said_and_the_dialogue_kept(self):
         # Under every limit of the address space, from the first at which the plain run
         # works up to one at which --complete does: either the whole run, or the dialogue's
@@ -110,10 +112,17 @@ class OutOfMemory(unittest.TestCase):
             return subprocess.run([BINARY, "--no-wait", *options], input=data, capture_output=True, timeout=20,
                                   env=dict(os.environ, LC_ALL="C"), preexec_fn=limited)
 
-        limit, step = 1 << 20, 1 << 16
-        while run(limit).returncode != 1:
-            limit += step
-            self.assertLess(limit, 1 << 30, "the plain run never started")
+        # The first limit at which the plain run works, to 64 KiB: doubled until it works, then
+        # halved back.
+        high = 1 << 20
+        while run(high).returncode != 1:
+            high *= 2
+            self.assertLess(high, 1 << 34, "the plain run never started")
+        low, step = high // 2, 1 << 16
+        while high - low > step:
+            middle = (low + high) // 2
+            low, high = (low, middle) if run(middle).returncode == 1 else (middle, high)
+        limit = high
         plain = run(limit).stdout
         said = 0
         while True:
