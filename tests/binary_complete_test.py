@@ -3,7 +3,9 @@ the integers, on a few hundred generated polynomials (random ones, products of r
 factors, repeated factors, powers of x, contents near 2^31). The expected text is written
 from SymPy's factors by the rules of the program's output, here written again in Python.
 
-    binary_complete_test.py BINARY   (run by a Python that has SymPy)"""
+    binary_complete_test.py BINARY   (run by a Python that has SymPy)
+    binary_complete_test.py --windows WINE scomponi.exe   (the Windows build, under Wine: the same
+                                                         bytes in Windows text mode)"""
 
 import os
 import random
@@ -16,7 +18,12 @@ import sympy
 
 from texts import COMPLETE_HEADING, typed
 
-BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"
+WINDOWS = len(sys.argv) > 2 and sys.argv[1] == "--windows"
+if WINDOWS:
+    COMMAND = [sys.argv[2], sys.argv[3]]
+    del sys.argv[1:4]
+else:
+    COMMAND = [sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"]
 X = sympy.Symbol("x")
 INT32 = range(-2 ** 31, 2 ** 31)
 
@@ -85,11 +92,13 @@ class AgainstSympy(unittest.TestCase):
         rng = random.Random(20261222)
         for coefficients in generated(rng):
             with self.subTest(coefficients=coefficients):
-                done = subprocess.run([BINARY, "--complete", "--no-wait"], input=typed(coefficients),
-                                      capture_output=True, timeout=20, env=dict(os.environ, LC_ALL="C"))
+                done = subprocess.run(COMMAND + ["--complete", "--no-wait"], input=typed(coefficients),
+                                      capture_output=True, timeout=60, env=dict(os.environ, LC_ALL="C"))
                 self.assertEqual(done.returncode, 0, done.stdout[-300:])
-                self.assertIn(COMPLETE_HEADING, done.stdout)
-                written = done.stdout.split(COMPLETE_HEADING)[1]
+                stdout = done.stdout.replace(b"\r\n", b"\n") if WINDOWS else done.stdout
+                self.assertNotIn(b"\r", stdout)
+                self.assertIn(COMPLETE_HEADING, stdout)
+                written = stdout.split(COMPLETE_HEADING)[1]
                 self.assertEqual(written, expected_factors(coefficients) + b" = 0\n")
 
 
@@ -99,6 +108,7 @@ class OutOfMemory(unittest.TestCase):
     # A sanitizer's shadow memory takes terabytes of address space: no low limit lets it start.
     @unittest.skipIf(os.environ.get("SCOMPONI_FACTORISER") == "module", "the factoriser as a module")
     @unittest.skipIf(os.environ.get("SCOMPONI_SANITIZED") == "ON", "a build with the sanitizers")
+    @unittest.skipIf(WINDOWS, "the Windows build")
     def test_memory_exhausted_in_the_factoriser_is_said_and_the_dialogue_kept(self):
         # Under every limit of the address space, from the first at which the plain run
         # works up to one at which --complete does: either the whole run, or the dialogue's
@@ -109,7 +119,7 @@ class OutOfMemory(unittest.TestCase):
         def run(limit, *options):
             def limited():
                 resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
-            return subprocess.run([BINARY, "--no-wait", *options], input=data, capture_output=True, timeout=20,
+            return subprocess.run(COMMAND + ["--no-wait", *options], input=data, capture_output=True, timeout=20,
                                   env=dict(os.environ, LC_ALL="C"), preexec_fn=limited)
 
         # The first limit at which the plain run works, to 64 KiB: doubled until it works, then

@@ -184,8 +184,9 @@ class Options(unittest.TestCase):
             with self.subTest(data=data):
                 plain = run(data)
                 done = run(data, "--complete")
-                self.assertEqual(done.stdout, plain.stdout + COMPLETE_HEADING + factors + b" = 0")
-                self.assertEqual(done.stderr, b"")
+                self.assertEqual(done.stdout, plain.stdout + text_mode(COMPLETE_HEADING + factors + b" = 0"))
+                if not WINDOWS:
+                    self.assertEqual(done.stderr, b"")
                 self.assertEqual(done.returncode, 255)
                 self.assertEqual(run(data, "--no-wait", "--complete").returncode, 0)
 

@@ -179,7 +179,14 @@ TEST(Operand, TheRunIsTheTranscriptOfTypingTheAnswers) {
         std::shuffle(terms.begin(), terms.end(), random);
         std::string operand;
         for (const std::string& t : terms) {
-            operand += uniform(0, 1) ? " " + t.substr(0, 1) + " " + t.substr(1) : t;
+            if (uniform(0, 1) != 0) { // spaces around the sign
+                operand += ' ';
+                operand += t[0];
+                operand += ' ';
+                operand += t.substr(1);
+            } else {
+                operand += t;
+            }
         }
         if (uniform(0, 2) == 0) {
             operand += " = 0";

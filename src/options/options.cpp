@@ -390,7 +390,11 @@ std::string_view version_text(bool with_ntl) {
     if (with_ntl) {
         return "scomponi " SCOMPONI_VERSION "\n"
                "Licenza MIT: <https://opensource.org/licenses/MIT>.\n"
+#if SCOMPONI_NTL_WITH_GMP
                "Con --complete usa NTL (LGPL 2.1 o successiva) e GMP (LGPL 3 o GPL 2 o successive).\n";
+#else
+               "Con --complete usa NTL (LGPL 2.1 o successiva).\n";
+#endif
     }
     return "scomponi " SCOMPONI_VERSION "\n"
            "Licenza MIT: <https://opensource.org/licenses/MIT>.\n";
