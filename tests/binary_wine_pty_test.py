@@ -46,7 +46,9 @@ class WindowsConsole(unittest.TestCase):
         return terminal.finish()
 
     def test_a_typed_dialogue_and_its_key_codes(self):
-        for key, code in ((b"a", 97), (b"\r", 13)):
+        # Esc arrives from Wine's console with no character: 27 all the same. (Ctrl+C it turns
+        # into a console control event, not a key, even with processed input off: Wine's own.)
+        for key, code in ((b"a", 97), (b"\r", 13), (b"\x1b", 27)):
             with self.subTest(key=key):
                 terminal = self.start()
                 try:

@@ -74,6 +74,7 @@ TEST(DecodeConsoleKey, WindowsKeyEventsBecomeKeyCodes) {
     const event_case table[] = {
         {{true, 0x0D, u'\r'}, 13},
         {{true, 0x1B, 27}, 27},
+        {{true, 0x1B, 0}, 27}, // Wine's console gives Esc no character
         {{true, 0x08, 8}, 8},
         {{true, 0x09, u'\t'}, 9},
         {{true, 0x20, u' '}, 32},

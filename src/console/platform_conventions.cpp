@@ -50,6 +50,8 @@ std::int32_t decode_console_key(const console_key_event& event) {
     case 0xA4:
     case 0xA5:
         return passed_over;
+    case 0x1B: // Esc, which Wine's console sends with no character
+        return 27;
     default:
         return event.character <= 0xFF ? static_cast<std::int32_t>(event.character) : 0;
     }

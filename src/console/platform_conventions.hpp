@@ -33,8 +33,9 @@ struct console_key_event {
 // The wait goes on past this event.
 constexpr std::int32_t passed_over = -2;
 
-// Releases, and Shift, Ctrl, Alt or Caps Lock pressed alone, are passed over; any other press
-// gives its character's code when that is Latin-1, otherwise 0 (function keys, arrows, ...).
+// Releases, and Shift, Ctrl, Alt or Caps Lock pressed alone, are passed over; Esc is 27 (with
+// or without its character, which Wine's console leaves out); any other press gives its
+// character's code when that is Latin-1, otherwise 0 (function keys, arrows, ...).
 std::int32_t decode_console_key(const console_key_event& event);
 
 // Windows text-mode input in place: carriage returns are dropped and a byte 26 (Ctrl+Z)
