@@ -88,6 +88,25 @@ def generated(rng):
 
 
 class AgainstSympy(unittest.TestCase):
+    def test_known_factorisations(self):
+        # Worked out by hand: what only the factoriser splits, contents, repeats, powers of x.
+        swinnerton_dyer = [1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0,
+                           46225]
+        for coefficients, factors in (
+                ([1, 0, 0, 0, 4], b"(x^2-2x+2)(x^2+2x+2)"), ([2, -1, 2, -1], b"(2x-1)(x^2+1)"),
+                ([1, 0, 0, -2], b"(x^3-2)"), ([3, 0, 0, 0, 0], b"3(x)^4"),
+                ([1] + [0] * 11 + [-1], b"(x-1)(x+1)(x^2-x+1)(x^2+1)(x^2+x+1)(x^4-x^2+1)"),
+                (swinnerton_dyer, b"(x^16-136x^14+6476x^12-141912x^10+1513334x^8-7453176x^6+13950764x^4-5596840x^2"
+                                  b"+46225)"),
+                ([-5, 15, 0, -5, -5, 15, 0, -15, -15], b"-5(x^4-3x^3+3)(x^4+x+1)"),
+                ([1, 1, -5, -1, 8, -4], b"(x-1)^3(x+2)^2"), ([-2147483648, 0, -2147483648], b"-2147483648(x^2+1)")):
+            with self.subTest(coefficients=coefficients):
+                done = subprocess.run(COMMAND + ["--complete", "--no-wait"], input=typed(coefficients),
+                                      capture_output=True, timeout=60, env=dict(os.environ, LC_ALL="C"))
+                stdout = done.stdout.replace(b"\r\n", b"\n") if WINDOWS else done.stdout
+                self.assertEqual(done.returncode, 0)
+                self.assertTrue(stdout.endswith(COMPLETE_HEADING + factors + b" = 0\n"), stdout[-200:])
+
     def test_every_generated_polynomial(self):
         rng = random.Random(20261222)
         for coefficients in generated(rng):
