@@ -16,14 +16,9 @@ import unittest
 
 import sympy
 
-from texts import COMPLETE_HEADING, typed
+from texts import COMPLETE_HEADING, command_from_arguments, typed
 
-WINDOWS = len(sys.argv) > 2 and sys.argv[1] == "--windows"
-if WINDOWS:
-    COMMAND = [sys.argv[2], sys.argv[3]]
-    del sys.argv[1:4]
-else:
-    COMMAND = [sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"]
+COMMAND, WINDOWS = command_from_arguments(sys.argv)
 X = sympy.Symbol("x")
 INT32 = range(-2 ** 31, 2 ** 31)
 

@@ -18,14 +18,9 @@ import time
 import unittest
 
 from texts import (BEYOND_64_BITS, COMPLETE_HEADING, DEGREE, ENDED, HEADING, INVALID, NO_ZERO, RETRY, WARNING,
-                   echo, not_of_degree, prompts, typed)
+                   command_from_arguments, echo, not_of_degree, prompts, typed)
 
-WINDOWS = len(sys.argv) > 2 and sys.argv[1] == "--windows"
-if WINDOWS:
-    COMMAND = [sys.argv[2], sys.argv[3]]
-    del sys.argv[1:4]
-else:
-    COMMAND = [sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"]
+COMMAND, WINDOWS = command_from_arguments(sys.argv)
 TIMEOUT = 120 if WINDOWS else 20
 
 def run(data, *options, extra_env=None, **kwargs):

@@ -35,3 +35,13 @@ def echo(poly):
 
 def not_of_degree(degree):
     return b"\nL'equazione non \xe8 di grado %d: il termine di grado massimo \xe8 nullo." % degree
+
+
+def command_from_arguments(argv):
+    """The program to run, taken out of the test's arguments: BINARY, or --windows WINE
+    scomponi.exe for the Windows build under Wine; and whether it is that one."""
+    if len(argv) > 2 and argv[1] == "--windows":
+        command = [argv[2], argv[3]]
+        del argv[1:4]
+        return command, True
+    return [argv.pop(1) if len(argv) > 1 else "build/scomponi"], False

@@ -100,8 +100,6 @@ operand_polynomial parse_operand(std::string_view text);
 error_lines describe_operand_error(const operand_polynomial& polynomial, std::array<char, 64>& numbers);
 
 constexpr std::string_view help_hint = "Per maggiori informazioni usare 'scomponi --help'.\n";
-constexpr std::string_view complete_unavailable =
-    "scomponi: --complete non disponibile: questa versione e' stata compilata senza la libreria NTL\n";
 constexpr std::string_view write_error_prefix = "scomponi: errore di scrittura: ";
 constexpr std::string_view read_error_prefix = "scomponi: errore di lettura: ";
 constexpr std::string_view out_of_memory = "scomponi: memoria esaurita\n";
