@@ -1,0 +1,85 @@
+"""The web build's module under Node, against the Linux program: for the examples of every
+ending and a few hundred generated polynomials, given as the operand with each combination of
+the options that shape the text, the module writes what `scomponi --no-wait` writes on Linux
+in a UTF-8 locale, byte for byte, with the same status; --complete, which the web build has
+not, is refused as a build without NTL refuses it.
+
+    web_module_test.py NODE scomponi.js LINUX_BINARY"""
+
+import base64
+import json
+import os
+import random
+import subprocess
+import sys
+import unittest
+
+NODE, MODULE, LINUX = sys.argv[1], sys.argv[2], sys.argv[3]
+del sys.argv[1:4]
+RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "run_module.js")
+
+
+def in_the_module(argument_lists):
+    done = subprocess.run([NODE, RUNNER, os.path.abspath(MODULE)], input=json.dumps(argument_lists).encode(),
+                          capture_output=True, timeout=300, check=True)
+    return [(r["status"], base64.b64decode(r["stdout"]), base64.b64decode(r["stderr"]))
+            for r in json.loads(done.stdout)]
+
+
+def on_linux(arguments):
+    done = subprocess.run([LINUX] + arguments, capture_output=True, timeout=60, stdin=subprocess.DEVNULL,
+                          start_new_session=True, env=dict(os.environ, LC_ALL="C.UTF-8"))
+    return done.returncode, done.stdout, done.stderr
+
+
+def polynomial_text(coefficients):
+    terms = []
+    degree = len(coefficients) - 1
+    for i, c in enumerate(coefficients):
+        if c != 0:
+            terms.append("%+d*x^%d" % (c, degree - i) if degree - i > 0 else "%+d" % c)
+    return " ".join(terms)
+
+
+class WebModule(unittest.TestCase):
+    def test_the_same_bytes_as_the_linux_program(self):
+        rng = random.Random(23)
+        operands = ["x^3 - 6x^2 + 11x - 6", "x^4+4", "2x^3 - x^2 + 2x - 1", "x^3 + x + 1", "0x^3 + x^2 - 3x + 2",
+                    "2147483647x^2 + x + 2147483647", "x^3 - 4x", "-x", "x^19 - 1", "x^2 +", "x^20", "7"]
+        for _ in range(250):
+            roots = [rng.randint(-6, 6) for _ in range(rng.randint(0, 4))]
+            poly = [rng.choice([-3, -2, -1, 1, 2, 3, 6])]
+            for k in range(rng.randint(1, 3)):
+                poly.append(rng.randint(-9, 9))
+            for r in roots:  # times (q x - r)
+                q = rng.choice([1, 1, 2, 3])
+                product = [0] * (len(poly) + 1)
+                for i, a in enumerate(poly):
+                    product[i] += q * a
+                    product[i + 1] -= r * a
+                poly = product
+            if len(poly) <= 20 and all(-2 ** 31 <= c < 2 ** 31 for c in poly) and poly[0] != 0:
+                operands.append(polynomial_text(poly))
+        cases = []
+        for index, operand in enumerate(operands):
+            options = [["--no-wait"], ["--no-wait", "--rational"], ["--no-wait", "--ruffini", "--rational"],
+                       ["--no-wait", "--ruffini"]][index % 4]
+            cases.append(options + ["--", operand])
+        cases.append(["--no-wait", "--complete", "x^4+4"])
+        cases.append(["--help"])
+        self.assertGreater(len(cases), 250)
+        for arguments, got in zip(cases, in_the_module(cases)):
+            with self.subTest(arguments=arguments):
+                expected = on_linux(arguments)
+                if "--complete" in arguments:  # the web build has no NTL
+                    self.assertEqual(got, (2, b"", b"scomponi: --complete non disponibile: questa versione e' "
+                                                   b"stata compilata senza la libreria NTL\n"))
+                    continue
+                if "--help" in arguments:  # the same but for the line on --complete
+                    self.assertEqual(got[1].split(b"Questa versione")[0], expected[1].split(b"Questa versione")[0])
+                    continue
+                self.assertEqual(got, expected)
+
+
+if __name__ == "__main__":
+    unittest.main()
