@@ -1,0 +1,175 @@
+// The web page in Debian's chromium, headless, driven by Playwright: served on 127.0.0.1 and
+// opened from file://, each transcript equal to what the Linux program writes for the same
+// operand and options (`scomponi --no-wait OPTIONS -- POLINOMIO` in a UTF-8 locale), the
+// plot with one mark per real zero found, no request beyond the page's own files; the time
+// of the slowest run in the page is reported.
+//
+//     SCOMPONI_WEB=build-web/web SCOMPONI_LINUX=build/scomponi node --test tests/browser
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert");
+const http = require("node:http");
+const fs = require("node:fs");
+const path = require("node:path");
+const { spawnSync } = require("node:child_process");
+const { chromium } = require("playwright-core");
+
+const web = path.resolve(process.env.SCOMPONI_WEB || "build-web/web");
+const linux = path.resolve(process.env.SCOMPONI_LINUX || "build/scomponi");
+
+function onLinux(options, operand) {
+  const done = spawnSync(linux, ["--no-wait", ...options, "--", operand],
+                         { env: { ...process.env, LC_ALL: "C.UTF-8" }, input: "" });
+  return { status: done.status, stdout: done.stdout.toString("utf8"), stderr: done.stderr.toString("utf8") };
+}
+
+function serve() {
+  const types = { ".html": "text/html", ".css": "text/css", ".js": "text/javascript" };
+  const server = http.createServer((request, response) => {
+    const file = path.join(web, path.normalize(decodeURIComponent(request.url.split("?")[0])).replace(/^\/+/, "") ||
+                                "index.html");
+    if (!file.startsWith(web) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "content-type": types[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// Types the polynomial, ticks the options and presses the button in the page; the
+// transcript, the highlighted result, the marks of the plot and the time the run took.
+async function runInPage(page, options, operand) {
+  return page.evaluate(([options, operand]) => {
+    document.getElementById("polinomio").value = operand;
+    for (const name of ["rational", "ruffini", "complete"]) {
+      document.getElementById("opzione-" + name).checked = options.includes("--" + name);
+    }
+    const start = performance.now();
+    document.getElementById("scomponi").click();
+    const ms = performance.now() - start;
+    return {
+      transcript: document.getElementById("trascrizione").textContent,
+      final: document.getElementById("finale").textContent,
+      zeros: [...document.querySelectorAll("#grafico [data-zero]")].map((e) => e.getAttribute("data-zero")),
+      ms,
+    };
+  }, [options, operand]);
+}
+
+function generated() {
+  let seed = 20261223;
+  const next = (n) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed % n;
+  };
+  const cases = [];
+  for (let k = 0; k < 200; k++) {
+    let p = [[-3, -2, -1, 1, 2, 3, 6][next(7)]];
+    for (let i = next(3) + 1; i > 0; i--) {
+      p.push(next(19) - 9);
+    }
+    for (let r = next(4); r > 0; r--) {
+      const q = [1, 1, 2, 3][next(4)], zero = next(13) - 6;
+      const product = new Array(p.length + 1).fill(0);
+      p.forEach((a, i) => {
+        product[i] += q * a;
+        product[i + 1] -= zero * a;
+      });
+      p = product;
+    }
+    const degree = p.length - 1;
+    const operand = p.map((c, i) => (c === 0 ? "" : (c < 0 ? " - " : " + ") + Math.abs(c) +
+                                 (degree - i > 0 ? "x^" + (degree - i) : ""))).join("").trim();
+    const options = [[], ["--rational"], ["--rational", "--ruffini"], ["--ruffini"]][k % 4];
+    if (operand !== "") {
+      cases.push([options, operand]);
+    }
+  }
+  return cases;
+}
+
+test("the page writes what the program writes, plots the zeros, and loads only its own files", async (t) => {
+  const server = await serve();
+  const origin = "http://127.0.0.1:" + server.address().port;
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+  try {
+    const page = await browser.newPage();
+    const requests = [];
+    page.on("request", (request) => requests.push(request.url()));
+    await page.goto(origin + "/index.html");
+    await page.waitForFunction(() => document.getElementById("trascrizione").textContent !== "");
+
+    await t.test("every ending, and the zeros marked as the transcript writes them", async () => {
+      const table = [
+        [[], "x^3 - 6x^2 + 11x - 6", ["1", "3", "2"]],
+        [["--rational", "--ruffini"], "2x^3 - x^2 + 2x - 1", ["1/2"]],
+        [[], "x^4+4", []],
+        [[], "x^2 - 2", ["(2(0 + sqrt2))/2", "(2(0 - sqrt2))/2"]],
+        [[], "2147483647x^2 + x + 2147483647", []],
+        [[], "0x^3 + x^2 - 3x + 2", null],
+        [["--rational"], "x^3 - 4x", ["0", "2", "-2"]],
+      ];
+      for (const [options, operand, zeros] of table) {
+        const got = await runInPage(page, options, operand);
+        const expected = onLinux(options, operand);
+        assert.strictEqual(got.transcript, expected.stdout, operand);
+        if (zeros) {
+          assert.deepStrictEqual(got.zeros, zeros, operand);
+        }
+      }
+      // An invalid polynomial: the program's own message, nothing else.
+      const bad = await runInPage(page, [], "x^2 +");
+      assert.strictEqual(bad.transcript, "");
+      assert.strictEqual(bad.final, onLinux([], "x^2 +").stderr.trim());
+    });
+
+    await t.test("generated polynomials, and the worst searches, each as the Linux program writes it", async () => {
+      let slowest = 0;
+      for (const [options, operand] of generated()) {
+        const got = await runInPage(page, options, operand);
+        assert.strictEqual(got.transcript, onLinux(options, operand).stdout, operand + " " + options.join(" "));
+        slowest = Math.max(slowest, got.ms);
+      }
+      for (const operand of ["x^19 + x^18 + x^17 + x^16 + x^15 + x^14 + x^13 + x^12 + x^11 + x^10 + x^9 + x^8 + x^7 + " +
+                             "x^6 + x^5 + x^4 + x^3 + x^2 + x + 1",
+                             "1945944000x^3 + x^2 + x + 1784742960"]) {
+        const got = await runInPage(page, ["--rational"], operand);
+        assert.strictEqual(got.transcript, onLinux(["--rational"], operand).stdout);
+        slowest = Math.max(slowest, got.ms);
+      }
+      // Reported, not asserted: a time depends on the machine's load (the benchmark is for speed).
+      console.log("slowest run in the page: " + slowest.toFixed(1) + " ms");
+    });
+
+    await t.test("Enter runs it, at a phone's width, and every control has a name", async () => {
+      await page.setViewportSize({ width: 360, height: 740 });
+      await page.fill("#polinomio", "x^2 - 1");
+      await page.press("#polinomio", "Enter");
+      assert.match(await page.textContent("#finale"), /\(x-1\)\(x--1\) = 0/);
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), "wider than the phone");
+      const unnamed = await page.evaluate(() => [...document.querySelectorAll("input, button")]
+        .filter((e) => !(e.labels && e.labels.length) && !e.textContent.trim() && !e.getAttribute("aria-label"))
+        .map((e) => e.id));
+      assert.deepStrictEqual(unnamed, []);
+    });
+
+    assert.deepStrictEqual(requests.filter((url) => !url.startsWith(origin)), []);
+
+    await t.test("opened from file://", async () => {
+      const local = await browser.newPage();
+      await local.goto("file://" + path.join(web, "index.html"));
+      await local.waitForFunction(() => document.getElementById("trascrizione").textContent !== "");
+      const got = await runInPage(local, [], "x^4+4");
+      assert.strictEqual(got.transcript, onLinux([], "x^4+4").stdout);
+    });
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
