@@ -1,13 +1,14 @@
-# NTL for a target that Debian ships no build of it for (MinGW-w64): built from Debian's
-# source package in the build folder, once, and never copied into the repository. Sets
+# NTL for a target that Debian ships no build of it for (MinGW-w64, emscripten): built from
+# Debian's source package in the build folder, once, and never copied into the repository. Sets
 # ntl_found, NTL_INCLUDE_DIR and NTL_LIBRARY when it is there; otherwise says why and leaves
 # --complete out of the build.
 #
 # The source comes with apt-get from the machine's own package sources, as a deb-src entry
 # made from them in the build folder; NTL's configuration and build run the small programs
-# they have just built, which here are Windows programs: the compiler wrapper links each one
-# statically and leaves beside it a script that runs it under Wine. NTL is built without GMP
-# (its own big integers), threads or native tuning.
+# they have just built, which here are Windows programs or WebAssembly ones: the compiler
+# wrapper links each one (statically, or into one script) and leaves beside it a script that
+# runs it under Wine, or with Node. NTL is built without GMP (its own big integers), threads
+# or native tuning.
 set(ntl_folder ${CMAKE_BINARY_DIR}/ntl)
 set(ntl_library ${ntl_folder}/build/src/ntl.a)
 set(ntl_found OFF)
@@ -47,13 +48,22 @@ if(NOT EXISTS ${ntl_library})
   file(WRITE ${ntl_folder}/apt/sources/source.list "${one_line}")
   set(apt apt-get -q -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=${ntl_folder}/apt/sources
       -o Dir::State::Lists=${ntl_folder}/apt/lists -o Dir::Cache=${ntl_folder}/apt/cache)
-  find_program(wine_loader NAMES wine wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-  if(NOT wine_loader)
-    find_program(wine_loader NAMES wine wine64)
-  endif()
   set(ntl_step_failed "")
-  if(NOT wine_loader)
-    set(ntl_step_failed "Wine, which runs NTL's probe programs, is not installed (Debian: wine64)")
+  if(EMSCRIPTEN)
+    find_program(ntl_runner NAMES node nodejs)
+    set(ntl_compiler_template ntl-compiler-node.in)
+    if(NOT ntl_runner)
+      set(ntl_step_failed "Node.js, which runs NTL's probe programs, is not installed")
+    endif()
+  else()
+    find_program(wine_loader NAMES wine wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+    if(NOT wine_loader)
+      find_program(wine_loader NAMES wine wine64)
+    endif()
+    set(ntl_compiler_template ntl-compiler.in)
+    if(NOT wine_loader)
+      set(ntl_step_failed "Wine, which runs NTL's probe programs, is not installed (Debian: wine64)")
+    endif()
   endif()
   if(NOT ntl_step_failed)
     scomponi_ntl_step(update COMMAND ${apt} update)
@@ -68,7 +78,7 @@ if(NOT EXISTS ${ntl_library})
       set(ntl_step_failed "no unpacked source (dpkg-source, from dpkg-dev, unpacks it)")
     else()
       file(RENAME ${unpacked} ${ntl_folder}/build)
-      configure_file(${CMAKE_CURRENT_LIST_DIR}/ntl-compiler.in ${ntl_folder}/compiler @ONLY
+      configure_file(${CMAKE_CURRENT_LIST_DIR}/${ntl_compiler_template} ${ntl_folder}/compiler @ONLY
                      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
                                       WORLD_EXECUTE)
       scomponi_ntl_step(configure

@@ -1,8 +1,8 @@
 """The web build's module under Node, against the Linux program: for the examples of every
 ending and a few hundred generated polynomials, given as the operand with each combination of
 the options that shape the text, the module writes what `scomponi --no-wait` writes on Linux
-in a UTF-8 locale, byte for byte, with the same status; --complete, which the web build has
-not, is refused as a build without NTL refuses it.
+in a UTF-8 locale, byte for byte, with the same status, --complete included when the web
+build has NTL (and refused as a build without it refuses it otherwise).
 
     web_module_test.py NODE scomponi.js LINUX_BINARY"""
 
@@ -63,20 +63,25 @@ class WebModule(unittest.TestCase):
         cases = []
         for index, operand in enumerate(operands):
             options = [["--no-wait"], ["--no-wait", "--rational"], ["--no-wait", "--ruffini", "--rational"],
-                       ["--no-wait", "--ruffini"]][index % 4]
+                       ["--no-wait", "--ruffini"], ["--no-wait", "--complete"],
+                       ["--no-wait", "--complete", "--rational"]][index % 6]
             cases.append(options + ["--", operand])
         cases.append(["--no-wait", "--complete", "x^4+4"])
         cases.append(["--help"])
+        cases.append(["--version"])
         self.assertGreater(len(cases), 250)
-        for arguments, got in zip(cases, in_the_module(cases)):
+        results = in_the_module(cases)
+        with_ntl = b"NTL" in results[-1][1]
+        for arguments, got in zip(cases, results):
             with self.subTest(arguments=arguments):
                 expected = on_linux(arguments)
-                if "--complete" in arguments:  # the web build has no NTL
+                if "--complete" in arguments and not with_ntl:
                     self.assertEqual(got, (2, b"", b"scomponi: --complete non disponibile: questa versione e' "
                                                    b"stata compilata senza la libreria NTL\n"))
                     continue
-                if "--help" in arguments:  # the same but for the line on --complete
-                    self.assertEqual(got[1].split(b"Questa versione")[0], expected[1].split(b"Questa versione")[0])
+                if "--help" in arguments or "--version" in arguments:  # but for the lines on NTL
+                    self.assertEqual(got[1].split(b"Questa versione")[0].split(b"Con --complete")[0],
+                                     expected[1].split(b"Questa versione")[0].split(b"Con --complete")[0])
                     continue
                 self.assertEqual(got, expected)
 

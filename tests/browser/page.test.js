@@ -82,7 +82,7 @@ function generated() {
     const degree = p.length - 1;
     const operand = p.map((c, i) => (c === 0 ? "" : (c < 0 ? " - " : " + ") + Math.abs(c) +
                                  (degree - i > 0 ? "x^" + (degree - i) : ""))).join("").trim();
-    const options = [[], ["--rational"], ["--rational", "--ruffini"], ["--ruffini"]][k % 4];
+    const options = [[], ["--rational"], ["--rational", "--ruffini"], ["--ruffini"], ["--complete"]][k % 5];
     if (operand !== "") {
       cases.push([options, operand]);
     }
@@ -114,6 +114,8 @@ test("the page writes what the program writes, plots the zeros, and loads only i
         [[], "2147483647x^2 + x + 2147483647", []],
         [[], "0x^3 + x^2 - 3x + 2", null],
         [["--rational"], "x^3 - 4x", ["0", "2", "-2"]],
+        [["--complete"], "x^4+4", []],
+        [["--complete", "--rational"], "6x^3 - 11x^2 + 6x - 1", ["1", "1/2", "1/3"]],
       ];
       for (const [options, operand, zeros] of table) {
         const got = await runInPage(page, options, operand);
@@ -143,6 +145,12 @@ test("the page writes what the program writes, plots the zeros, and loads only i
         assert.strictEqual(got.transcript, onLinux(["--rational"], operand).stdout);
         slowest = Math.max(slowest, got.ms);
       }
+      // The hardest of --complete: irreducible, though it splits modulo every prime.
+      const swinnertonDyer = "x^16 - 136x^14 + 6476x^12 - 141912x^10 + 1513334x^8 - 7453176x^6 + 13950764x^4 - " +
+                             "5596840x^2 + 46225";
+      const got = await runInPage(page, ["--complete"], swinnertonDyer);
+      assert.strictEqual(got.transcript, onLinux(["--complete"], swinnertonDyer).stdout);
+      slowest = Math.max(slowest, got.ms);
       // Reported, not asserted: a time depends on the machine's load (the benchmark is for speed).
       console.log("slowest run in the page: " + slowest.toFixed(1) + " ms");
     });
