@@ -12,13 +12,34 @@ namespace scomponi {
 
 namespace {
 
-// numerator, or numerator "/" denominator for a denominator other than 1.
-void write_fraction(console& con, fraction zero) {
-    write_integer(con, zero.numerator);
+// The decimal text of a value; of a fraction, numerator, or numerator "/" denominator for a
+// denominator other than 1.
+struct number_text {
+    std::array<char, 2 * 20 + 1> bytes; // past `size` not set
+    std::size_t size = 0;
+
+    std::string_view view() const { return {bytes.data(), size}; }
+};
+
+number_text text_of(std::int64_t value) {
+    number_text text;
+    text.size =
+        static_cast<std::size_t>(std::to_chars(text.bytes.begin(), text.bytes.end(), value).ptr - text.bytes.begin());
+    return text;
+}
+
+number_text text_of(fraction zero) {
+    number_text text = text_of(zero.numerator);
     if (zero.denominator != 1) {
-        write_text(con, "/");
-        write_integer(con, zero.denominator);
+        text.bytes[text.size++] = '/';
+        text.size = static_cast<std::size_t>(
+            std::to_chars(text.bytes.data() + text.size, text.bytes.end(), zero.denominator).ptr - text.bytes.begin());
     }
+    return text;
+}
+
+void write_fraction(console& con, fraction zero) {
+    write_ascii(con, text_of(zero).view());
 }
 
 // "(x-" zero ")": a negative zero gives "(x--1)".
@@ -57,31 +78,6 @@ struct line_builder {
     }
     std::string_view view() const { return {bytes.data(), size}; }
 };
-
-// The decimal text of a value, or of a fraction as write_fraction writes it.
-struct number_text {
-    std::array<char, 2 * 20 + 1> bytes; // past `size` not set
-    std::size_t size = 0;
-
-    std::string_view view() const { return {bytes.data(), size}; }
-};
-
-number_text text_of(std::int64_t value) {
-    number_text text;
-    text.size =
-        static_cast<std::size_t>(std::to_chars(text.bytes.begin(), text.bytes.end(), value).ptr - text.bytes.begin());
-    return text;
-}
-
-number_text text_of(fraction zero) {
-    number_text text = text_of(zero.numerator);
-    if (zero.denominator != 1) {
-        text.bytes[text.size++] = '/';
-        text.size = static_cast<std::size_t>(
-            std::to_chars(text.bytes.data() + text.size, text.bytes.end(), zero.denominator).ptr - text.bytes.begin());
-    }
-    return text;
-}
 
 // "(x-(" C "(" minus_b sign O "i*" "sqrt" R ")" ")" "/" two_a ")": C with its brackets, O
 // and "/" two_a are left out when they are 1, "sqrt" when R is 1 (R itself is always
@@ -395,15 +391,15 @@ bool write_complete_factorisation(console& con, const run_state& state) {
     if (complete.status != factoring::done) {
         return false;
     }
-    const irreducible_factorisation* const result = &complete.factors;
+    const irreducible_factorisation& result = complete.factors;
     write_text(con, "\n\n\nLa scomposizione in fattori irriducibili e':\n");
-    if (result->content == -1) {
+    if (result.content == -1) {
         write_char(con, '-');
-    } else if (result->content != 1) {
-        write_integer(con, result->content);
+    } else if (result.content != 1) {
+        write_integer(con, result.content);
     }
-    for (std::size_t i = 0; i < result->count; ++i) {
-        const irreducible_factor& entry = result->factors[i];
+    for (std::size_t i = 0; i < result.count; ++i) {
+        const irreducible_factor& entry = result.factors[i];
         write_char(con, '(');
         write_polynomial(con, entry.factor);
         write_char(con, ')');
