@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <numeric>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,6 +173,10 @@ struct exercise {
     const char* first_factors;   // the first step's
     const char* factorisation;   // the final one
 };
+
+void PrintTo(const exercise& x, std::ostream* out) {
+    *out << x.polynomial;
+}
 
 using enum method;
 
@@ -452,6 +457,255 @@ TEST(Methods, RemaindersPast64Bits) {
     EXPECT_EQ(s.search.tried[6].candidate.denominator, q);
     EXPECT_EQ(r.numerator.value(), p19 + q17 * n - q17 * q * n);
     EXPECT_EQ(r.denominator.value(), q17 * q);
+}
+
+// The candidates in --rational's order, listed by trial division: the divisors of the constant,
+// each d then -d, then the fractions.
+std::vector<fraction> listed_candidates(const polynomial& p) {
+    std::vector<fraction> list;
+    for (const std::int64_t d : exact::divisors(p.constant())) {
+        list.push_back({d, 1});
+        list.push_back({-d, 1});
+    }
+    exact::for_each_fraction(p.constant(), p.leading(), [&](std::int64_t n, std::int64_t q) {
+        list.push_back({n, q});
+        return true;
+    });
+    return list;
+}
+
+bool is_zero_of(const polynomial& p, fraction c) {
+    return exact::divided(coefficients_of(p), c.numerator, c.denominator).has_value();
+}
+
+// The search against the listing, and each remainder against q^d P(n/q) summed term by term,
+// its powers made one by one: N/D with N q^d = D sum, D > 0 dividing q^d, gcd(N, D) = 1.
+void expect_search_holds(const polynomial& p, const zero_search& z) {
+    const std::vector<fraction> list = listed_candidates(p);
+    const auto zero_at = std::find_if(list.begin(), list.end(), [&](fraction c) { return is_zero_of(p, c); });
+    EXPECT_EQ(z.found, zero_at != list.end());
+    EXPECT_EQ(z.integer_candidates, 2 * exact::divisors(p.constant()).size());
+    EXPECT_EQ(z.integer_candidates + z.fraction_candidates, list.size());
+    EXPECT_EQ(z.tried_count, static_cast<std::uint64_t>(zero_at - list.begin()) + (z.found ? 1 : 0));
+    if (z.found) {
+        EXPECT_EQ(z.zero.numerator, zero_at->numerator);
+        EXPECT_EQ(z.zero.denominator, zero_at->denominator);
+    }
+    EXPECT_EQ(z.kept, std::min<std::uint64_t>(z.tried_count, most_remainders_kept));
+    const auto d = static_cast<std::size_t>(p.degree);
+    for (std::size_t i = 0; i < z.kept; ++i) {
+        const fraction c = z.tried[i].candidate;
+        EXPECT_EQ(c.numerator, list[i].numerator);
+        EXPECT_EQ(c.denominator, list[i].denominator);
+        big_integer sum(0);
+        for (std::size_t k = 0; k <= d; ++k) {
+            big_integer term(p.coefficients[k]);
+            for (std::size_t j = 0; j < d - k; ++j) {
+                term = term * c.numerator;
+            }
+            for (std::size_t j = 0; j < k; ++j) {
+                term = term * c.denominator;
+            }
+            sum = sum + term;
+        }
+        big_integer q_power(1);
+        for (std::size_t j = 0; j < d; ++j) {
+            q_power = q_power * c.denominator;
+        }
+        const remainder_value& r = z.tried[i].remainder;
+        ASSERT_TRUE(r.numerator.fits && r.denominator.fits);
+        const big_integer numerator = r.numerator.value();
+        const big_integer denominator = r.denominator.value();
+        EXPECT_GT(denominator.sign(), 0);
+        EXPECT_EQ(numerator * q_power, denominator * sum);
+        EXPECT_TRUE(divide_exactly(q_power, denominator).has_value());
+        EXPECT_EQ(gcd(numerator, denominator), big_integer(numerator.is_zero() ? denominator : big_integer(1)));
+        EXPECT_EQ(numerator.is_zero(), z.found && i + 1 == z.tried_count);
+    }
+}
+
+void expect_details_hold(const step& s) {
+    const polynomial& p = s.from;
+    switch (s.how) {
+    case method::ruffini: {
+        expect_search_holds(p, s.search);
+        const ruffini_table& t = s.table;
+        const auto n = static_cast<std::size_t>(p.degree);
+        EXPECT_EQ(t.sums[0], p.coefficients[0]);
+        for (std::size_t k = 1; k <= n; ++k) {
+            EXPECT_EQ(static_cast<int128>(t.sums[k - 1]) * t.zero.numerator,
+                      static_cast<int128>(t.products[k]) * t.zero.denominator);
+            EXPECT_EQ(t.sums[k], p.coefficients[k] + t.products[k]);
+        }
+        EXPECT_EQ(t.sums[n], 0);
+        EXPECT_EQ(coefficients_of(s.factors.entries[0].base), (coefficients{t.zero.denominator, -t.zero.numerator}));
+        break;
+    }
+    case method::complete: {
+        expect_search_holds(p, s.search);
+        EXPECT_FALSE(s.search.found);
+        const complete_details& c = s.complete;
+        if (c.status != factoring::done) {
+            EXPECT_EQ(s.factors.count, 1u);
+            break;
+        }
+        EXPECT_EQ(c.irreducible, s.factors.count == 1 && s.factors.entries[0].exponent == 1);
+        std::int32_t total = 0;
+        for (std::size_t i = 0; i < s.factors.count; ++i) {
+            total += s.factors.entries[i].exponent;
+        }
+        ASSERT_EQ(c.division_count, static_cast<std::size_t>(total - 1));
+        polynomial dividend = p;
+        for (std::size_t i = 0; i < c.division_count; ++i) {
+            const checking_division& d = c.divisions[i];
+            EXPECT_TRUE(d.remainder_zero);
+            EXPECT_EQ(product_of(1, {{d.quotient, 1}, {s.factors.entries[d.factor].base, 1}}), wide(dividend));
+            dividend = d.quotient;
+        }
+        if (c.division_count > 0) {
+            EXPECT_EQ(coefficients_of(dividend), coefficients_of(s.factors.entries[s.factors.count - 1].base));
+        }
+        break;
+    }
+    case method::sum_product_trinomial:
+    case method::quadratic_trinomial:
+    case method::irreducible_quadratic: {
+        const trinomial_details& t = s.trinomial;
+        EXPECT_EQ(t.discriminant.value(), big_integer(t.b) * t.b - big_integer(t.a) * 4 * t.c);
+        if (s.how != method::irreducible_quadratic) {
+            EXPECT_EQ(static_cast<int128>(t.root) * t.root,
+                      static_cast<int128>(t.b) * t.b - static_cast<int128>(t.a) * 4 * t.c);
+        } else {
+            EXPECT_EQ(s.factors.count, 1u);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Random products of the shapes a textbook's exercises are made of, each with a random content
+// and power of x, every step and the final factorisation checked.
+TEST(Plan, RandomTextbookProducts) {
+    std::mt19937_64 random(20261225);
+    auto pick = [&](std::int64_t low, std::int64_t high) {
+        return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+    };
+    auto nonzero = [&](std::int64_t bound) {
+        const std::int64_t v = pick(1, bound);
+        return pick(0, 1) == 0 ? v : -v;
+    };
+    const std::vector<coefficients> fixed = {{1, 0, 0, 0, 4},        {1, 0, 1, 0, 1},    {1, 0, 0, -2},
+                                             {1, 0, -1, 0, 1},       {1, 0, 0, 0, 0, 1}, {1, 1, 1},
+                                             {1, 0, 0, 0, 0, 0, -8}, {2, 0, 0, 3}};
+    std::size_t methods_seen = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<int128> product = {nonzero(4)};
+        const std::int64_t x_power = pick(0, 6) == 0 ? pick(1, 3) : 0;
+        for (std::int64_t i = 0; i < x_power; ++i) {
+            product = check::times(product, {1, 0});
+        }
+        const std::int64_t count = pick(1, 5);
+        for (std::int64_t i = 0; i < count; ++i) {
+            coefficients f;
+            switch (pick(0, 6)) {
+            case 0: // a x + b, or its square
+            case 1: {
+                const std::int64_t a = pick(1, 6);
+                std::int64_t b = nonzero(12);
+                const std::int64_t g = std::gcd(a, b);
+                f = {a / g, b / g};
+                break;
+            }
+            case 2: // a^2 x^2k - b^2, a x^2k + c
+                f = coefficients(static_cast<std::size_t>(2 * pick(1, 2) + 1), 0);
+                f.front() = pick(1, 3);
+                f.back() = pick(0, 1) == 0 ? -f.front() * pick(1, 5) * pick(1, 5) : pick(1, 9);
+                break;
+            case 3: // x^2 + b x + c
+                f = {1, nonzero(9), nonzero(20)};
+                break;
+            case 4: // a x^3 +- c
+                f = {pick(1, 2), 0, 0, nonzero(27)};
+                break;
+            case 5: // a x^2 + b x + c
+                f = {pick(2, 6), nonzero(9), nonzero(9)};
+                break;
+            default:
+                f = fixed[static_cast<std::size_t>(pick(0, static_cast<std::int64_t>(fixed.size()) - 1))];
+                break;
+            }
+            const std::int64_t g = check::gcd_of(f);
+            for (std::int64_t& c : f) {
+                c /= g;
+            }
+            product = check::times(product, f);
+            if (pick(0, 5) == 0) {
+                product = check::times(product, f);
+            }
+        }
+        if (product.size() > 20 ||
+            std::any_of(product.begin(), product.end(), [](int128 c) { return c > INT32_MAX || c < INT32_MIN; })) {
+            continue;
+        }
+        coefficients typed;
+        for (const int128 c : product) {
+            typed.push_back(static_cast<std::int64_t>(c));
+        }
+        if (typed.size() < 2) {
+            continue;
+        }
+        SCOPED_TRACE(text_of(polynomial_of(typed)));
+        explanation e;
+        explain_factorisation(polynomial_of(typed), e);
+        expect_steps_hold(e);
+        bool all_done = true;
+        for (std::size_t i = 0; i < e.step_count; ++i) {
+            expect_details_hold(e.steps[i]);
+            all_done =
+                all_done && (e.steps[i].how != method::complete || e.steps[i].complete.status == factoring::done);
+            methods_seen |= std::size_t{1} << static_cast<unsigned>(e.steps[i].how);
+        }
+        EXPECT_EQ(e.complete, all_done);
+        if (!has_factoriser()) {
+            continue;
+        }
+        EXPECT_TRUE(e.complete);
+        irreducible_factorisation expected;
+        const polynomial p = polynomial_of(typed);
+        expected.content = content_of(p);
+        polynomial rest = primitive_part(p);
+        ASSERT_EQ(factor_over_integers(rest, expected), factoring::done);
+        irreducible_factorisation found = e.factorisation;
+        order_factors(found);
+        order_factors(expected);
+        EXPECT_EQ(text_of(found), text_of(expected));
+    }
+    EXPECT_EQ(methods_seen, (std::size_t{1} << (static_cast<unsigned>(method::complete) + 1)) - 1)
+        << "every method applied";
+}
+
+// The worst inputs of the benchmark: every step and remainder, and the factoriser's factors.
+TEST(Plan, WorstCases) {
+    const std::vector<coefficients> cases = {
+        // (x-1)^2 (x+1)^2 (x-2)^2 (x+2)(x-3)(x+3)...(x-7)(x+7)(x^2+2): degree 19, 17 zeros.
+        {1,         -2,       -139,     278,       7320,     -14640,    -183878,    367756,    2268929,  -4537858,
+         -12432927, 24865854, 18159478, -36318956, 43583744, -87167488, -102205728, 204411456, 50803200, -101606400},
+        {1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225},
+        {2118785760, 1, 1, 2118223800},
+        {1945944000, 1, 1, 1784742960},
+        {1048576, 1337056875, 1048576, 1337056875},
+    };
+    for (const coefficients& c : cases) {
+        SCOPED_TRACE(text_of(polynomial_of(c)));
+        explanation e;
+        explain_factorisation(polynomial_of(c), e);
+        expect_steps_hold(e);
+        for (std::size_t i = 0; i < e.step_count; ++i) {
+            expect_details_hold(e.steps[i]);
+        }
+    }
 }
 
 } // namespace

@@ -94,22 +94,23 @@ bool split_by_ruffini(const polynomial& p, step& s) {
     z.fraction_candidates = fractions.count;
     const bool with_fractions = fractions.count > 0;
 
+    // The zero's place in the list: an integer's by its index, a fraction's after every
+    // integer and the fractions before it.
     std::optional<fraction> zero;
     if (const std::optional<std::int64_t> whole = first_zero(p, integers)) {
         zero = fraction{*whole, 1};
-    } else if (with_fractions) {
-        zero = first_fraction_zero(p, fractions);
+        for (std::size_t i = 0; integers.candidate(i) != *whole; ++i) {
+            ++z.tried_count;
+        }
+        ++z.tried_count;
+    } else {
+        const fraction_search search = with_fractions ? search_fraction_zero(p, fractions) : fraction_search{};
+        zero = search.zero;
+        z.tried_count = z.integer_candidates + search.before + (zero ? 1 : 0);
     }
     z.found = zero.has_value();
     if (zero) {
         z.zero = *zero;
-        // Its place in the list.
-        for_each_candidate(integers, with_fractions ? &fractions : nullptr, [&](fraction c) {
-            ++z.tried_count;
-            return c.numerator != zero->numerator || c.denominator != zero->denominator;
-        });
-    } else {
-        z.tried_count = z.integer_candidates + z.fraction_candidates;
     }
     for_each_candidate(integers, with_fractions ? &fractions : nullptr, [&](fraction c) {
         if (z.kept == most_remainders_kept || z.kept == z.tried_count) {
