@@ -585,6 +585,21 @@ void expect_details_hold(const step& s) {
     }
 }
 
+// The final factorisation is the factoriser's, up to the order of the factors.
+void expect_factoriser_agrees(const explanation& e) {
+    if (!has_factoriser()) {
+        return;
+    }
+    EXPECT_TRUE(e.complete);
+    irreducible_factorisation expected;
+    expected.content = content_of(e.equation);
+    ASSERT_EQ(factor_over_integers(primitive_part(e.equation), expected), factoring::done);
+    irreducible_factorisation found = e.factorisation;
+    order_factors(found);
+    order_factors(expected);
+    EXPECT_EQ(text_of(found), text_of(expected));
+}
+
 // Random products of the shapes a textbook's exercises are made of, each with a random content
 // and power of x, every step and the final factorisation checked.
 TEST(Plan, RandomTextbookProducts) {
@@ -668,19 +683,7 @@ TEST(Plan, RandomTextbookProducts) {
             methods_seen |= std::size_t{1} << static_cast<unsigned>(e.steps[i].how);
         }
         EXPECT_EQ(e.complete, all_done);
-        if (!has_factoriser()) {
-            continue;
-        }
-        EXPECT_TRUE(e.complete);
-        irreducible_factorisation expected;
-        const polynomial p = polynomial_of(typed);
-        expected.content = content_of(p);
-        polynomial rest = primitive_part(p);
-        ASSERT_EQ(factor_over_integers(rest, expected), factoring::done);
-        irreducible_factorisation found = e.factorisation;
-        order_factors(found);
-        order_factors(expected);
-        EXPECT_EQ(text_of(found), text_of(expected));
+        expect_factoriser_agrees(e);
     }
     EXPECT_EQ(methods_seen, (std::size_t{1} << (static_cast<unsigned>(method::complete) + 1)) - 1)
         << "every method applied";
@@ -705,6 +708,57 @@ TEST(Plan, WorstCases) {
         for (std::size_t i = 0; i < e.step_count; ++i) {
             expect_details_hold(e.steps[i]);
         }
+        expect_factoriser_agrees(e);
+    }
+}
+
+// Any typed polynomial: sparse random coefficients of the whole 32-bit range, times a few
+// small factors so that the methods and the search have something to find.
+TEST(Plan, RandomTypedPolynomials) {
+    std::mt19937_64 random(1225);
+    auto pick = [&](std::int64_t low, std::int64_t high) {
+        return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+    };
+    const std::vector<coefficients> small = {{1, -1}, {2, 1}, {1, 0, 1}, {1, 0, -1}, {3, -2}, {1, 1}};
+    for (int round = 0; round < 400; ++round) {
+        const std::int64_t degree = pick(0, 12);
+        const std::int64_t bound = std::int64_t{1} << pick(1, 31);
+        coefficients c(static_cast<std::size_t>(degree) + 1, 0);
+        for (std::int64_t& v : c) {
+            v = pick(0, 2) == 0 ? 0 : pick(-bound, bound - 1);
+        }
+        c.front() = c.front() == 0 ? 1 : c.front();
+        std::vector<int128> product(c.begin(), c.end());
+        for (std::int64_t k = pick(0, 3); k > 0; --k) {
+            product = check::times(product, small[static_cast<std::size_t>(pick(0, 5))]);
+        }
+        if (product.size() < 2 || product.size() > 20 ||
+            std::any_of(product.begin(), product.end(), [](int128 v) { return v > INT32_MAX || v < INT32_MIN; })) {
+            continue;
+        }
+        coefficients typed(product.begin(), product.end());
+        SCOPED_TRACE(text_of(polynomial_of(typed)));
+        explanation e;
+        explain_factorisation(polynomial_of(typed), e);
+        expect_steps_hold(e);
+        for (std::size_t i = 0; i < e.step_count; ++i) {
+            expect_details_hold(e.steps[i]);
+        }
+        expect_factoriser_agrees(e);
+    }
+    // The extremes of the range.
+    for (const coefficients& typed :
+         {coefficients{INT32_MIN, 0, INT32_MIN}, coefficients{INT32_MAX, 1, INT32_MAX},
+          coefficients{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+          coefficients{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, INT32_MIN}}) {
+        SCOPED_TRACE(text_of(polynomial_of(typed)));
+        explanation e;
+        explain_factorisation(polynomial_of(typed), e);
+        expect_steps_hold(e);
+        for (std::size_t i = 0; i < e.step_count; ++i) {
+            expect_details_hold(e.steps[i]);
+        }
+        expect_factoriser_agrees(e);
     }
 }
 
