@@ -131,9 +131,10 @@ void add_zero_factors(step& s, const trinomial_details& t) {
     }
 }
 
-// (-b - root) / 2a and (-b + root) / 2a, reduced with a positive denominator (a > 0). A
-// factor's a and b are below 2^51 and root below 2^52 (root^2 <= b^2 + 4|ac|, a and c below
-// 2^51 and |ac| below its leading coefficient times its constant, 2^31 2^34): all fit 64 bits.
+// (-b - root) / 2a and (-b + root) / 2a, reduced with a positive denominator (a > 0). For a
+// factor of a typed polynomial, a is below 2^31 (it divides the typed leading coefficient), c
+// below 2^34 and b below 2^51 (see `polynomial`), so root^2 = b^2 - 4ac is below 2^103 and
+// every value here fits 64 bits.
 std::array<fraction, 2> zeros_of(std::int64_t a, std::int64_t b, std::int64_t root) {
     return {reduce_fraction({-b - root, 2 * a}), reduce_fraction({-b + root, 2 * a})};
 }

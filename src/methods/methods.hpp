@@ -5,7 +5,8 @@
 // Every method but the raccoglimento totale takes what the plan hands it: a polynomial of degree
 // 2 or more, primitive, with a positive leading coefficient and a constant term other than 0
 // (the raccoglimento totale has taken out the content and the power of x). Each returns false,
-// and leaves the step as it was, when it does not apply or does not split the polynomial. The
+// and leaves the step as it was, when it does not apply or does not split the polynomial
+// (Ruffini's rule then keeps its search, which the fattorizzazione completa shows). The
 // factors it returns have integer coefficients, are primitive with a positive leading
 // coefficient, and their product is exactly the polynomial: by Gauss's lemma every factor of a
 // primitive polynomial is primitive, and by Mignotte's bound (see `polynomial`) every factor of

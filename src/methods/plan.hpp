@@ -35,6 +35,8 @@ namespace scomponi {
 // whole) come once for each distinct final factor of degree 2 or more: 9 at most.
 constexpr std::size_t max_steps = 1 + 18 + 9;
 
+// About 260 KB (each step keeps its 20 remainders, its table and its checking divisions):
+// held where the caller keeps its large tables, as the dialogue keeps its candidate lists.
 struct explanation {
     polynomial equation; // the polynomial given
     std::array<step, max_steps> steps{};
