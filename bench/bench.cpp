@@ -365,6 +365,13 @@ const std::vector<explain_case>& explain_cases() {
         {"ten_thousand_fractions_zero_last", {1048576, 1338105451, 1338105451, 1337056875}},
         // 2095133040 (x^19 + ... + 1): the raccoglimento totale, then x^19 + ... + 1.
         {"most_divisors_degree_19", std::vector<std::int64_t>(20, 2095133040)},
+        // (x-1)(x+1)(x-2)(x+2)(x-3)(x+3)(x-4)(7x^12 + 9699690): seven Ruffini steps of degree 19
+        // down to 13, each with 20 remainders of large candidates, then a search without a zero.
+        {"growing_zeros_degree_19",
+         {7, -28, -98,     392,       343,        -1372,     -252,      1008,        0,          0,
+          0, 0,   9699690, -38798760, -135795660, 543182640, 475284810, -1901139240, -349188840, 1396755360}},
+        // 2147483647 (x^19 + ... + 1), whose remainders at +-2147483647 have 590 bits.
+        {"prime_constant_degree_19", std::vector<std::int64_t>(20, 2147483647)},
     };
     return cases;
 }
@@ -382,7 +389,7 @@ void fast_explain(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(result.step_count);
     state.SetLabel(c.name);
 }
-BENCHMARK(fast_explain)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fast_explain)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

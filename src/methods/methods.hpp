@@ -126,7 +126,10 @@ struct tried_candidate {
     remainder_value remainder;
 };
 
-// The candidates listed, the first ones tried with their remainders, and the zero.
+// The candidates listed, the first ones tried with their remainders, and the zero. The list
+// itself, which can hold millions of fractions, is not kept: it is the one that
+// list_divisors(constant) and list_fractions(that list, leading) describe, which a writer walks
+// as --rational's does.
 constexpr std::size_t most_remainders_kept = 20;
 
 struct zero_search {
