@@ -100,7 +100,7 @@ bool split_binomial_power(const polynomial& p, step& s, method how, std::int32_t
         return false;
     }
     const std::optional<std::int64_t> a = root_degree == 2 ? whole_square_root(shape->a) : whole_cube_root(shape->a);
-    const std::int64_t c_magnitude = shape->c < 0 ? -shape->c : shape->c; // |c| < 2^62
+    const std::int64_t c_magnitude = shape->c < 0 ? -shape->c : shape->c; // a factor's: below 2^34
     const std::optional<std::int64_t> b =
         root_degree == 2 ? whole_square_root(c_magnitude) : whole_cube_root(c_magnitude);
     if (!a || !b) {
