@@ -461,6 +461,20 @@ TEST(Methods, RuffiniTheRemaindersTheTableAndTheIntegerFactor) {
     EXPECT_EQ(s.search.zero.numerator, 60);
 }
 
+// Outside the plan, a polynomial with more factors than a step holds is left whole.
+TEST(Methods, CompleteFactorisationWithinTheStepsCapacity) {
+    if (!has_factoriser()) {
+        GTEST_SKIP() << "built without a factoriser";
+    }
+    step s;
+    split_completely(parsed("x^10-1"), s); // (x-1)(x+1)(x^4+x^3+x^2+x+1)(x^4-x^3+x^2-x+1)
+    EXPECT_EQ(s.factors.count, 4u);
+    EXPECT_EQ(s.complete.division_count, 3u);
+    split_completely(parsed("x^10-2x^9+x^8"), s); // (x)^8 (x-1)^2: ten factors
+    EXPECT_EQ(text_of(s.factors), "(x^10-2x^9+x^8)");
+    EXPECT_EQ(s.complete.division_count, 0u);
+}
+
 // The largest remainders: a constant and a leading coefficient near 2^31 at degree 19.
 TEST(Methods, RemaindersPast64Bits) {
     polynomial p;

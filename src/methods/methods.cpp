@@ -376,6 +376,14 @@ void split_completely(const polynomial& p, step& s) {
         return;
     }
     order_factors(found);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < found.count; ++i) {
+        total += static_cast<std::size_t>(found.factors[i].multiplicity);
+    }
+    if (total > max_step_factors) {
+        add_entry(s.factors, p);
+        return;
+    }
     for (std::size_t i = 0; i < found.count; ++i) {
         add_entry(s.factors, found.factors[i].factor, found.factors[i].multiplicity);
     }
@@ -385,10 +393,7 @@ void split_completely(const polynomial& p, step& s) {
     }
     // The chain of divisions: p by the first factor, its quotient by the next, and so on.
     polynomial dividend = p;
-    std::size_t left = 0;
-    for (std::size_t i = 0; i < s.factors.count; ++i) {
-        left += static_cast<std::size_t>(s.factors.entries[i].exponent);
-    }
+    std::size_t left = total;
     for (std::size_t i = 0; i < s.factors.count; ++i) {
         for (std::int32_t e = 0; e < s.factors.entries[i].exponent && left > 1; ++e, --left) {
             checking_division& d = s.complete.divisions[s.complete.division_count++];
