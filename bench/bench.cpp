@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -332,7 +334,8 @@ BENCHMARK(process_scomponi)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->Us
 // Side by side: each iteration runs the C program that writes as many bytes as the program
 // does on the input, the program, then (when SCOMPONI_OTHER_BINARY names one, such as the
 // shared build's) another build of it, and the C program that writes one line, on the same
-// input, so that all see the same state of the machine. The counters give the medians over
+// input, so that all see the same state of the machine; every other iteration in the
+// opposite order, as a process runs faster or slower for its place in the turn. The counters give the medians over
 // the iterations, and the median of each iteration's ratio to the C program's time (which
 // follows the machine's load less than a ratio of medians): `ratio` to the one that writes
 // as much, the yardstick, and `one_line_ratio` to the one-line program, which adds the cost
@@ -367,13 +370,27 @@ void run_paired(benchmark::State& state, const std::string& name, const std::str
     const char* const other = std::getenv("SCOMPONI_OTHER_BINARY");
     const std::size_t bytes = run_process(SCOMPONI_BINARY, path, option, second_option);
     paired_times times;
-    for (auto _ : state) {
-        times.trivial.push_back(time_of([&] { run_c_program(path, bytes); }));
-        times.program.push_back(time_of([&] { run_process(SCOMPONI_BINARY, path, option, second_option); }));
-        if (other != nullptr) {
-            times.other.push_back(time_of([&] { run_process(other, path, option, second_option); }));
+    const auto run_each = [&](bool forward) {
+        const std::array<std::function<void()>, 4> runs = {
+            [&] { times.trivial.push_back(time_of([&] { run_c_program(path, bytes); })); },
+            [&] {
+                times.program.push_back(time_of([&] { run_process(SCOMPONI_BINARY, path, option, second_option); }));
+            },
+            [&] {
+                if (other != nullptr) {
+                    times.other.push_back(time_of([&] { run_process(other, path, option, second_option); }));
+                }
+            },
+            [&] { times.one_line.push_back(time_of([&] { run_process(TRIVIAL_BINARY, path); })); },
+        };
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            runs[forward ? i : runs.size() - 1 - i]();
         }
-        times.one_line.push_back(time_of([&] { run_process(TRIVIAL_BINARY, path); }));
+    };
+    bool forward = true;
+    for (auto _ : state) {
+        run_each(forward);
+        forward = !forward;
     }
     std::remove(path.c_str());
     state.counters["bytes"] = static_cast<double>(bytes);

@@ -9,16 +9,47 @@ namespace scomponi {
 
 namespace {
 
-// The set of `primes` that divide d.
-std::uint16_t primes_dividing(std::int64_t d, const std::array<exact_divisor, max_shared_primes>& primes,
-                              std::size_t count) {
-    std::uint16_t set = 0;
+// For each divisor of the list, the set of `primes` (one bit each) that divide it. Prime by
+// prime over the whole list, without a branch, so that the compiler tests several divisors
+// at once: below 2^32 (all but the last few of a quotient's list, see `polynomial`), r
+// divides d when d times the inverse of r's odd part modulo 2^32, rotated right by the
+// power of 2 in r (0 or 1), is at most (2^32 - 1) / r: the multiplication maps the
+// multiples of the odd part onto the values up to (2^32 - 1) / odd, and the rotation puts
+// an odd d's low bit on top (Granlund and Montgomery, section 9). Beyond, by the remainder.
+void mark_primes_dividing(const divisor_list& list, const std::array<std::uint32_t, max_shared_primes>& primes,
+                          std::size_t count, std::array<std::uint16_t, max_divisors>& sets) {
+    std::size_t low = 0; // the divisors below 2^32
+    while (low < list.count && list.divisors[low] <= INT64_C(0xFFFFFFFF)) {
+        ++low;
+    }
+    std::array<std::uint32_t, max_shared_primes> inverse, shift, limit;
     for (std::size_t i = 0; i < count; ++i) {
-        if (divide_exactly(d, primes[i])) {
-            set = static_cast<std::uint16_t>(set | (1u << i));
+        const exact_divisor r = make_exact_divisor(primes[i]);
+        inverse[i] = static_cast<std::uint32_t>(r.inverse);
+        shift[i] = static_cast<std::uint32_t>(r.shift);
+        limit[i] = UINT32_MAX / primes[i];
+    }
+    std::array<std::uint32_t, max_divisors> low_bits;
+    for (std::size_t k = 0; k < low; ++k) {
+        low_bits[k] = static_cast<std::uint32_t>(list.divisors[k]);
+        sets[k] = 0;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t bit = 1u << i, s = shift[i], left = (32 - s) % 32;
+        for (std::size_t k = 0; k < low; ++k) {
+            const std::uint32_t x = low_bits[k] * inverse[i];
+            sets[k] = static_cast<std::uint16_t>(sets[k] | ((x >> s | x << left) <= limit[i] ? bit : 0u));
         }
     }
-    return set;
+    for (std::size_t k = low; k < list.count; ++k) {
+        std::uint16_t set = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (list.divisors[k] % primes[i] == 0) {
+                set = static_cast<std::uint16_t>(set | (1u << i));
+            }
+        }
+        sets[k] = set;
+    }
 }
 
 // Ruffini's rule at numerator / q from its second step: b_1 = a_1 + numerator (a_0 / q),
@@ -59,19 +90,19 @@ void list_fractions(const divisor_list& numerators, std::int64_t leading, fracti
     // numerator.
     const std::int64_t constant = numerators.divisors[numerators.count - 1];
     const prime_factorization leading_primes = factorize(magnitude(leading));
-    std::array<exact_divisor, max_shared_primes> shared;
+    std::array<std::uint32_t, max_shared_primes> shared{}; // each at most 2^31
     std::size_t shared_count = 0;
     for (std::size_t i = 0; i < leading_primes.count && shared_count < max_shared_primes; ++i) {
-        const exact_divisor prime = make_exact_divisor(leading_primes.entries[i].prime);
-        if (divide_exactly(constant, prime)) {
-            shared[shared_count++] = prime;
+        const std::uint64_t prime = leading_primes.entries[i].prime;
+        if (constant % static_cast<std::int64_t>(prime) == 0) {
+            shared[shared_count++] = static_cast<std::uint32_t>(prime);
         }
     }
     // How many numerators have each set of shared primes; then, summed over the subsets of
     // each set (one prime at a time), how many have a set inside it.
     std::array<std::uint32_t, 1u << max_shared_primes> inside{};
+    mark_primes_dividing(numerators, shared, shared_count, candidates.numerator_primes);
     for (std::size_t k = 0; k < numerators.count; ++k) {
-        candidates.numerator_primes[k] = primes_dividing(numerators.divisors[k], shared, shared_count);
         ++inside[candidates.numerator_primes[k]];
     }
     const std::uint32_t all = (1u << shared_count) - 1;
@@ -83,8 +114,8 @@ void list_fractions(const divisor_list& numerators, std::int64_t leading, fracti
         }
     }
     // Each denominator takes the numerators whose set lies outside its own, with both signs.
+    mark_primes_dividing(candidates.denominators, shared, shared_count, candidates.denominator_primes);
     for (std::size_t j = 0; j < candidates.denominators.count; ++j) {
-        candidates.denominator_primes[j] = primes_dividing(candidates.denominators.divisors[j], shared, shared_count);
         candidates.first_of_denominator[j] = static_cast<std::uint32_t>(candidates.count);
         if (j > 0) {
             candidates.count += 2 * std::uint64_t{inside[all & ~std::uint32_t{candidates.denominator_primes[j]}]};
