@@ -1,5 +1,5 @@
 // The program's routines against the plain trial divisions they replace, and whole
-// processes side by side with a C program that prints one line. The literal baselines run
+// processes side by side with a C program that writes as much. The literal baselines run
 // once each: for values near 2^31 they take seconds.
 #include <benchmark/benchmark.h>
 
@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "irreducible/irreducible_factors.hpp"
 #include "methods/plan.hpp"
 #include "quadratic/radical.hpp"
+#include "rational/fractions.hpp"
 #include "support/hard_set.hpp"
 #include "support/harness.hpp"
 #include "support/literal.hpp"
@@ -141,15 +144,38 @@ void fast_whole_run(benchmark::State& state) {
 BENCHMARK(fast_whole_run)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 // The worst searches of --rational, in-process (bench/pari_factor.gp times PARI/GP's nfroots,
-// its rational roots, on the same polynomials).
+// its rational roots, on the same polynomials): whole dialogues, and the search alone, sieved
+// and trying every candidate in turn.
 void fast_whole_run_rational(benchmark::State& state) {
-    const bench::worst_case& c = bench::rational_cases()[static_cast<std::size_t>(state.range(0))];
+    const bench::rational_case& c = bench::rational_cases()[static_cast<std::size_t>(state.range(0))];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(testing::run_on(c.input, 13, 0, {false, false, true, false}).output.size());
+        benchmark::DoNotOptimize(testing::run_on(c.input(), 13, 0, {false, false, true, false}).output.size());
     }
     state.SetLabel(c.name);
 }
-BENCHMARK(fast_whole_run_rational)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fast_whole_run_rational)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+template <typename Search> void fraction_search(benchmark::State& state, Search search) {
+    const bench::rational_case& c = bench::rational_cases()[static_cast<std::size_t>(state.range(0))];
+    polynomial p;
+    p.degree = static_cast<std::int32_t>(c.coefficients.size()) - 1;
+    std::copy(c.coefficients.begin(), c.coefficients.end(), p.coefficients.begin());
+    fraction_candidates candidates;
+    list_fractions(list_divisors(p.constant()), p.leading(), candidates);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search(p, candidates).before);
+    }
+    state.counters["fractions"] = static_cast<double>(candidates.count);
+    state.SetLabel(c.name);
+}
+void fast_search_fraction_zero(benchmark::State& state) {
+    fraction_search(state, search_fraction_zero);
+}
+BENCHMARK(fast_search_fraction_zero)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+void literal_search_fraction_zero(benchmark::State& state) {
+    fraction_search(state, literal::search_fraction_zero);
+}
+BENCHMARK(literal_search_fraction_zero)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The factoriser alone, in-process, on the primitive polynomials that --complete hands it
 // (bench/pari_factor.gp times PARI/GP's factor on the same ones).
@@ -166,22 +192,49 @@ void fast_factor_over_integers(benchmark::State& state) {
 }
 BENCHMARK(fast_factor_over_integers)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
-// Whole processes: the program on a worst case against the one-line C program, each
-// started with the input on a file and its output to /dev/null.
-void run_process(const char* program, const std::string& input_file, const char* option = nullptr,
-                 const char* second_option = nullptr) {
+// Whole processes: the program on a worst case against a C program that writes as much, each
+// started with the input on a file and its output to a pipe that this process reads to the
+// end, as a shell's pipe is read. A run's time is that of the program and of the pipe's
+// reader; the C program (bench/trivial_line.c) prints its one line, or, given a count, that
+// many bytes of it, so that it pays for the same output through the same pipe. The bytes
+// read are returned.
+std::size_t run_process(const char* program, const std::string& input_file, const char* option = nullptr,
+                        const char* second_option = nullptr) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return 0;
+    }
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input_file.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&files, out[0]);
+    posix_spawn_file_actions_addclose(&files, out[1]);
     pid_t pid = 0;
     char* const argv[] = {const_cast<char*>(program), const_cast<char*>(option), const_cast<char*>(second_option),
                           nullptr};
-    if (posix_spawn(&pid, program, &files, nullptr, argv, environ) == 0) {
+    const bool started = posix_spawn(&pid, program, &files, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&files);
+    close(out[1]);
+    std::size_t bytes = 0;
+    static char buffer[1 << 16];
+    for (ssize_t n = 0; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            break;
+        }
+        bytes += static_cast<std::size_t>(n);
+    }
+    close(out[0]);
+    if (started) {
         int status = 0;
         waitpid(pid, &status, 0);
     }
-    posix_spawn_file_actions_destroy(&files);
+    return bytes;
+}
+
+// The C program, writing `bytes` bytes.
+std::size_t run_c_program(const std::string& input_file, std::size_t bytes) {
+    return run_process(TRIVIAL_BINARY, input_file, std::to_string(bytes).c_str());
 }
 
 std::string input_file(const char* name, const std::string& input) {
@@ -193,13 +246,19 @@ std::string input_file(const char* name, const std::string& input) {
     return path;
 }
 
-void process(benchmark::State& state, const char* program) {
+void process(benchmark::State& state, bool c_program) {
     const bench::worst_case& c = bench::worst_cases()[static_cast<std::size_t>(state.range(0))];
     const std::string path = input_file(c.name, c.input);
+    const std::size_t bytes = run_process(SCOMPONI_BINARY, path);
     for (auto _ : state) {
-        run_process(program, path);
+        if (c_program) {
+            run_c_program(path, bytes);
+        } else {
+            run_process(SCOMPONI_BINARY, path);
+        }
     }
     std::remove(path.c_str());
+    state.counters["bytes"] = static_cast<double>(bytes);
     state.SetLabel(c.name);
 }
 
@@ -215,12 +274,17 @@ void process_scomponi_complete(benchmark::State& state) {
 }
 // The hard set as whole runs: each number the discriminant of a typed quadratic. The time
 // is the mean per process; the counters give the median and the maximum over the set (each
-// number's best of 3 runs), beside the one-line C program's median.
-double microseconds_to_run(const char* program, const std::string& path) {
+// number's best of 3 runs), beside the median of the C program that writes as much.
+double microseconds_to_run(const std::string& path, bool c_program) {
+    const std::size_t bytes = c_program ? run_process(SCOMPONI_BINARY, path) : 0;
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        run_process(program, path);
+        if (c_program) {
+            run_c_program(path, bytes);
+        } else {
+            run_process(SCOMPONI_BINARY, path);
+        }
         best =
             std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
@@ -242,8 +306,8 @@ void process_scomponi_hard_set(benchmark::State& state) {
     }
     std::vector<double> times, trivial;
     for (const std::string& path : paths) {
-        times.push_back(microseconds_to_run(SCOMPONI_BINARY, path));
-        trivial.push_back(microseconds_to_run(TRIVIAL_BINARY, path));
+        times.push_back(microseconds_to_run(path, false));
+        trivial.push_back(microseconds_to_run(path, true));
         std::remove(path.c_str());
     }
     std::sort(times.begin(), times.end());
@@ -260,27 +324,31 @@ BENCHMARK(process_scomponi_hard_set)->DenseRange(0, 1)->Unit(benchmark::kMillise
 BENCHMARK(process_scomponi_complete)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void process_scomponi(benchmark::State& state) {
-    process(state, SCOMPONI_BINARY);
+    process(state, false);
 }
-void process_one_line_c_program(benchmark::State& state) {
-    process(state, TRIVIAL_BINARY);
+void process_c_program(benchmark::State& state) {
+    process(state, true);
 }
-BENCHMARK(process_one_line_c_program)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(process_c_program)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(process_scomponi)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Side by side: each iteration runs the one-line C program, then the program, then (when
-// SCOMPONI_OTHER_BINARY names one, such as the shared build's) another build of it, on the
-// same input, so that all see the same state of the machine. The counters give the medians
-// over the iterations, and the median of each iteration's ratio to the C program's time
-// (which follows the machine's load less than a ratio of medians); with --complete as the
-// option, the --complete cases; with --rational, its worst searches.
+// Side by side: each iteration runs the C program that writes as many bytes as the program
+// does on the input, the program, then (when SCOMPONI_OTHER_BINARY names one, such as the
+// shared build's) another build of it, and the C program that writes one line, on the same
+// input, so that all see the same state of the machine; every other iteration in the
+// opposite order, as a process runs faster or slower for its place in the turn. The counters give the medians over
+// the iterations, and the median of each iteration's ratio to the C program's time (which
+// follows the machine's load less than a ratio of medians): `ratio` to the one that writes
+// as much, the yardstick, and `one_line_ratio` to the one-line program, which adds the cost
+// of the output itself; with --complete as the option, the --complete cases; with
+// --rational, its worst searches.
 struct paired_times {
-    std::vector<double> trivial, program, other;
+    std::vector<double> trivial, program, other, one_line;
 };
 
-double time_process(const char* binary, const std::string& path, const char* option, const char* second_option) {
+template <typename Run> double time_of(Run run) {
     const auto start = std::chrono::steady_clock::now();
-    run_process(binary, path, option, second_option);
+    run();
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -301,18 +369,37 @@ void run_paired(benchmark::State& state, const std::string& name, const std::str
                 const char* second_option = nullptr) {
     const std::string path = input_file(name.c_str(), input);
     const char* const other = std::getenv("SCOMPONI_OTHER_BINARY");
+    const std::size_t bytes = run_process(SCOMPONI_BINARY, path, option, second_option);
     paired_times times;
-    for (auto _ : state) {
-        times.trivial.push_back(time_process(TRIVIAL_BINARY, path, option, second_option));
-        times.program.push_back(time_process(SCOMPONI_BINARY, path, option, second_option));
-        if (other != nullptr) {
-            times.other.push_back(time_process(other, path, option, second_option));
+    const auto run_each = [&](bool forward) {
+        const std::array<std::function<void()>, 4> runs = {
+            [&] { times.trivial.push_back(time_of([&] { run_c_program(path, bytes); })); },
+            [&] {
+                times.program.push_back(time_of([&] { run_process(SCOMPONI_BINARY, path, option, second_option); }));
+            },
+            [&] {
+                if (other != nullptr) {
+                    times.other.push_back(time_of([&] { run_process(other, path, option, second_option); }));
+                }
+            },
+            [&] { times.one_line.push_back(time_of([&] { run_process(TRIVIAL_BINARY, path); })); },
+        };
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            runs[forward ? i : runs.size() - 1 - i]();
         }
+    };
+    bool forward = true;
+    for (auto _ : state) {
+        run_each(forward);
+        forward = !forward;
     }
     std::remove(path.c_str());
+    state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["trivial_us"] = median(times.trivial);
     state.counters["scomponi_us"] = median(times.program);
     state.counters["ratio"] = median_ratio(times.program, times.trivial);
+    state.counters["one_line_us"] = median(times.one_line);
+    state.counters["one_line_ratio"] = median_ratio(times.program, times.one_line);
     if (other != nullptr) {
         state.counters["other_us"] = median(times.other);
         state.counters["other_ratio"] = median_ratio(times.other, times.trivial);
@@ -327,10 +414,10 @@ void paired_process(benchmark::State& state) {
 BENCHMARK(paired_process)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(400);
 
 void paired_process_rational(benchmark::State& state) {
-    const bench::worst_case& c = bench::rational_cases()[static_cast<std::size_t>(state.range(0))];
-    run_paired(state, c.name, c.input, "--no-wait", "--rational");
+    const bench::rational_case& c = bench::rational_cases()[static_cast<std::size_t>(state.range(0))];
+    run_paired(state, c.name, c.input(), "--no-wait", "--rational");
 }
-BENCHMARK(paired_process_rational)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(400);
+BENCHMARK(paired_process_rational)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(400);
 
 void paired_process_complete(benchmark::State& state) {
     const bench::complete_case& c = bench::complete_cases()[static_cast<std::size_t>(state.range(0))];
