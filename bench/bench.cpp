@@ -434,32 +434,36 @@ struct explain_case {
     std::vector<std::int64_t> coefficients; // highest power first
 };
 
+// The plan's own worst cases, then the factoriser's hardest and the worst searches of
+// --rational (bench/worst_cases.hpp).
 const std::vector<explain_case>& explain_cases() {
-    static const std::vector<explain_case> cases = {
-        // (x-1)^2 (x+1)^2 (x-2)^2 (x+2)(x-3)(x+3)...(x-7)(x+7)(x^2+2): 17 zeros, one Ruffini
-        // step each, from a constant with 1,296 candidates.
-        {"seventeen_zeros_degree_19",
-         {1,         -2,       -139,     278,       7320,     -14640,    -183878,    367756,    2268929,  -4537858,
-          -12432927, 24865854, 18159478, -36318956, 43583744, -87167488, -102205728, 204411456, 50803200, -101606400}},
-        {"swinnerton_dyer_16",
-         {1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225}},
-        // 2.46 million pairs (before the search by the rules of q - p and q + p), 162,816 fractions, no zero.
-        {"slowest_fraction_search", {2095133040, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2113511400}},
-        // 274,176 fractions, no zero.
-        {"most_fractions", {2118785760, 1, 1, 2118223800}},
-        {"largest_fraction_search", {1945944000, 1, 1, 1784742960}},
-        // (2^20 x + 3^4 5^4 7^4 11)(x^2 + x + 1): 10,000 fractions, the zero the last of them.
-        {"ten_thousand_fractions_zero_last", {1048576, 1338105451, 1338105451, 1337056875}},
-        // 2095133040 (x^19 + ... + 1): the raccoglimento totale, then x^19 + ... + 1.
-        {"most_divisors_degree_19", std::vector<std::int64_t>(20, 2095133040)},
-        // (x-1)(x+1)(x-2)(x+2)(x-3)(x+3)(x-4)(7x^12 + 9699690): seven Ruffini steps of degree 19
-        // down to 13, each with 20 remainders of large candidates, then a search without a zero.
-        {"growing_zeros_degree_19",
-         {7, -28, -98,     392,       343,        -1372,     -252,      1008,        0,          0,
-          0, 0,   9699690, -38798760, -135795660, 543182640, 475284810, -1901139240, -349188840, 1396755360}},
-        // 2147483647 (x^19 + ... + 1), whose remainders at +-2147483647 have 590 bits.
-        {"prime_constant_degree_19", std::vector<std::int64_t>(20, 2147483647)},
-    };
+    static const std::vector<explain_case> cases = [] {
+        std::vector<explain_case> all = {
+            // (x-1)^2 (x+1)^2 (x-2)^2 (x+2)(x-3)(x+3)...(x-7)(x+7)(x^2+2): 17 zeros, one Ruffini
+            // step each, from a constant with 1,296 candidates.
+            {"seventeen_zeros_degree_19", {1,        -2,        -139,       278,       7320,     -14640,    -183878,
+                                           367756,   2268929,   -4537858,   -12432927, 24865854, 18159478,  -36318956,
+                                           43583744, -87167488, -102205728, 204411456, 50803200, -101606400}},
+            // (x-1)(x+1)(x-2)(x+2)(x-3)(x+3)(x-4)(7x^12 + 9699690): seven Ruffini steps of degree
+            // 19 down to 13, each with 20 remainders of large candidates, then a search without a
+            // zero and the factoriser.
+            {"growing_zeros_degree_19",
+             {7, -28, -98,     392,       343,        -1372,     -252,      1008,        0,          0,
+              0, 0,   9699690, -38798760, -135795660, 543182640, 475284810, -1901139240, -349188840, 1396755360}},
+            // 2095133040 (x^19 + ... + 1): the raccoglimento totale, then x^19 + ... + 1.
+            {"most_divisors_degree_19", std::vector<std::int64_t>(20, 2095133040)},
+            // 2147483647 (x^19 + ... + 1), whose remainders at +-2147483647 have 590 bits.
+            {"prime_constant_degree_19", std::vector<std::int64_t>(20, 2147483647)},
+            // (2^20 x + 3^4 5^4 7^4 11)(x^2 + x + 1): 10,000 fractions, the zero the last of them
+            // (the worst searches' own case of 10,000 fractions is a raccoglimento parziale).
+            {"ten_thousand_fractions_ruffini", {1048576, 1338105451, 1338105451, 1337056875}},
+        };
+        all.push_back({bench::complete_cases()[0].name, bench::complete_cases()[0].coefficients});
+        for (const bench::rational_case& c : bench::rational_cases()) {
+            all.push_back({c.name, c.coefficients});
+        }
+        return all;
+    }();
     return cases;
 }
 
@@ -476,7 +480,7 @@ void fast_explain(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(result.step_count);
     state.SetLabel(c.name);
 }
-BENCHMARK(fast_explain)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fast_explain)->DenseRange(0, static_cast<int>(explain_cases().size()) - 1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
