@@ -129,9 +129,9 @@ program_path own_path() {
     return program;
 }
 
-// The first of the places to look that holds a file, and what is wrong with that file. When
-// `keep` is set and the file is regular, `file` is left open for the caller to close (-1
-// otherwise).
+// The first of the places to look that holds a file, and what is wrong with that file; `file`
+// is that file, open, when locate_module was asked to keep it and it is regular (the caller
+// closes it), -1 otherwise.
 struct located_module {
     module_path path;
     bool found = false;
@@ -253,7 +253,7 @@ descriptor_path path_of(int file) {
 // The located module, checked again and loaded from its sealed copy; `why` gets the loader's
 // reason for a refusal (nullptr for a module of another version: no entry of this version).
 // Every symbol is bound at once, so that a module or a library that does not match refuses
-// here, not at the end of a run. The module is never closed.
+// here, not at the end of a run. A module opened is never unloaded (RTLD_NODELETE).
 struct opened_module {
     module_entry entry = nullptr;
     module_file_fault fault = module_file_fault::none;
