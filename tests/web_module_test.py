@@ -2,9 +2,10 @@
 ending and a few hundred generated polynomials, given as the operand with each combination of
 the options that shape the text, the module writes what `scomponi --no-wait` writes on Linux
 in a UTF-8 locale, byte for byte, with the same status, --complete included when the web
-build has NTL (and refused as a build without it refuses it otherwise).
+build has NTL (and refused as a build without it refuses it otherwise); and one instance,
+as the page keeps it, run tens of thousands of times writes each time what it wrote first.
 
-    web_module_test.py NODE scomponi.js LINUX_BINARY"""
+    python3 -B tests/web_module_test.py node build-web/scomponi.js build/scomponi"""
 
 import base64
 import json
@@ -111,13 +112,14 @@ class WebModule(unittest.TestCase):
             if turn % 20 == 0:
                 cases.append(rare[turn // 20 % len(rare)])
         self.assertGreater(len(cases), 30000)
-        results = in_the_module(cases)
+        results = in_the_module(cases + [["--version"]])
+        with_ntl = b"NTL" in results.pop()[1]
         first = {}
         for index, (arguments, got) in enumerate(zip(cases, results)):
             key = json.dumps(arguments)
             if key not in first:
                 first[key] = got
-                if "--complete" not in arguments or b"NTL" in in_the_module([["--version"]])[0][1]:
+                if "--complete" not in arguments or with_ntl:
                     self.assertEqual(got, on_linux(arguments), arguments[-1][:40])
             elif got != first[key]:
                 self.fail("run %d of %d (%s) differs from its first: %r" % (index + 1, len(cases), arguments[-1][:40],
