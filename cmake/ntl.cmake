@@ -9,6 +9,19 @@
 # wrapper links each one (statically, or into one script) and leaves beside it a script that
 # runs it under Wine, or with Node. NTL is built without GMP (its own big integers), threads
 # or native tuning.
+#
+# NTL is built while the build is configured, before any `cmake --build -j N` is given, so its
+# make runs SCOMPONI_NTL_JOBS jobs: by default the build's parallelism as CMake takes it from
+# the environment (CMAKE_BUILD_PARALLEL_LEVEL, which `cmake --build` also follows), and one
+# job, make's own default, when that is not set.
+set(ntl_jobs 1)
+if(NOT "$ENV{CMAKE_BUILD_PARALLEL_LEVEL}" STREQUAL "")
+  set(ntl_jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+endif()
+set(SCOMPONI_NTL_JOBS ${ntl_jobs} CACHE STRING "Jobs of make for NTL's own build (default: CMAKE_BUILD_PARALLEL_LEVEL, or 1)")
+if(NOT SCOMPONI_NTL_JOBS MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "SCOMPONI_NTL_JOBS is '${SCOMPONI_NTL_JOBS}': a number of jobs, 1 or more, is needed")
+endif()
 set(ntl_folder ${CMAKE_BINARY_DIR}/ntl)
 set(ntl_library ${ntl_folder}/build/src/ntl.a)
 set(ntl_found OFF)
@@ -88,9 +101,8 @@ if(NOT EXISTS ${ntl_library})
     endif()
   endif()
   if(NOT ntl_step_failed)
-    include(ProcessorCount)
-    ProcessorCount(cores)
-    scomponi_ntl_step(make COMMAND make -j${cores} AR=${CMAKE_AR} RANLIB=${CMAKE_RANLIB} all
+    message(STATUS "NTL for ${CMAKE_SYSTEM_NAME}: make -j${SCOMPONI_NTL_JOBS} (SCOMPONI_NTL_JOBS)")
+    scomponi_ntl_step(make COMMAND make -j${SCOMPONI_NTL_JOBS} AR=${CMAKE_AR} RANLIB=${CMAKE_RANLIB} all
                       WORKING_DIRECTORY ${ntl_folder}/build/src)
   endif()
   if(ntl_step_failed)

@@ -127,7 +127,8 @@ std::string checked_run(std::string_view input, bool rational, bool ruffini) {
 // The same run with --complete: the same text, then the complete factorisation of the typed
 // polynomial where the run ended in a way that has one.
 void check_complete(std::string_view input, bool rational, bool ruffini, const std::string& without) {
-    const auto run = scomponi::testing::run_on(input, 13, 0, {true, true, rational, ruffini});
+    static const scomponi::polynomial_factoriser factoriser = scomponi::open_polynomial_factoriser().factoriser;
+    const auto run = scomponi::testing::run_on(input, 13, 0, {true, true, rational, ruffini}, factoriser);
     if (!run.output.starts_with(without) || run.key_waits != 1) {
         std::abort();
     }

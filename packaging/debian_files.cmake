@@ -5,7 +5,8 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 set(root "${CPACK_TEMPORARY_DIRECTORY}")
-set(doc "${root}/usr/share/doc/scomponi")
+# Each package's documentation folder bears its own name (scomponi or scomponi-static).
+set(doc "${root}/usr/share/doc/${CPACK_DEBIAN_PACKAGE_NAME}")
 file(MAKE_DIRECTORY "${doc}")
 # Each build's own copyright file: what the static program contains, or what the shared one
 # and its module link.
@@ -27,7 +28,7 @@ execute_process(COMMAND gzip -9nf "${doc}/changelog" "${root}/usr/share/man/man1
 file(CHMOD "${doc}/copyright" "${doc}/changelog.gz" "${root}/usr/share/man/man1/scomponi.1.gz"
      PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 if(CPACK_SCOMPONI_STATIC)
-  set(override "${root}/usr/share/lintian/overrides/scomponi")
+  set(override "${root}/usr/share/lintian/overrides/${CPACK_DEBIAN_PACKAGE_NAME}")
   file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
   file(COPY_FILE "${CPACK_SCOMPONI_PACKAGING_DIR}/lintian-overrides" "${override}")
   file(CHMOD "${override}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

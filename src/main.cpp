@@ -19,6 +19,9 @@ int finish(const console& con, int status) {
     case io_failure::out_of_memory:
         write_standard_error(out_of_memory);
         return status_failed;
+    case io_failure::incomplete:
+        write_standard_error(complete_failed);
+        return status_failed;
     case io_failure::reading:
     case io_failure::writing:
         break;
@@ -87,10 +90,12 @@ int main(int argc, char** argv) {
             return refuse(describe_operand_error(polynomial, numbers));
         }
     }
+    // Opened once, before the first prompt: a factoriser that cannot run is said here.
+    factoriser_availability factoriser;
     if (line.complete) {
-        const factoriser_availability available = polynomial_factoriser_availability();
-        if (!available.usable) {
-            write_standard_error(available.problem());
+        factoriser = open_polynomial_factoriser();
+        if (!factoriser.usable) {
+            write_standard_error(factoriser.problem());
             return 2;
         }
     }
@@ -101,6 +106,7 @@ int main(int argc, char** argv) {
         con.input = memory_source(memory);
         con.echo_answers = true;
     }
-    const int status = run_dialogue(con, dialogue_settings{!line.no_wait, line.complete, line.rational, line.ruffini});
+    const int status = run_dialogue(con, dialogue_settings{!line.no_wait, line.complete, line.rational, line.ruffini},
+                                    factoriser.factoriser);
     return finish(con, status);
 }

@@ -191,13 +191,67 @@ class Options(unittest.TestCase):
 
     @unittest.skipUnless(FACTORISER == "module", "a build with the factoriser built in, or none")
     def test_the_module_is_opened_only_for_complete(self):
-        # glibc's loader names every object it opens on standard error. x^4 + 4 has no
-        # integer zero: only --complete factors it (status 0 rather than 1).
+        # glibc's loader names every object it opens on standard error: the module is loaded
+        # from its private copy, and NTL with it. x^4 + 4 has no integer zero: only --complete
+        # factors it (status 0 rather than 1).
         for options, opened, status in (((), False, 1), (("--complete",), True, 0)):
             with self.subTest(options=options):
                 done = run(b"4 1 0 0 0 4", "--no-wait", *options, extra_env={"LD_DEBUG": "files"})
-                self.assertEqual(b"scomponi-ntl.so" in done.stderr, opened)
+                self.assertEqual(b"libntl.so" in done.stderr, opened)
                 self.assertEqual(done.returncode, status)
+
+    @unittest.skipUnless(FACTORISER == "module", "a build with the factoriser built in, or none")
+    def test_the_module_opened_before_the_first_prompt_is_the_one_used_at_the_end(self):
+        # Whatever happens to its file while the dialogue waits for the answers (removed,
+        # replaced, written over or cut short in place, as a copy over it or a rebuild does), the
+        # run ends with the complete factorisation, as it would have without.
+        data = b"4\n1\n0\n0\n0\n4\n"
+        expected = run(data, "--no-wait", "--complete").stdout
+        self.assertTrue(expected.endswith(COMPLETE_HEADING + b"(x^2-2x+2)(x^2+2x+2) = 0\n"), expected)
+        with open(os.path.join(os.path.dirname(os.path.abspath(COMMAND[0])), "scomponi-ntl.so"), "rb") as f:
+            real = f.read()
+        with tempfile.TemporaryDirectory() as folder:
+            alone = os.path.join(folder, "scomponi")
+            module = os.path.join(folder, "scomponi-ntl.so")
+            shutil.copy(COMMAND[0], alone)
+
+            def written_over(content):
+                with open(module, "r+b") as f:
+                    f.write(content)
+
+            def cut_short():
+                os.truncate(module, 0)
+
+            def replaced():
+                with open(module + ".new", "wb") as f:
+                    f.write(b"not a shared object")
+                os.replace(module + ".new", module)
+
+            for name, change in (("removed", lambda: os.remove(module)), ("replaced", replaced),
+                                 ("written over", lambda: written_over(bytes(len(real)))),
+                                 ("cut short", cut_short)):
+                with open(module, "wb") as f:
+                    f.write(real)
+                with self.subTest(change=name):
+                    process = subprocess.Popen([alone, "--no-wait", "--complete"], stdin=subprocess.PIPE,
+                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                               start_new_session=True, env=dict(os.environ, LC_ALL="C"))
+                    try:
+                        self.assertEqual(os.read(process.stdout.fileno(), len(DEGREE)), DEGREE)
+                        change()
+                        out, err = process.communicate(data, timeout=TIMEOUT)
+                    finally:
+                        process.kill()
+                    self.assertEqual((DEGREE + out, err, process.returncode), (expected, b"", 0))
+
+    @unittest.skipUnless(FACTORISER == "module", "a build with the factoriser built in, or none")
+    def test_the_module_opened_as_descriptor_0(self):
+        # With standard input closed, the module's file is opened as descriptor 0: a file like
+        # any other.
+        done = subprocess.run(["sh", "-c", 'exec "$0" --no-wait --complete "x^4+4" <&-', COMMAND[0]],
+                              capture_output=True, timeout=TIMEOUT, env=dict(os.environ, LC_ALL="C"))
+        self.assertEqual((done.stderr, done.returncode), (b"", 0))
+        self.assertTrue(done.stdout.endswith(COMPLETE_HEADING + b"(x^2-2x+2)(x^2+2x+2) = 0\n"), done.stdout)
 
     @unittest.skipUnless(FACTORISER == "module", "a build with the factoriser built in, or none")
     def test_a_missing_or_broken_module_refuses_complete_and_nothing_else(self):

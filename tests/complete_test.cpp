@@ -30,6 +30,12 @@ using check::written_factors;
 
 const dialogue_settings complete{false, true};
 
+// A run with --complete and the build's factoriser, opened once, as the program opens it.
+testing::transcript run_complete(std::string_view input, const dialogue_settings& settings = complete) {
+    static const polynomial_factoriser factoriser = open_polynomial_factoriser().factoriser;
+    return run_with(input, settings, factoriser);
+}
+
 struct known_case {
     const char* name;
     coefficients typed;
@@ -62,6 +68,17 @@ TEST(FactoriserModule, BesideTheProgramThenInItsLibraryFolder) {
     EXPECT_FALSE(factoriser_module_paths(long_folder + "a/scomponi", "x")[0].fits);
 }
 
+// The places looked in, or, without the program's own path (no /proc), that its folder could
+// not be found: never "cercato in  e in ".
+TEST(FactoriserModule, AMissingModuleSaysWhereItWasLookedFor) {
+    EXPECT_EQ(missing_module_message("/usr/bin/scomponi", "../lib/scomponi").view(),
+              "scomponi-ntl.so non si trova (cercato in /usr/bin/scomponi-ntl.so e in "
+              "/usr/bin/../lib/scomponi/scomponi-ntl.so)");
+    EXPECT_EQ(missing_module_message("", "../lib/scomponi").view(),
+              "scomponi-ntl.so non si trova: la cartella del programma, dove cercarlo, non e' stata trovata "
+              "(/proc/self/exe non si legge)");
+}
+
 class CompleteFactorisation : public ::testing::TestWithParam<known_case> {};
 
 TEST_P(CompleteFactorisation, WritesTheKnownFactors) {
@@ -69,7 +86,7 @@ TEST_P(CompleteFactorisation, WritesTheKnownFactors) {
         GTEST_SKIP() << "built without a factoriser";
     }
     const known_case& c = GetParam();
-    const auto run = run_with(typed_polynomial(c.typed), complete);
+    const auto run = run_complete(typed_polynomial(c.typed));
     EXPECT_EQ(written_factors(run.output), c.factors);
     EXPECT_EQ(run.status, status_factored);
     EXPECT_EQ(run.key_waits, 0);
@@ -125,7 +142,7 @@ TEST(CompleteFactorisation, AfterRationalZerosTheSameFactors) {
                                          std::pair{coefficients{4, -4, 5, -4, 1}, "(2x-1)^2(x^2+1)"},
                                          std::pair{coefficients{-6, 5, -7, 5, -1}, "-(2x-1)(3x-1)(x^2+1)"},
                                          std::pair{coefficients{1, -1, 0, 0}, "(x-1)(x)^2"}}) {
-        const auto run = run_with(typed_polynomial(typed), school);
+        const auto run = run_complete(typed_polynomial(typed), school);
         EXPECT_EQ(written_factors(run.output), factors);
         EXPECT_NE(run.output.find("Lo zero della funzione"), std::string::npos) << "no zero found";
         EXPECT_EQ(run.status, status_factored);
@@ -135,9 +152,40 @@ TEST(CompleteFactorisation, AfterRationalZerosTheSameFactors) {
 TEST(CompleteFactorisation, NothingAfterABadInputOrALeadingZero) {
     for (const std::string input : {"2\n1\nabc\n", "3\n1\n", "3\n0\n1\n-3\n2\n"}) {
         const auto plain = run_with(input, {false, false});
-        const auto run = run_with(input, complete);
+        const auto run = run_complete(input);
         EXPECT_EQ(run.output, plain.output) << input;
         EXPECT_EQ(run.status, plain.status) << input;
+    }
+}
+
+// A factoriser that gives no factorisation (none opened, or one that gives up) ends the run as
+// a failure, with what the dialogue wrote delivered: never as the dialogue's own ending. What
+// needs no factoriser is still factored.
+TEST(CompleteFactorisation, AFactoriserThatGivesNoneIsAFailure) {
+    const polynomial_factoriser giving_up{[](const polynomial*, irreducible_factorisation*) {
+        return factoring::unavailable;
+    }};
+    for (const polynomial_factoriser factoriser : {polynomial_factoriser{}, giving_up}) {
+        for (const auto& [typed, failed] :
+             {std::pair{coefficients{1, 0, 0, 0, 4}, true}, std::pair{coefficients{2147483647, 1, 2147483647}, true},
+              std::pair{coefficients{2, -1, 2, -1}, false}}) {
+            const std::string input = typed_polynomial(typed);
+            testing::fake_terminal terminal;
+            terminal.input = input;
+            console con = terminal.make();
+            const std::int32_t status = run_dialogue(con, {false, true, true, false}, factoriser);
+            const std::string plain = run_with(input, {false, false, true, false}).output;
+            SCOPED_TRACE(input);
+            if (failed) {
+                EXPECT_EQ(terminal.output + "\n", plain);
+                EXPECT_EQ(status, status_failed);
+                EXPECT_EQ(con.failure, io_failure::incomplete);
+            } else {
+                EXPECT_EQ(written_factors(terminal.output), "(2x-1)(x^2+1)");
+                EXPECT_EQ(status, status_factored);
+                EXPECT_EQ(con.failure, io_failure::none);
+            }
+        }
     }
 }
 
@@ -162,7 +210,7 @@ TEST(NoWait, TheStatusTellsHowTheRunEnded) {
         // The same text, and a line feed that ends it.
         EXPECT_EQ(plain.output, run_on(c.input).output + "\n") << c.input;
         if (has_polynomial_factoriser()) {
-            EXPECT_EQ(run_with(c.input, complete).status, c.with_complete) << c.input;
+            EXPECT_EQ(run_complete(c.input).status, c.with_complete) << c.input;
         }
     }
 }
@@ -209,14 +257,14 @@ TEST(CompleteFactorisation, MultipliesBackToTheTypedPolynomialInPrimitiveOrdered
         const coefficients typed = random_polynomial(rng);
         const std::string input = typed_polynomial(typed);
         const auto plain = run_with(input, {false, false});
-        const auto run = run_with(input, complete);
+        const auto run = run_complete(input);
         SCOPED_TRACE(input);
         ASSERT_TRUE(run.output.starts_with(plain.output)) << "the option changed the dialogue's own text";
         ASSERT_FALSE(written_factors(run.output).empty()) << run.output;
         library_runs += plain.output.find("Nessuno zero trovato.") != std::string::npos;
         EXPECT_EQ(check::complete_fault(run.output, typed), "") << written_factors(run.output);
         // After rational zeros too, whose denominators the content leaves out.
-        const auto school = run_with(input, {false, true, true, true});
+        const auto school = run_complete(input, {false, true, true, true});
         ASSERT_TRUE(school.output.starts_with(run_with(input, {false, false, true, true}).output));
         EXPECT_EQ(check::complete_fault(school.output, typed), "") << written_factors(school.output);
     }

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#if __has_include(<langinfo.h>)
+#include <langinfo.h>
+#include <locale.h>
+#endif
 
 #include "console/platform_conventions.hpp"
 
@@ -65,6 +74,184 @@ TEST(Utf8SequenceLength, LeadBytesAnnounceTheirLength) {
         EXPECT_EQ(utf8_sequence_length(first), length) << int(first);
     }
 }
+
+// Locale names and whether their name makes the texts UTF-8. The real names are from Debian
+// 12's list of the locales it supports (/usr/share/i18n/SUPPORTED, of the locales package,
+// whose second column is each one's character set) and from `locale -a` (which lists the
+// codesets as localedef writes them: "it_IT.utf8", "zh_TW.big5"); the near misses of "UTF-8"
+// are names that glibc 2.36's setlocale refuses, but for the modifiers and the few marked.
+const std::pair<const char*, bool> locale_names[] = {
+    // Debian's list: UTF-8, with or without a modifier, and the other character sets.
+    {"C.UTF-8", true},
+    {"it_IT.UTF-8", true},
+    {"en_US.UTF-8", true},
+    {"ca_ES.UTF-8@valencia", true},
+    {"sr_RS.UTF-8@latin", true},
+    {"be_BY.UTF-8@latin", true},
+    {"zh_TW.UTF-8", true},
+    {"it_IT", false},
+    {"it_IT@euro", false},
+    {"de_DE@euro", false},
+    {"aa_ER@saaho", false}, // UTF-8 once installed, but its name has no codeset
+    {"en_US.ISO-8859-15", false},
+    {"ja_JP.EUC-JP", false},
+    {"ru_RU.KOI8-R", false},
+    {"ru_RU.CP1251", false},
+    {"zh_CN.GB18030", false},
+    {"zh_CN.GBK", false},
+    {"zh_TW.EUC-TW", false},
+    {"hy_AM.ARMSCII-8", false},
+    {"kk_KZ.RK1048", false},
+    // `locale -a`: localedef's lower-case codesets, and the C library's own locales.
+    {"C.utf8", true},
+    {"it_IT.utf8", true},
+    {"sr_RS.utf8@latin", true},
+    {"zh_TW.big5", false},
+    {"zh_TW.BIG5", false},
+    {"en_US.iso885915", false},
+    {"ja_JP.eucjp", false},
+    {"C", false},
+    {"POSIX", false},
+    // The codeset in either case, with the hyphen or without.
+    {"C.UTF8", true},
+    {"C.utf-8", true},
+    {"C.Utf-8", true},
+    {"C.uTf8", true},
+    // A modifier, empty or not, leaves the codeset as it is.
+    {"en_US.UTF-8@euro", true},
+    {"C.UTF8@", true},
+    {"C.utf-8@x.y", true},
+    // Near misses: one character more, less or other.
+    {"C.UTF-8z", false},
+    {"C.UTF-8a", false},
+    {"C.UTF-80", false},
+    {"C.UTF-88", false},
+    {"C.UTF-", false},
+    {"C.UTF-9", false},
+    {"C.UTF8x", false},
+    {"C.utf8x", false},
+    {"C.UTF8-", false},
+    {"C.UTF-8-", false},
+    {"C.-UTF-8", false},
+    {"C.UTF--8", false},
+    {"C.UTF_8", false},
+    {"C.U-T-F-8", false},
+    {"C.UTF-8.", false},
+    {"C.UTF-8.x", false},
+    {"C.UTF-16", false},
+    {"C.UTF", false},
+    {"C.TF-8", false},
+    {"C.XTF-8", false},
+    {"C.UXF-8", false},
+    {"C.UTX-8", false},
+    {"C.utf", false},
+    {"C.utf88", false},
+    {"C.", false},
+    {"C.@", false},
+    {"C..UTF-8", false},
+    {"C.UTF-8_x", false},
+    // Spellings that glibc takes as well, but for which no locale is named: not UTF-8 here.
+    {"C.UTF-8 ", false},
+    {"C.UTF 8", false},
+    {"C.UTF+8", false},
+    // The codeset is before the modifier: a "." inside the modifier starts none.
+    {"C@x.UTF-8", false},
+    {"it_IT@euro.UTF-8", false},
+    {"C@.utf8", false},
+    // No codeset at all, "UTF-8" elsewhere in the name.
+    {"UTF-8", false},
+    {"UTF-8x", false},
+    {"utf8x", false},
+    {"utf8", false},
+    {"it_UTF-8", false},
+};
+
+TEST(LocaleNamesUtf8, TheCodesetOfTheNameDecides) {
+    for (const auto& [name, utf8] : locale_names) {
+        EXPECT_EQ(locale_names_utf8(name, nullptr, nullptr), utf8) << name;
+        EXPECT_EQ(locale_names_utf8(nullptr, name, "C.UTF-8"), utf8) << name;
+        EXPECT_EQ(locale_names_utf8("", nullptr, name), utf8) << name;
+    }
+}
+
+TEST(LocaleNamesUtf8, TheFirstVariableSetAndNotEmpty) {
+    EXPECT_FALSE(locale_names_utf8(nullptr, nullptr, nullptr)); // "C"
+    EXPECT_FALSE(locale_names_utf8("", "", ""));
+    EXPECT_TRUE(locale_names_utf8("C.UTF-8", "C", "C"));
+    EXPECT_FALSE(locale_names_utf8("C", "C.UTF-8", "C.UTF-8"));
+    EXPECT_TRUE(locale_names_utf8("", "it_IT.utf8", "C"));
+    EXPECT_FALSE(locale_names_utf8(nullptr, "it_IT", "it_IT.UTF-8"));
+    EXPECT_TRUE(locale_names_utf8("", "", "it_IT.UTF-8"));
+}
+
+// Every locale that Debian supports, as its list says: a name with a codeset is UTF-8 when
+// its character set is; one without is not, whatever its character set.
+TEST(LocaleNamesUtf8, EveryLocaleInDebiansList) {
+    std::ifstream list("/usr/share/i18n/SUPPORTED");
+    if (!list) {
+        GTEST_SKIP() << "no /usr/share/i18n/SUPPORTED (Debian: the locales package)";
+    }
+    int names = 0, utf8_names = 0;
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream fields(line);
+        std::string name, charset;
+        if (line.empty() || line[0] == '#' || !(fields >> name >> charset)) {
+            continue;
+        }
+        const bool expected = name.find('.') != std::string::npos && charset == "UTF-8";
+        EXPECT_EQ(locale_names_utf8(name.c_str(), nullptr, nullptr), expected) << line;
+        ++names;
+        utf8_names += expected;
+    }
+    EXPECT_GT(names, 100);
+    EXPECT_GT(utf8_names, 100);
+}
+
+#if __has_include(<langinfo.h>)
+// The installed locales (`locale -a`) and the names of the table above, as the C library
+// loads them: where a name has a codeset spelt as locales are named (letters, digits and
+// "-") and loads, the rule says UTF-8 exactly when the locale's character set is.
+TEST(LocaleNamesUtf8, AsTheCLibraryLoadsTheLocale) {
+    std::vector<std::string> names;
+    for (const auto& entry : locale_names) {
+        names.emplace_back(entry.first);
+    }
+    if (FILE* installed = ::popen("locale -a 2>/dev/null", "r")) {
+        std::array<char, 256> line{};
+        while (std::fgets(line.data(), static_cast<int>(line.size()), installed) != nullptr) {
+            std::string name(line.data());
+            while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) {
+                name.pop_back();
+            }
+            names.push_back(name);
+        }
+        ::pclose(installed);
+    }
+    int loaded = 0;
+    for (const std::string& name : names) {
+        const std::string before_modifier = name.substr(0, name.find('@'));
+        const std::size_t dot = before_modifier.find('.');
+        if (dot == std::string::npos) {
+            continue; // the rule's own choice: not UTF-8
+        }
+        if (before_modifier.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-",
+                                              dot + 1) != std::string::npos) {
+            continue;
+        }
+        const locale_t locale = ::newlocale(LC_CTYPE_MASK, name.c_str(), locale_t{});
+        if (locale == locale_t{}) {
+            continue;
+        }
+        const std::string charset = ::nl_langinfo_l(CODESET, locale);
+        ::freelocale(locale);
+        EXPECT_EQ(locale_names_utf8(name.c_str(), nullptr, nullptr), charset == "UTF-8") << name << ": " << charset;
+        ++loaded;
+    }
+    if (loaded == 0) {
+        GTEST_SKIP() << "no locale with a codeset installed";
+    }
+}
+#endif
 
 TEST(DecodeConsoleKey, WindowsKeyEventsBecomeKeyCodes) {
     struct event_case {

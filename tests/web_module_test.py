@@ -2,9 +2,10 @@
 ending and a few hundred generated polynomials, given as the operand with each combination of
 the options that shape the text, the module writes what `scomponi --no-wait` writes on Linux
 in a UTF-8 locale, byte for byte, with the same status, --complete included when the web
-build has NTL (and refused as a build without it refuses it otherwise).
+build has NTL (and refused as a build without it refuses it otherwise); and one instance,
+as the page keeps it, run tens of thousands of times writes each time what it wrote first.
 
-    web_module_test.py NODE scomponi.js LINUX_BINARY"""
+    python3 -B tests/web_module_test.py node build-web/scomponi.js build/scomponi"""
 
 import base64
 import json
@@ -20,10 +21,16 @@ RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "
 
 
 def in_the_module(argument_lists):
+    """Every run in one instance of the module: its status and what it wrote, in order."""
     done = subprocess.run([NODE, RUNNER, os.path.abspath(MODULE)], input=json.dumps(argument_lists).encode(),
-                          capture_output=True, timeout=300, check=True)
-    return [(r["status"], base64.b64decode(r["stdout"]), base64.b64decode(r["stderr"]))
-            for r in json.loads(done.stdout)]
+                          capture_output=True, timeout=300)
+    if done.returncode != 0:
+        raise AssertionError("web/run_module.js ended with status %d: %s" % (done.returncode, done.stderr.decode()))
+    results = [(r["status"], base64.b64decode(r["stdout"]), base64.b64decode(r["stderr"]))
+               for r in json.loads(done.stdout)]
+    if len(results) != len(argument_lists):
+        raise AssertionError("%d results for %d runs" % (len(results), len(argument_lists)))
+    return results
 
 
 def on_linux(arguments):
@@ -80,10 +87,44 @@ class WebModule(unittest.TestCase):
                                                    b"stata compilata senza la libreria NTL\n"))
                     continue
                 if "--help" in arguments or "--version" in arguments:  # but for the lines on NTL
+                    self.assertEqual(got[0], expected[0])
                     self.assertEqual(got[1].split(b"Questa versione")[0].split(b"Con --complete")[0],
                                      expected[1].split(b"Questa versione")[0].split(b"Con --complete")[0])
                     continue
                 self.assertEqual(got, expected)
+
+    def test_every_run_in_one_instance_starts_from_the_same_state(self):
+        # As the page keeps one instance open through a lesson: tens of thousands of runs in
+        # turn, long operands (100 KB, which each used to take their own bytes of the stack for
+        # good) and short ones, valid and not, --complete, the options; each run writes what
+        # its first one wrote, and that is what the Linux program writes.
+        swinnerton_dyer = ("x^16 - 136x^14 + 6476x^12 - 141912x^10 + 1513334x^8 - 7453176x^6 + 13950764x^4 - "
+                           "5596840x^2 + 46225")
+        long_operand = "x^3 - 6x^2 + 11x" + " " * 100000 + "- 6"
+        short = [["--no-wait", "x^3 - 6x^2 + 11x - 6"], ["--no-wait", "x^2 +"],
+                 ["--no-wait", "--rational", "--ruffini", "--", "6x^3 - 11x^2 + 6x - 1"], ["--no-wait", "-x"],
+                 ["--no-wait", "--complete", "x^4+4"], ["--no-wait", "--complete", "--rational", "x^19 - 1"]]
+        rare = [["--no-wait", "--", long_operand], ["--no-wait", "--complete", "--", long_operand + " + 7x^4"],
+                ["--no-wait", "--complete", "--", swinnerton_dyer], ["--no-wait", "--", long_operand + "x^2 +"]]
+        cases = []
+        for turn in range(6000):
+            cases.extend(short)
+            if turn % 20 == 0:
+                cases.append(rare[turn // 20 % len(rare)])
+        self.assertGreater(len(cases), 30000)
+        results = in_the_module(cases + [["--version"]])
+        with_ntl = b"NTL" in results.pop()[1]
+        first = {}
+        for index, (arguments, got) in enumerate(zip(cases, results)):
+            key = json.dumps(arguments)
+            if key not in first:
+                first[key] = got
+                if "--complete" not in arguments or with_ntl:
+                    self.assertEqual(got, on_linux(arguments), arguments[-1][:40])
+            elif got != first[key]:
+                self.fail("run %d of %d (%s) differs from its first: %r" % (index + 1, len(cases), arguments[-1][:40],
+                                                                          got[:2]))
+        self.assertEqual(len(first), len(short) + len(rare))
 
 
 if __name__ == "__main__":

@@ -169,7 +169,25 @@
     drawPlot(typedPolynomial(result.stdout), zerosOfRun(result.stdout));
   }
 
+  // A control character typed or pasted into the field, with its place (counted in
+  // characters from 1, as the program counts): no polynomial holds one, and the program could
+  // not even see a NUL (its operand, a C string, would end there); null when there is none.
+  function controlCharacter(typed) {
+    const characters = [...typed];
+    const at = characters.findIndex((c) => /\p{Cc}/u.test(c));
+    if (at < 0) {
+      return null;
+    }
+    const code = characters[at].codePointAt(0).toString(16).toUpperCase().padStart(4, "0");
+    return "scomponi: polinomio non valido: carattere di controllo U+" + code + " alla posizione " + (at + 1);
+  }
+
   function scomponi() {
+    const refused = controlCharacter(field.value);
+    if (refused) {
+      show({ status: 2, stdout: "", stderr: refused + "\n" });
+      return;
+    }
     const args = ["--no-wait"];
     for (const name of ["rational", "ruffini", "complete"]) {
       if (options[name].checked && !options[name].disabled) {

@@ -52,8 +52,9 @@ enum class input_state : std::uint8_t {
 
 // Which side of the console failed, for good: after the first failure nothing more is read or
 // written, and `failure_code` keeps the system's error code. A run that ran out of memory
-// (in the factoriser) fails the same way, once what it wrote is delivered.
-enum class io_failure : std::uint8_t { none, reading, writing, out_of_memory };
+// (in the factoriser), or whose factoriser gave no factorisation, fails the same way, once
+// what it wrote is delivered.
+enum class io_failure : std::uint8_t { none, reading, writing, out_of_memory, incomplete };
 
 struct console {
     byte_source input;

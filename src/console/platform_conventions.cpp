@@ -1,6 +1,6 @@
 #include "console/platform_conventions.hpp"
 
-#include <cstring>
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
@@ -93,6 +93,17 @@ std::size_t windows_console_output(const unsigned char* data, std::size_t size, 
     return n;
 }
 
+namespace {
+
+// Equal, ASCII letters in either case (not the locale's notion of case); `lower` is in lower case.
+bool same_letters(std::string_view text, std::string_view lower) {
+    return std::equal(text.begin(), text.end(), lower.begin(), lower.end(), [](char c, char l) {
+        return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == l;
+    });
+}
+
+} // namespace
+
 bool locale_names_utf8(const char* lc_all, const char* lc_ctype, const char* lang) {
     const char* name = "C";
     for (const char* variable : {lc_all, lc_ctype, lang}) {
@@ -101,25 +112,14 @@ bool locale_names_utf8(const char* lc_all, const char* lc_ctype, const char* lan
             break;
         }
     }
-    const char* codeset = std::strchr(name, '.');
-    if (codeset == nullptr) {
+    const std::string_view whole(name);
+    const std::string_view before_modifier = whole.substr(0, whole.find('@'));
+    const std::size_t dot = before_modifier.find('.');
+    if (dot == std::string_view::npos) {
         return false;
     }
-    // The normalised codeset, "utf8", and nothing after it but a modifier.
-    constexpr std::string_view utf8 = "utf8";
-    std::size_t matched = 0;
-    for (const char* c = codeset + 1; *c != '\0' && *c != '@'; ++c) {
-        const char lower = *c >= 'A' && *c <= 'Z' ? static_cast<char>(*c - 'A' + 'a') : *c;
-        const bool alphanumeric = (lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9');
-        if (!alphanumeric) {
-            continue;
-        }
-        if (matched == utf8.size() || lower != utf8[matched]) {
-            return false;
-        }
-        ++matched;
-    }
-    return matched == utf8.size();
+    const std::string_view codeset = before_modifier.substr(dot + 1);
+    return same_letters(codeset, "utf-8") || same_letters(codeset, "utf8");
 }
 
 } // namespace scomponi

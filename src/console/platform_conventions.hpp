@@ -18,9 +18,14 @@ std::size_t utf8_sequence_length(unsigned char first);
 
 // Whether the locale that setlocale(LC_CTYPE, "") takes from the environment has UTF-8 as its
 // character set, by its name: the first set and non-empty of LC_ALL, LC_CTYPE and LANG (null
-// when unset; none is "C"), whose codeset, between "." and "@", is UTF-8 as glibc compares
-// codesets (letters in either case, other characters left out: "UTF-8", "utf8"). A name
-// without a codeset ("C", "POSIX", "it_IT") is not UTF-8.
+// when unset; none is "C"), read as POSIX writes a locale's name,
+// language[_territory][.codeset][@modifier]. The codeset, from the first "." before any "@"
+// to the "@" or the end, must be "UTF-8" or "utf8", letters in either case: the spellings that
+// glibc takes for its UTF-8 locales ("C.U-T-F-8", "C.UTF_8" and "C.UTF-8z" it refuses, and a
+// "." inside the modifier starts no codeset). The modifier ("@euro", "@latin", an empty one)
+// names a variant of the locale and leaves its codeset as it is. A name without a codeset
+// ("C", "POSIX", "it_IT", "aa_ER@saaho") is not UTF-8, whatever the installed locale's
+// character set; a UTF-8 name is UTF-8 whether or not it is installed.
 bool locale_names_utf8(const char* lc_all, const char* lc_ctype, const char* lang);
 
 // A keyboard event of the Windows console, reduced to what the key wait looks at.

@@ -136,7 +136,7 @@ bool extract_zeros(console& con, run_state& state, const dialogue_settings& sett
 
 } // namespace
 
-std::int32_t run_dialogue(console& con, const dialogue_settings& settings) {
+std::int32_t run_dialogue(console& con, const dialogue_settings& settings, const polynomial_factoriser& factoriser) {
     run_state state;
     std::int32_t outcome = status_bad_input;
     if (read_degree(con, state.current) && read_coefficients(con, state.current)) {
@@ -151,7 +151,7 @@ std::int32_t run_dialogue(console& con, const dialogue_settings& settings) {
             if (extract_zeros(con, state, settings) && write_final_factorisation(con, state)) {
                 outcome = status_factored;
             }
-            if (settings.complete && write_complete_factorisation(con, state)) {
+            if (settings.complete && write_complete_factorisation(con, state, factoriser)) {
                 outcome = status_factored;
             }
         }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "console/console.hpp"
+#include "irreducible/irreducible_factors.hpp"
 
 namespace scomponi {
 
@@ -29,9 +31,16 @@ constexpr std::int32_t status_bad_input = 2;    // an invalid or incomplete inpu
 // says which), with or without the key wait: the key wait is skipped.
 constexpr std::int32_t status_failed = 2;
 
+// The line for standard error of a run whose complete factorisation the factoriser could not
+// give (con.failure is io_failure::incomplete).
+constexpr std::string_view complete_failed =
+    "scomponi: --complete: la scomposizione in fattori irriducibili non e' riuscita\n";
+
 // One whole run: asks for the degree and the coefficients, echoes the equation, divides
 // out the zeros one by one, writes the final factorisation and waits for one key.
-// Returns that key's code, the process's exit status.
-std::int32_t run_dialogue(console& con, const dialogue_settings& settings = {});
+// Returns that key's code, the process's exit status. `factoriser` is the one that --complete
+// calls, opened before the run starts.
+std::int32_t run_dialogue(console& con, const dialogue_settings& settings = {},
+                          const polynomial_factoriser& factoriser = {});
 
 } // namespace scomponi

@@ -352,7 +352,7 @@ bool write_final_factorisation(console& con, const run_state& state) {
     return true;
 }
 
-complete_result complete_factorisation(const run_state& state) {
+complete_result complete_factorisation(const run_state& state, const polynomial_factoriser& factoriser) {
     const polynomial& rest = state.current;
     complete_result complete;
     irreducible_factorisation& result = complete.factors;
@@ -375,20 +375,23 @@ complete_result complete_factorisation(const run_state& state) {
             add_factor(result, linear_factor(zero.denominator, -zero.numerator));
         }
     } else {
-        complete.status = factor_over_integers(primitive_part(rest), result);
+        const polynomial primitive = primitive_part(rest);
+        complete.status =
+            factoriser.factor != nullptr ? factoriser.factor(&primitive, &result) : factoring::unavailable;
     }
     order_factors(result);
     return complete;
 }
 
-bool write_complete_factorisation(console& con, const run_state& state) {
+bool write_complete_factorisation(console& con, const run_state& state, const polynomial_factoriser& factoriser) {
     flush_output(con); // delivered before the factoriser runs, which may run out of memory
-    const complete_result complete = complete_factorisation(state);
-    if (complete.status == factoring::out_of_memory) {
-        con.failure = io_failure::out_of_memory;
-        con.state = input_state::broken;
-    }
+    const complete_result complete = complete_factorisation(state, factoriser);
     if (complete.status != factoring::done) {
+        if (con.failure == io_failure::none) {
+            con.failure =
+                complete.status == factoring::out_of_memory ? io_failure::out_of_memory : io_failure::incomplete;
+            con.state = input_state::broken;
+        }
         return false;
     }
     const irreducible_factorisation& result = complete.factors;

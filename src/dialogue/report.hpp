@@ -67,19 +67,19 @@ bool write_final_factorisation(console& con, const run_state& state);
 // run has reached: the zeros found, then what is left. A linear rest, a quadratic with
 // rational zeros and one whose discriminant is not a square need no factoriser; only a rest
 // of degree 3 or more, or a quadratic past the 64-bit discriminant, goes to
-// factor_over_integers, whose ending `status` is (the factors are set only when done). The
-// leading coefficient is not 0.
+// `factoriser`, whose ending `status` is (the factors are set only when done; an empty
+// factoriser is unavailable). The leading coefficient is not 0.
 struct complete_result {
     factoring status = factoring::done;
     irreducible_factorisation factors;
 };
-complete_result complete_factorisation(const run_state& state);
+complete_result complete_factorisation(const run_state& state, const polynomial_factoriser& factoriser);
 
 // "\n\n\nLa scomposizione in fattori irriducibili e':\n" FACTORS " = 0": the content ("-"
 // for -1, nothing for 1), then each factor in brackets with "^m" for a multiplicity m > 1.
-// False, with nothing written, when there is no factorisation to write; when the factoriser
-// ran out of memory, what was written before is delivered and the console fails with
-// io_failure::out_of_memory.
-bool write_complete_factorisation(console& con, const run_state& state);
+// False, with nothing written, when there is no factorisation to write: what was written
+// before is delivered and the console fails with io_failure::out_of_memory when the factoriser
+// ran out of memory, io_failure::incomplete otherwise.
+bool write_complete_factorisation(console& con, const run_state& state, const polynomial_factoriser& factoriser);
 
 } // namespace scomponi

@@ -1,6 +1,7 @@
 // Where a build with a loadable factoriser finds it, and what it checks before it opens it. A
 // shared build keeps NTL out of the program: the factoriser is a module, opened only when
-// --complete needs it, so that every other run starts with the C library alone. The module
+// --complete needs it (once, before the dialogue starts, from a sealed private copy of its
+// file), so that every other run starts with the C library alone. The module
 // sits next to the program in the build tree, and in the program's library folder once
 // installed.
 #pragma once
@@ -29,6 +30,16 @@ struct module_path {
 // /proc/self/exe gives it): its own folder, then `installed_folder` (a path relative to the
 // program's folder, "../lib/scomponi"). A path that does not fit is marked so.
 std::array<module_path, 2> factoriser_module_paths(std::string_view program, std::string_view installed_folder);
+
+// What the line about a module that is not there says after "il modulo ": the places looked
+// in for the program at `program`; without the program's path (no /proc to read it from),
+// that its folder, where the module is looked for, could not be found.
+struct module_message {
+    std::array<char, 1024> text{};
+    std::size_t size = 0;
+    std::string_view view() const { return {text.data(), size}; }
+};
+module_message missing_module_message(std::string_view program, std::string_view installed_folder);
 
 // What is wrong with a file as a module to open: the loader maps each load segment of an
 // ELF file, and a segment past the end of the file (a truncated copy) faults inside it; a

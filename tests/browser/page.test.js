@@ -1,8 +1,9 @@
 // The web page in Debian's chromium, headless, driven by Playwright: served on 127.0.0.1 and
 // opened from file://, each transcript equal to what the Linux program writes for the same
 // operand and options (`scomponi --no-wait OPTIONS -- POLINOMIO` in a UTF-8 locale), the
-// plot with one mark per real zero found, no request beyond the page's own files; the time
-// of the slowest run in the page is reported.
+// plot with one mark per real zero found, no request beyond the page's own files, none that
+// fails and no console error (the page has an icon of its own), a control character in the
+// field refused; the time of the slowest run in the page is reported.
 //
 //     SCOMPONI_WEB=build-web/web SCOMPONI_LINUX=build/scomponi node --test tests/browser
 "use strict";
@@ -23,18 +24,25 @@ function onLinux(options, operand) {
   return { status: done.status, stdout: done.stdout.toString("utf8"), stderr: done.stderr.toString("utf8") };
 }
 
+// A static server of the page's folder; server.served lists every request it answered, with
+// its status (also those the browser makes on its own, as for an icon, which the page's
+// request events do not show).
 function serve() {
-  const types = { ".html": "text/html", ".css": "text/css", ".js": "text/javascript" };
+  const types = { ".html": "text/html", ".css": "text/css", ".js": "text/javascript", ".svg": "image/svg+xml" };
+  const served = [];
   const server = http.createServer((request, response) => {
     const file = path.join(web, path.normalize(decodeURIComponent(request.url.split("?")[0])).replace(/^\/+/, "") ||
                                 "index.html");
     if (!file.startsWith(web) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      served.push({ url: request.url, status: 404 });
       response.writeHead(404).end();
       return;
     }
+    served.push({ url: request.url, status: 200 });
     response.writeHead(200, { "content-type": types[path.extname(file)] || "application/octet-stream" });
     fs.createReadStream(file).pipe(response);
   });
+  server.served = served;
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
@@ -101,9 +109,26 @@ test("the page writes what the program writes, plots the zeros, and loads only i
   try {
     const page = await browser.newPage();
     const requests = [];
+    const consoleErrors = [];
     page.on("request", (request) => requests.push(request.url()));
-    await page.goto(origin + "/index.html");
+    page.on("requestfailed", (request) => consoleErrors.push("failed: " + request.url()));
+    page.on("console", (message) => message.type() === "error" && consoleErrors.push(message.text()));
+    page.on("pageerror", (error) => consoleErrors.push(String(error)));
+    await page.goto(origin + "/index.html", { waitUntil: "networkidle" });
     await page.waitForFunction(() => document.getElementById("trascrizione").textContent !== "");
+
+    await t.test("loaded over HTTP with an icon of its own: no request that fails, no console error", async () => {
+      // The browser asks for an icon on its own, after the page (/favicon.ico if the page
+      // names none): wait until it has.
+      const isIcon = (r) => r.url === "/icon.svg" || r.url === "/favicon.ico";
+      for (let waited = 0; !server.served.some(isIcon) && waited < 5000; waited += 50) {
+        await page.waitForTimeout(50);
+      }
+      assert.deepStrictEqual(server.served.filter((r) => r.status !== 200), []);
+      assert.deepStrictEqual(consoleErrors, []);
+      assert.strictEqual(await page.evaluate(() => document.querySelector("link[rel~=icon]")?.href), origin + "/icon.svg");
+      assert.ok(server.served.some((r) => r.url === "/icon.svg"), "the icon was never asked for");
+    });
 
     await t.test("every ending, and the zeros marked as the transcript writes them", async () => {
       const table = [
@@ -155,6 +180,41 @@ test("the page writes what the program writes, plots the zeros, and loads only i
       console.log("slowest run in the page: " + slowest.toFixed(1) + " ms");
     });
 
+    await t.test("a control character typed or pasted into the field is refused, marked as an error", async () => {
+      const context = page.context();
+      await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin });
+      // NUL, the C0 controls (a tab among them: a polynomial is typed on one line), DEL and
+      // a C1 control.
+      for (const control of ["\0", "\x01", "\t", "\x1b", "\x7f", "\x9b"]) {
+        const typed = "x^2-1" + control + "+x^5";
+        const code = "U+" + control.codePointAt(0).toString(16).toUpperCase().padStart(4, "0");
+        for (const how of ["typed", "pasted"]) {
+          await page.fill("#polinomio", "");
+          if (how === "typed") {
+            await page.fill("#polinomio", typed);
+          } else {
+            await page.evaluate((text) => navigator.clipboard.writeText(text), typed);
+            await page.focus("#polinomio");
+            await page.keyboard.press("Control+V");
+          }
+          assert.strictEqual(await page.inputValue("#polinomio"), typed, how);
+          await page.click("#scomponi");
+          const shown = await page.evaluate(() => ({
+            error: document.getElementById("finale").classList.contains("errore"),
+            final: document.getElementById("finale").textContent,
+            transcript: document.getElementById("trascrizione").textContent,
+            marks: document.querySelectorAll("#grafico [data-zero]").length,
+          }));
+          assert.deepStrictEqual(shown, { error: true, transcript: "", marks: 0,
+                                          final: "scomponi: polinomio non valido: carattere di controllo " + code +
+                                                 " alla posizione 6" }, how + " " + code);
+        }
+      }
+      // The same polynomial without it runs.
+      const got = await runInPage(page, [], "x^2-1+x^5");
+      assert.strictEqual(got.transcript, onLinux([], "x^2-1+x^5").stdout);
+    });
+
     await t.test("Enter runs it, at a phone's width, and every control has a name", async () => {
       await page.setViewportSize({ width: 360, height: 740 });
       await page.fill("#polinomio", "x^2 - 1");
@@ -169,12 +229,17 @@ test("the page writes what the program writes, plots the zeros, and loads only i
 
     assert.deepStrictEqual(requests.filter((url) => !url.startsWith(origin)), []);
 
-    await t.test("opened from file://", async () => {
+    await t.test("opened from file://, with no console error", async () => {
       const local = await browser.newPage();
-      await local.goto("file://" + path.join(web, "index.html"));
+      const errors = [];
+      local.on("requestfailed", (request) => errors.push("failed: " + request.url()));
+      local.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+      local.on("pageerror", (error) => errors.push(String(error)));
+      await local.goto("file://" + path.join(web, "index.html"), { waitUntil: "networkidle" });
       await local.waitForFunction(() => document.getElementById("trascrizione").textContent !== "");
       const got = await runInPage(local, [], "x^4+4");
       assert.strictEqual(got.transcript, onLinux([], "x^4+4").stdout);
+      assert.deepStrictEqual(errors, []);
     });
   } finally {
     await browser.close();

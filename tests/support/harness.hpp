@@ -68,19 +68,20 @@ struct transcript {
 };
 
 inline transcript run_on(std::string_view input, std::int32_t key = 13, std::size_t chunk = 0,
-                         const dialogue_settings& settings = {}) {
+                         const dialogue_settings& settings = {}, const polynomial_factoriser& factoriser = {}) {
     fake_terminal terminal;
     terminal.input = std::string(input);
     terminal.key = key;
     terminal.chunk = chunk;
     console con = terminal.make();
-    const std::int32_t status = run_dialogue(con, settings);
+    const std::int32_t status = run_dialogue(con, settings, factoriser);
     return {terminal.output, status, terminal.key_waits, terminal.output_at_key_wait};
 }
 
-// A run with the settings of the command line's options.
-inline transcript run_with(std::string_view input, const dialogue_settings& settings) {
-    return run_on(input, 13, 0, settings);
+// A run with the settings of the command line's options (and the factoriser of --complete).
+inline transcript run_with(std::string_view input, const dialogue_settings& settings,
+                           const polynomial_factoriser& factoriser = {}) {
+    return run_on(input, 13, 0, settings, factoriser);
 }
 
 // What a console writes for `write`, a function of the console.
