@@ -473,8 +473,9 @@ void fast_explain(benchmark::State& state) {
     p.degree = static_cast<std::int32_t>(c.coefficients.size()) - 1;
     std::copy(c.coefficients.begin(), c.coefficients.end(), p.coefficients.begin());
     static explanation result; // 300 KB: kept off the benchmark's stack
+    static const polynomial_factoriser factoriser = open_polynomial_factoriser().factoriser;
     for (auto _ : state) {
-        explain_factorisation(p, result);
+        explain_factorisation(p, factoriser, result);
         benchmark::DoNotOptimize(result.step_count);
     }
     state.counters["steps"] = static_cast<double>(result.step_count);

@@ -139,8 +139,14 @@ std::string text_of(const big_integer& v) {
     return std::string(buffer.data(), written.ptr);
 }
 
+// The build's factoriser, opened once, as the program opens it.
+const polynomial_factoriser& run_factoriser() {
+    static const polynomial_factoriser factoriser = open_polynomial_factoriser().factoriser;
+    return factoriser;
+}
+
 bool has_factoriser() {
-    return has_polynomial_factoriser() && polynomial_factoriser_availability().usable;
+    return run_factoriser().factor != nullptr;
 }
 
 // Each step's factors make exactly its polynomial; each factor primitive with a positive
@@ -185,7 +191,7 @@ class Exercise : public ::testing::TestWithParam<exercise> {};
 TEST_P(Exercise, TheTeachersMethodsInOrder) {
     const exercise& x = GetParam();
     explanation e;
-    explain_factorisation(parsed(x.polynomial), e);
+    explain_factorisation(parsed(x.polynomial), run_factoriser(), e);
     const bool needs_factoriser = std::find(x.methods.begin(), x.methods.end(), method::complete) != x.methods.end();
     if (needs_factoriser && !has_factoriser()) {
         // The factor is left whole, and the explanation says so.
@@ -467,10 +473,10 @@ TEST(Methods, CompleteFactorisationWithinTheStepsCapacity) {
         GTEST_SKIP() << "built without a factoriser";
     }
     step s;
-    split_completely(parsed("x^10-1"), s); // (x-1)(x+1)(x^4+x^3+x^2+x+1)(x^4-x^3+x^2-x+1)
+    split_completely(parsed("x^10-1"), run_factoriser(), s); // (x-1)(x+1)(x^4+x^3+x^2+x+1)(x^4-x^3+x^2-x+1)
     EXPECT_EQ(s.factors.count, 4u);
     EXPECT_EQ(s.complete.division_count, 3u);
-    split_completely(parsed("x^10-2x^9+x^8"), s); // (x)^8 (x-1)^2: ten factors
+    split_completely(parsed("x^10-2x^9+x^8"), run_factoriser(), s); // (x)^8 (x-1)^2: ten factors
     EXPECT_EQ(text_of(s.factors), "(x^10-2x^9+x^8)");
     EXPECT_EQ(s.complete.division_count, 0u);
 }
@@ -647,7 +653,8 @@ void expect_factoriser_agrees(const explanation& e) {
     EXPECT_TRUE(e.complete);
     irreducible_factorisation expected;
     expected.content = content_of(e.equation);
-    ASSERT_EQ(factor_over_integers(primitive_part(e.equation), expected), factoring::done);
+    const polynomial primitive = primitive_part(e.equation);
+    ASSERT_EQ(run_factoriser().factor(&primitive, &expected), factoring::done);
     irreducible_factorisation found = e.factorisation;
     order_factors(found);
     order_factors(expected);
@@ -727,7 +734,7 @@ TEST(Plan, RandomTextbookProducts) {
         }
         SCOPED_TRACE(text_of(polynomial_of(typed)));
         explanation e;
-        explain_factorisation(polynomial_of(typed), e);
+        explain_factorisation(polynomial_of(typed), run_factoriser(), e);
         expect_steps_hold(e);
         bool all_done = true;
         for (std::size_t i = 0; i < e.step_count; ++i) {
@@ -757,7 +764,7 @@ TEST(Plan, WorstCases) {
     for (const coefficients& c : cases) {
         SCOPED_TRACE(text_of(polynomial_of(c)));
         explanation e;
-        explain_factorisation(polynomial_of(c), e);
+        explain_factorisation(polynomial_of(c), run_factoriser(), e);
         expect_steps_hold(e);
         for (std::size_t i = 0; i < e.step_count; ++i) {
             expect_details_hold(e.steps[i]);
@@ -793,7 +800,7 @@ TEST(Plan, RandomTypedPolynomials) {
         coefficients typed(product.begin(), product.end());
         SCOPED_TRACE(text_of(polynomial_of(typed)));
         explanation e;
-        explain_factorisation(polynomial_of(typed), e);
+        explain_factorisation(polynomial_of(typed), run_factoriser(), e);
         expect_steps_hold(e);
         for (std::size_t i = 0; i < e.step_count; ++i) {
             expect_details_hold(e.steps[i]);
@@ -807,7 +814,7 @@ TEST(Plan, RandomTypedPolynomials) {
           coefficients{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, INT32_MIN}}) {
         SCOPED_TRACE(text_of(polynomial_of(typed)));
         explanation e;
-        explain_factorisation(polynomial_of(typed), e);
+        explain_factorisation(polynomial_of(typed), run_factoriser(), e);
         expect_steps_hold(e);
         for (std::size_t i = 0; i < e.step_count; ++i) {
             expect_details_hold(e.steps[i]);

@@ -366,11 +366,11 @@ void note_irreducible_quadratic(const polynomial& p, step& s) {
     add_entry(s.factors, p);
 }
 
-void split_completely(const polynomial& p, step& s) {
+void split_completely(const polynomial& p, const polynomial_factoriser& factoriser, step& s) {
     begin(s, method::complete, p);
     s.complete = complete_details{};
     irreducible_factorisation found;
-    s.complete.status = factor_over_integers(p, found);
+    s.complete.status = factoriser.factor != nullptr ? factoriser.factor(&p, &found) : factoring::unavailable;
     if (s.complete.status != factoring::done) {
         add_entry(s.factors, p);
         return;

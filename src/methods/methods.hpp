@@ -206,9 +206,9 @@ bool split_by_ruffini(const polynomial& p, step& s);
 void note_irreducible_quadratic(const polynomial& p, step& s);
 // The factoriser's irreducible factors of p, which has no rational zero (so each factor has
 // degree 2 or more), with the divisions that check them; p alone when it is irreducible, when
-// the build has no factoriser (status unavailable) or it ran out of memory, and when p has more
-// factors than a step holds (which only a p with rational zeros can have). s.search is left
-// as it is.
-void split_completely(const polynomial& p, step& s);
+// the run has no factoriser (an empty `factoriser`: status unavailable) or it ran out of memory,
+// and when p has more factors than a step holds (which only a p with rational zeros can have).
+// s.search is left as it is.
+void split_completely(const polynomial& p, const polynomial_factoriser& factoriser, step& s);
 
 } // namespace scomponi

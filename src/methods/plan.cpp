@@ -56,7 +56,7 @@ bool split_by_school_method(const polynomial& p, step& s) {
 
 } // namespace
 
-void explain_factorisation(const polynomial& p, explanation& result) {
+void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result) {
     result.equation = p;
     result.step_count = 0;
     result.factorisation = irreducible_factorisation{};
@@ -97,7 +97,7 @@ void explain_factorisation(const polynomial& p, explanation& result) {
             } else if (split_by_ruffini(base, *s)) {
                 split = true;
             } else {
-                split_completely(base, *s);
+                split_completely(base, factoriser, *s);
                 split = s->factors.count > 1 || s->factors.entries[0].exponent > 1;
                 factors_irreducible = s->complete.status == factoring::done;
                 result.complete = result.complete && factors_irreducible;
