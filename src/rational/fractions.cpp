@@ -151,9 +151,11 @@ constexpr std::uint32_t max_buckets = 8192;
 // 2^-16 < 1 / l, too little to reach the next integer.
 struct small_modulus {
     std::uint32_t l;
-    std::uint64_t reciprocal;
+    std::uint32_t reciprocal; // below 2^32 for l > 1
 
-    std::uint32_t reduce(std::uint32_t x) const { return x - l * static_cast<std::uint32_t>((x * reciprocal) >> 32); }
+    std::uint32_t reduce(std::uint32_t x) const {
+        return x - l * static_cast<std::uint32_t>((std::uint64_t{x} * reciprocal) >> 32);
+    }
 };
 
 std::uint32_t residue(std::int64_t v, std::uint32_t l) {
@@ -175,7 +177,7 @@ struct sieve_prime {
 };
 
 void find_zeros_modulo(const polynomial& p, std::uint32_t l, sieve_prime& s) {
-    const small_modulus mod{l, ((std::uint64_t{1} << 32) + l - 1) / l};
+    const small_modulus mod{l, static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + l - 1) / l)};
     // Horner's rule at every residue at once, one coefficient at a time.
     std::array<std::uint32_t, 256> value;
     const std::uint32_t leading = residue(p.leading(), l);
