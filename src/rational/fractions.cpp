@@ -143,7 +143,8 @@ constexpr std::array<std::uint32_t, 54> small_primes = {
 // `polynomial`, so at least 34 of the 54 qualify).
 constexpr std::size_t sieve_size = 10;
 
-// The residues of the candidate numerators are grouped by a modulus of at most this much.
+// The values of the longer side of the list (numerators or denominators) are grouped by
+// their residue modulo at most this much.
 constexpr std::uint32_t max_buckets = 8192;
 
 // x modulo l, for x below 2^16 and l below 2^8, by a multiplication: with
@@ -254,9 +255,9 @@ fraction_search search_fraction_zero(const polynomial& p, const fraction_candida
         }
         ++sieved;
     }
-    // The two that pass the fewest candidates, within max_buckets, group the numerators by
-    // their residue modulo the product M; the others test what those pass. Missing ones
-    // are the modulus 1, with the single residue 0.
+    // The two that pass the fewest candidates, whose product M is within max_buckets, group
+    // the candidates by residue modulo M; the others test what those pass. Missing ones are
+    // the modulus 1, with the single residue 0.
     for (std::size_t i = 1; i < sieved; ++i) {
         for (std::size_t k = i; k > 0 && sieves_better(sieve[k], sieve[k - 1]); --k) {
             std::swap(sieve[k], sieve[k - 1]);
