@@ -21,7 +21,7 @@ cases = [ \
 rational = [ \
   ["ten_thousand_fractions_zero_last", 1048576*x^3+1337056875*x^2+1048576*x+1337056875], \
   ["largest_fraction_search", 2100384000*x^3+x^2+x+2136781857], \
-  ["most_pairs_degree_19", 2095133040*x^19+x+2113511400], \
+  ["slowest_scan_degree_19", 2095133040*x^19+x+2113511400], \
   ["zeros_modulo_every_prime", (x^2-2)*(x^2-3)*(x^2-6)*(43243200*x+36756721)]];
 {
   for (k = 1, #rational,

@@ -55,9 +55,11 @@ inline const std::vector<rational_case>& rational_cases() {
         // fractions in lowest terms, the most of any two 32-bit values, none a zero.
         {"largest_fraction_search", {2100384000, 1, 1, 2136781857}},
         // 1599 denominators and 1536 numerators, 162,816 fractions among their pairs, none a
-        // zero: the most work for a search that tries every pair, and so the slowest one
-        // before the sieve.
-        {"most_pairs_degree_19", {2095133040, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2113511400}},
+        // zero: the most work for a search that tries every pair (its cost is that of the
+        // pairs and of the fractions tried: over the highly divisible pairs, only 1889727840
+        // and 2131889760 come as close, within 0.2 per cent; 2095133040 with itself, the
+        // most pairs, 1599 by 1600, is 2 per cent cheaper), the slowest before the sieve.
+        {"slowest_scan_degree_19", {2095133040, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2113511400}},
         // (x^2 - 2)(x^2 - 3)(x^2 - 6)(43243200 x + 36756721): zeros modulo every prime, so
         // that the sieve passes the most candidates; the zero the last of 10,296 fractions,
         // then 33,858 fractions without one.

@@ -143,7 +143,8 @@ constexpr std::array<std::uint32_t, 54> small_primes = {
 // `polynomial`, so at least 34 of the 54 qualify).
 constexpr std::size_t sieve_size = 10;
 
-// The residues of the candidate numerators are grouped by a modulus of at most this much.
+// The values of the longer side of the list (numerators or denominators) are grouped by
+// their residue modulo at most this much.
 constexpr std::uint32_t max_buckets = 8192;
 
 // x modulo l, for x below 2^16 and l below 2^8, by a multiplication: with
@@ -151,9 +152,11 @@ constexpr std::uint32_t max_buckets = 8192;
 // 2^-16 < 1 / l, too little to reach the next integer.
 struct small_modulus {
     std::uint32_t l;
-    std::uint64_t reciprocal;
+    std::uint32_t reciprocal; // below 2^32 for l > 1
 
-    std::uint32_t reduce(std::uint32_t x) const { return x - l * static_cast<std::uint32_t>((x * reciprocal) >> 32); }
+    std::uint32_t reduce(std::uint32_t x) const {
+        return x - l * static_cast<std::uint32_t>((std::uint64_t{x} * reciprocal) >> 32);
+    }
 };
 
 std::uint32_t residue(std::int64_t v, std::uint32_t l) {
@@ -175,7 +178,7 @@ struct sieve_prime {
 };
 
 void find_zeros_modulo(const polynomial& p, std::uint32_t l, sieve_prime& s) {
-    const small_modulus mod{l, ((std::uint64_t{1} << 32) + l - 1) / l};
+    const small_modulus mod{l, static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + l - 1) / l)};
     // Horner's rule at every residue at once, one coefficient at a time.
     std::array<std::uint32_t, 256> value;
     const std::uint32_t leading = residue(p.leading(), l);
@@ -252,9 +255,9 @@ fraction_search search_fraction_zero(const polynomial& p, const fraction_candida
         }
         ++sieved;
     }
-    // The two that pass the fewest candidates, within max_buckets, group the numerators by
-    // their residue modulo the product M; the others test what those pass. Missing ones
-    // are the modulus 1, with the single residue 0.
+    // The two that pass the fewest candidates, whose product M is within max_buckets, group
+    // the candidates by residue modulo M; the others test what those pass. Missing ones are
+    // the modulus 1, with the single residue 0.
     for (std::size_t i = 1; i < sieved; ++i) {
         for (std::size_t k = i; k > 0 && sieves_better(sieve[k], sieve[k - 1]); --k) {
             std::swap(sieve[k], sieve[k - 1]);
