@@ -139,6 +139,22 @@ class Options(unittest.TestCase):
                                         b"'scomponi --help'.\n" % argument.encode()), done.stderr)
                 self.assertEqual(done.returncode, 2)
 
+    def test_the_users_bytes_are_written_escaped(self):
+        # An escape sequence, control characters and bytes past ASCII in a refused argument
+        # reach no terminal raw.
+        cases = [(["--\x1b[31m"], b"opzione non riconosciuta: '--\\x1b[31m'"),
+                 (["--a\tb\x7f"], b"opzione non riconosciuta: '--a\\x09b\\x7f'"),
+                 (["x", "x\r\x1b]0;title\x07"], b"operando in piu': 'x\\x0d\\x1b]0;title\\x07'")]
+        if not WINDOWS:
+            cases.append((["--\u00e8"], b"opzione non riconosciuta: '--\\xc3\\xa8'"))
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                done = run(b"", *arguments)
+                self.assertEqual((done.stdout, done.returncode), (b"", 2))
+                self.assertIn(b"scomponi: " + message, done.stderr)
+                if not WINDOWS:
+                    self.assertTrue(all(b == 10 or 32 <= b < 127 for b in done.stderr), done.stderr)
+
     def test_no_wait_ends_with_the_outcome(self):
         for data, status in ((b"3\n1\n-6\n11\n-6\n", 0), (b"3\n1\n0\n1\n1\n", 1), (typed([0, 1, -3, 2]), 1),
                              (typed([-2147483648, 0, -2147483648]), 1), (b"2\n1\nabc\n", 2), (b"", 2)):
@@ -327,7 +343,8 @@ class Operand(unittest.TestCase):
         answered = (DEGREE + b"2\n" + b"".join(b"Inserire il coefficente della x^%d: %d\n" % (e, c)
                                                for e, c in ((2, 1), (1, -3), (0, 2))))
         expected = answered + echo([1, -3, 2]) + HEADING + b"(x-2)(x-1) = 0\n"
-        for arguments in (("x^2 - 3x + 2",), ("--no-wait", "2 - 3*x + x^2 = 0", "--no-w"), ("--", "1x^2+-3x^1+2 = 0")):
+        for arguments in (("x^2 - 3x + 2",), ("--no-wait", "2 - 3*x + x^2 = 0", "--no-w"), ("--", "1x^2+-3x^1+2 = 0"),
+                          ("0x^300 + x^2 - 3x + 1099511627778 - 1099511627776",)):
             with self.subTest(arguments=arguments):
                 done = run(b"this is not read", "--no-wait", *arguments)
                 self.assertEqual((done.stdout, done.returncode), (text_mode(expected), 0))
@@ -346,6 +363,7 @@ class Operand(unittest.TestCase):
                 ("x^2 + ", b"scomponi: polinomio non valido: manca un termine alla posizione 7\n"),
                 ("x^2 y", b"scomponi: polinomio non valido: carattere inatteso alla posizione 5\n"),
                 ("x^20", b"scomponi: il polinomio ha grado 20: il grado deve essere da 1 a 19\n"),
+                ("x^300 + 0x^400", b"scomponi: il polinomio ha grado 300: il grado deve essere da 1 a 19\n"),
                 ("5", b"scomponi: il polinomio ha grado 0: il grado deve essere da 1 a 19\n"),
                 ("3000000000x", b"scomponi: il coefficiente della x^1 supera l'intervallo degli interi a 32 bit con "
                                 b"segno\n")):

@@ -158,6 +158,15 @@ class KeyWait(unittest.TestCase):
                     finally:
                         terminal.close()
 
+    def test_an_escape_sequence_in_an_argument_reaches_the_terminal_escaped(self):
+        terminal = Terminal([BINARY, "--\x1b[31m"], "C.UTF-8")
+        try:
+            self.assertEqual(terminal.finish(), 2)
+            self.assertIn(b"scomponi: opzione non riconosciuta: '--\\x1b[31m'\r\n", terminal.seen)
+            self.assertNotIn(b"\x1b", terminal.seen)
+        finally:
+            terminal.close()
+
 
 if __name__ == "__main__":
     unittest.main()

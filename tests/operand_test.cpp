@@ -50,7 +50,16 @@ TEST(Operand, EveryNotationGivesTheCoefficients) {
         {"2147483647x + 2147483647 - 2147483647 - 2147483647 - 1", {2147483647, -2147483648LL}},
         {"+x", {1, 0}},
         {"0x^2 + x", {1, 0}},
+        // Numbers are decimal whatever their leading zeros, exponents too.
         {"007x", {7, 0}},
+        {"010x + 010", {10, 10}},
+        {"x^02 - x^2 + x^0001", {1, 0}},
+        // Powers above 19 whose terms are 0 or cancel, however large: the degree is that of
+        // the powers left.
+        {"0x^300 + x", {1, 0}},
+        {"x^300 + 2x - x^300", {2, 0}},
+        {"0x^99999999999999999999999999 + x^2", {1, 0, 0}},
+        {"5x^123456789012345678901234567890 - 5x^0123456789012345678901234567890 + x", {1, 0}},
     };
     for (const auto& c : table) {
         const operand_polynomial p = parse_operand(c.operand);
@@ -92,20 +101,74 @@ TEST(Operand, EachFaultHasItsMessageAndWhereItIs) {
         {"7", "scomponi: il polinomio ha grado 0: il grado deve essere da 1 a 19\n"},
         {"x - x", "scomponi: il polinomio ha grado 0: il grado deve essere da 1 a 19\n"},
         {"x^20 + 1", "scomponi: il polinomio ha grado 20: il grado deve essere da 1 a 19\n"},
-        {"x^99999999999", "scomponi: il polinomio ha grado 256 o piu': il grado deve essere da 1 a 19\n"},
-        {"2147483648x + 1",
-         "scomponi: il coefficiente della x^1 supera l'intervallo degli interi a 32 bit con segno\n"},
-        {"x - 2147483647 - 2",
-         "scomponi: il coefficiente della x^0 supera l'intervallo degli interi a 32 bit con segno\n"},
-        {"x + 99999999999999999999",
-         "scomponi: un coefficiente supera l'intervallo degli interi a 32 bit con segno alla "
-         "posizione 5\n"},
+        {"x^99999999999", "scomponi: il polinomio ha grado 99999999999: il grado deve essere da 1 a 19\n"},
+        {"x^300 + 0x^301 - x^299 + x^299", "scomponi: il polinomio ha grado 300: il grado deve essere da 1 a 19\n"},
+        {"x^123456789012345678901", "scomponi: il polinomio ha un grado di 21 cifre: il grado deve essere da 1 a 19\n"},
+        {"x^0000000000000000000000000000021", "scomponi: il polinomio ha grado 21: il grado deve essere da 1 a 19\n"},
     };
     for (const auto& c : table) {
         const operand_polynomial p = parse_operand(c.operand);
         EXPECT_NE(p.error, operand_error::none) << c.operand;
         EXPECT_EQ(described(p), c.message + hint) << c.operand;
     }
+}
+
+// Each coefficient is judged once its terms are collected, exactly: the 32-bit range on both
+// sides, terms past it that cancel, and the limits of the exact sums.
+TEST(Operand, CoefficientsAreJudgedOnceCollected) {
+    const std::string hint = "Per maggiori informazioni usare 'scomponi --help'.\n";
+    const std::string range = " supera l'intervallo degli interi a 32 bit con segno\n";
+    const std::string nines(38, '9');
+    const struct {
+        std::string operand;
+        coefficients expected; // empty: refused with `message`
+        std::string message = "";
+    } table[] = {
+        {"2147483647x - 2147483648", {2147483647, -2147483648LL}},
+        {"-2147483648x^2 + 2147483647x", {-2147483648LL, 2147483647, 0}},
+        {"2147483648x + 1", {}, "scomponi: il coefficiente della x^1" + range},
+        {"x - 2147483649", {}, "scomponi: il coefficiente della x^0" + range},
+        {"x - 2147483647 - 2", {}, "scomponi: il coefficiente della x^0" + range},
+        {"-2147483649x^3 + x", {}, "scomponi: il coefficiente della x^3" + range},
+        {"x + 1099511627776", {}, "scomponi: il coefficiente della x^0" + range},
+        {"1099511627776x^2 - 1099511627776x^2 + x", {1, 0}},
+        {"x^2 + 1099511627777 - 1099511627776", {1, 0, 1}},
+        {"x^2 - 1099511627777x + 1099511627776x", {1, -1, 0}},
+        {"x + 99999999999999999999", {}, "scomponi: il coefficiente della x^0" + range},
+        // The highest power out of range is the one named.
+        {"4294967296x^2 + 4294967296x + 4294967296", {}, "scomponi: il coefficiente della x^2" + range},
+        // The exact sums: 38 digits a number, and a sum below 10^38.
+        {"x + " + nines + " - " + nines, {1, 0}},
+        {"x + " + nines + "0", {}, "scomponi: un numero ha piu' di 38 cifre alla posizione 5\n"},
+        {"x + 000" + nines + " - " + nines, {1, 0}},
+        {"x + " + nines + " + 1",
+         {},
+         "scomponi: la somma dei termini della x^0 supera le 38 cifre alla posizione 46\n"},
+        {"x - " + nines + "x^40 - 1x^40",
+         {},
+         "scomponi: la somma dei termini della x^40 supera le 38 cifre alla posizione 50\n"},
+        {"x - " + nines + "x^1234567890123456789 - x^1234567890123456789",
+         {},
+         "scomponi: la somma dei termini di una potenza oltre la x^19 supera le 38 cifre alla posizione 67\n"},
+    };
+    for (const auto& c : table) {
+        const operand_polynomial p = parse_operand(c.operand);
+        if (c.expected.empty()) {
+            EXPECT_EQ(described(p), c.message + hint) << c.operand;
+        } else {
+            EXPECT_EQ(p.error, operand_error::none) << c.operand << described(p);
+            EXPECT_EQ(read_back(p), c.expected) << c.operand;
+        }
+    }
+    // Powers above 19 are kept up to a limit of different ones, each summed.
+    std::string many;
+    for (int power = 20; power < 20 + static_cast<int>(highest_powers_kept); ++power) {
+        many += "+x^" + std::to_string(power) + "-x^" + std::to_string(power);
+    }
+    EXPECT_EQ(read_back(parse_operand(many + "+x")), (coefficients{1, 0}));
+    EXPECT_EQ(described(parse_operand(many + "+x^999 + x")),
+              "scomponi: il polinomio ha piu' di 64 potenze diverse oltre la x^19 alla posizione " +
+                  std::to_string(many.size() + 2) + "\n" + hint);
 }
 
 // What a person sees on a terminal who types the answers: each prompt, then the line typed.
@@ -120,13 +183,9 @@ std::string typed_on_a_terminal(const std::string& input) {
 }
 
 std::string from_the_operand(const std::string& operand) {
-    const operand_polynomial p = parse_operand(operand);
-    std::string answers = std::to_string(p.degree) + "\n";
-    for (std::int64_t i = 0; i <= p.degree; ++i) {
-        answers += std::to_string(p.coefficients[static_cast<std::size_t>(i)]) + "\n";
-    }
+    const typed_answers answers = answers_for(parse_operand(operand));
     testing::fake_terminal terminal;
-    memory_input memory{answers};
+    memory_input memory{answers.view()};
     console con = terminal.make();
     con.input = memory_source(memory);
     con.echo_answers = true;

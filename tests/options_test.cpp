@@ -100,6 +100,41 @@ TEST(CommandLine, EachRefusalSaysWhatAndPointsToTheHelp) {
     }
 }
 
+std::string escaped_output;
+void collect(std::string_view piece) {
+    escaped_output += piece;
+}
+
+// The user's bytes reach no terminal raw: what is outside printable ASCII is written "\xHH",
+// the program's own texts as they are.
+TEST(CommandLine, TheUsersBytesAreWrittenEscaped) {
+    const std::string hint = "Per maggiori informazioni usare 'scomponi --help'.\n";
+    const struct {
+        std::vector<const char*> arguments;
+        std::string text;
+    } table[] = {
+        {{"--\x1b[31m"}, "scomponi: opzione non riconosciuta: '--\\x1b[31m'\n"},
+        {{"--a\tb\x7f\x80\xff~ "}, "scomponi: opzione non riconosciuta: '--a\\x09b\\x7f\\x80\\xff~ '\n"},
+        {{"--\xc3\xa8"}, "scomponi: opzione non riconosciuta: '--\\xc3\\xa8'\n"},
+        {{"--\\"}, "scomponi: opzione non riconosciuta: '--\\'\n"},
+        {{"x", "x\r\n"},
+         "scomponi: operando in piu': 'x\\x0d\\x0a' (il polinomio e' un solo argomento: racchiuderlo fra "
+         "virgolette)\n"},
+        {{"--\x01"}, "scomponi: opzione non riconosciuta: '--\\x01'\n"},
+    };
+    for (const auto& c : table) {
+        std::vector<const char*> argv = {"scomponi"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        escaped_output.clear();
+        write_error_lines(describe_refusal(parse_command_line(static_cast<int>(argv.size()), argv.data())), collect);
+        EXPECT_EQ(escaped_output, c.text + hint) << c.arguments.back();
+    }
+    // "--r" is ambiguous: the options it names are the program's, the argument the user's.
+    std::vector<const char*> argv = {"scomponi", "--r"};
+    const error_lines lines = describe_refusal(parse_command_line(2, argv.data()));
+    EXPECT_EQ(lines.from_user, 2u);
+}
+
 TEST(CommandLine, TheUsageNamesEveryOptionAndTheBuildsComplete) {
     for (const std::string_view option : long_options) {
         EXPECT_NE(usage_text().find(option), std::string_view::npos) << option;

@@ -88,17 +88,21 @@ error_lines describe_refusal(const command_line& line) {
     auto add = [&lines](std::string_view piece) {
         lines.pieces[lines.count++] = piece;
     };
+    auto add_argument = [&lines, &line] {
+        lines.from_user |= std::uint32_t{1} << lines.count;
+        lines.pieces[lines.count++] = line.argument;
+    };
     switch (line.error) {
     case line_error::none:
         return lines;
     case line_error::unrecognised:
         add("scomponi: opzione non riconosciuta: '");
-        add(line.argument);
+        add_argument();
         add("'\n");
         break;
     case line_error::ambiguous:
         add("scomponi: l'opzione '");
-        add(line.argument);
+        add_argument();
         add("' e' ambigua; possibilita':");
         for (std::size_t i = 0; i < long_options.size(); ++i) {
             if ((line.candidates & (1u << i)) != 0 && lines.count + 4 < lines.pieces.size()) {
@@ -116,12 +120,38 @@ error_lines describe_refusal(const command_line& line) {
         break;
     case line_error::extra_operand:
         add("scomponi: operando in piu': '");
-        add(line.argument);
+        add_argument();
         add("' (il polinomio e' un solo argomento: racchiuderlo fra virgolette)\n");
         break;
     }
     add(help_hint);
     return lines;
+}
+
+void write_error_lines(const error_lines& lines, void (*write)(std::string_view)) {
+    constexpr char hex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < lines.count; ++i) {
+        std::string_view piece = lines.pieces[i];
+        if ((lines.from_user & (std::uint32_t{1} << i)) == 0) {
+            write(piece);
+            continue;
+        }
+        while (!piece.empty()) {
+            std::size_t printable = 0;
+            while (printable < piece.size() && piece[printable] >= ' ' && piece[printable] <= '~') {
+                ++printable;
+            }
+            if (printable > 0) {
+                write(piece.substr(0, printable));
+                piece.remove_prefix(printable);
+                continue;
+            }
+            const auto byte = static_cast<unsigned char>(piece[0]);
+            const char escaped[4] = {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+            write(std::string_view(escaped, 4));
+            piece.remove_prefix(1);
+        }
+    }
 }
 
 namespace {
@@ -153,20 +183,51 @@ struct operand_reader {
         return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
     }
     bool take_x() { return take('x') || take('X'); }
-    // A decimal number, kept to at most `limit` (a larger one reads as limit + 1).
-    std::int64_t number(std::int64_t limit) {
+    // The digits of a decimal number, its leading zeros left out ("0" for zero).
+    std::string_view digits() {
         skip_spaces();
-        std::int64_t value = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            value = value > limit ? value : value * 10 + (text[pos] - '0');
+        while (pos + 1 < text.size() && text[pos] == '0' && text[pos + 1] >= '0' && text[pos + 1] <= '9') {
             ++pos;
         }
-        return value > limit ? limit + 1 : value;
+        const std::size_t start = pos;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            ++pos;
+        }
+        return text.substr(start, pos - start);
     }
     std::size_t column() const { return pos + 1; }
 };
 
-constexpr std::int64_t int32_range = std::int64_t{1} << 31;
+// Exact sums of coefficients: every number written has at most operand_digits digits, and
+// every sum stays below 10^operand_digits in magnitude, so that no addition can overflow.
+__extension__ typedef __int128 exact_sum;
+
+constexpr exact_sum ten_to_the_digits() {
+    exact_sum value = 1;
+    for (std::size_t i = 0; i < operand_digits; ++i) {
+        value *= 10;
+    }
+    return value;
+}
+constexpr exact_sum sum_limit = ten_to_the_digits();
+
+constexpr exact_sum value_of(std::string_view digits) {
+    exact_sum value = 0;
+    for (const char c : digits) {
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// A power above 19, as the digits of its exponent, and the sum of its terms.
+struct high_power {
+    std::string_view exponent;
+    exact_sum sum = 0;
+};
+
+bool higher(std::string_view a, std::string_view b) {
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
+}
 
 } // namespace
 
@@ -178,11 +239,11 @@ operand_polynomial parse_operand(std::string_view text) {
         result.position = in.column();
         return result;
     };
-    // The sum of each power's terms, exact: a coefficient or a sum past 2^40 in magnitude is
-    // refused as it is read (no sum of such terms can come back within 32 bits but by
-    // cancelling terms that are themselves out of range).
-    std::array<std::int64_t, highest_power_read + 1> sums{};
-    constexpr std::int64_t coefficient_limit = std::int64_t{1} << 40;
+    // The sum of each power's terms, exact, so that the degree is the highest power whose
+    // terms do not cancel and a coefficient is judged once its terms are collected.
+    std::array<exact_sum, 20> sums{};
+    std::array<high_power, highest_powers_kept> high{};
+    std::size_t high_count = 0;
     bool first = true;
     if (in.at_end()) {
         return fail(operand_error::empty);
@@ -211,32 +272,27 @@ operand_polynomial parse_operand(std::string_view text) {
             in.take('+');
         }
         first = false;
-        std::int64_t coefficient = 1;
+        const std::size_t term_start = in.pos;
+        exact_sum coefficient = 1;
         const bool has_number = in.at_digit();
         if (has_number) {
             const std::size_t start = in.pos;
-            coefficient = in.number(coefficient_limit);
-            if (coefficient > coefficient_limit) {
+            const std::string_view digits = in.digits();
+            if (digits.size() > operand_digits) {
                 in.pos = start;
-                result.degree = -1; // the power is not known yet: said as a coefficient alone
-                return fail(operand_error::coefficient_range);
+                return fail(operand_error::number_too_long);
             }
+            coefficient = value_of(digits);
         }
         const bool star = has_number && in.take('*');
-        std::int64_t power = 0;
+        std::string_view exponent = "0";
         if (in.take_x()) {
-            power = 1;
+            exponent = "1";
             if (in.take('^')) {
                 if (!in.at_digit()) {
                     return fail(operand_error::missing_exponent);
                 }
-                const std::size_t start = in.pos;
-                power = in.number(highest_power_read);
-                if (power > highest_power_read) {
-                    in.pos = start;
-                    result.degree = power;
-                    return fail(operand_error::degree_too_high);
-                }
+                exponent = in.digits();
             }
         } else if (star) {
             in.skip_spaces();
@@ -247,33 +303,55 @@ operand_polynomial parse_operand(std::string_view text) {
                             ? operand_error::missing_term
                             : operand_error::unexpected);
         }
-        sums[static_cast<std::size_t>(power)] += sign * coefficient;
-        if (sums[static_cast<std::size_t>(power)] > coefficient_limit ||
-            sums[static_cast<std::size_t>(power)] < -coefficient_limit) {
-            result.degree = power;
-            return fail(operand_error::coefficient_range);
+        exact_sum* sum = nullptr;
+        if (exponent.size() <= 2 && value_of(exponent) < 20) {
+            sum = &sums[static_cast<std::size_t>(value_of(exponent))];
+        } else {
+            std::size_t i = 0;
+            while (i < high_count && high[i].exponent != exponent) {
+                ++i;
+            }
+            if (i == high.size()) {
+                in.pos = term_start;
+                return fail(operand_error::too_many_high_powers);
+            }
+            high_count += i == high_count ? 1 : 0;
+            high[i].exponent = exponent;
+            sum = &high[i].sum;
+        }
+        *sum += sign * coefficient;
+        if (*sum >= sum_limit || *sum <= -sum_limit) {
+            in.pos = term_start;
+            result.degree = exponent.size() <= 18 ? static_cast<std::int64_t>(value_of(exponent)) : -1;
+            return fail(operand_error::sum_too_long);
         }
         if (in.at_end()) {
             break;
         }
     }
-    std::int64_t degree = highest_power_read;
+    result.position = 0;
+    for (std::size_t i = 0; i < high_count; ++i) {
+        if (high[i].sum != 0 && (result.high_degree.empty() || higher(high[i].exponent, result.high_degree))) {
+            result.high_degree = high[i].exponent;
+        }
+    }
+    if (!result.high_degree.empty()) {
+        result.error = operand_error::degree_too_high;
+        result.degree = result.high_degree.size() <= 18 ? static_cast<std::int64_t>(value_of(result.high_degree)) : -1;
+        return result;
+    }
+    std::int64_t degree = 19;
     while (degree > 0 && sums[static_cast<std::size_t>(degree)] == 0) {
         --degree;
     }
     result.degree = degree;
-    result.position = 0;
     if (degree == 0) {
         result.error = operand_error::degree_zero;
         return result;
     }
-    if (degree > 19) {
-        result.error = operand_error::degree_too_high;
-        return result;
-    }
     for (std::int64_t power = degree; power >= 0; --power) {
-        const std::int64_t sum = sums[static_cast<std::size_t>(power)];
-        if (sum < -int32_range || sum >= int32_range) {
+        const exact_sum sum = sums[static_cast<std::size_t>(power)];
+        if (sum < INT32_MIN || sum > INT32_MAX) {
             result.error = operand_error::coefficient_range;
             result.degree = power;
             return result;
@@ -281,6 +359,20 @@ operand_polynomial parse_operand(std::string_view text) {
         result.coefficients[static_cast<std::size_t>(degree - power)] = static_cast<std::int32_t>(sum);
     }
     return result;
+}
+
+typed_answers answers_for(const operand_polynomial& polynomial) {
+    typed_answers answers;
+    char* next = answers.bytes.data();
+    char* const end = answers.bytes.data() + answers.bytes.size();
+    next = std::to_chars(next, end, polynomial.degree).ptr;
+    *next++ = '\n';
+    for (std::int64_t i = 0; i <= polynomial.degree; ++i) {
+        next = std::to_chars(next, end, polynomial.coefficients[static_cast<std::size_t>(i)]).ptr;
+        *next++ = '\n';
+    }
+    answers.size = static_cast<std::size_t>(next - answers.bytes.data());
+    return answers;
 }
 
 error_lines describe_operand_error(const operand_polynomial& polynomial, std::array<char, 64>& numbers) {
@@ -329,20 +421,40 @@ error_lines describe_operand_error(const operand_polynomial& polynomial, std::ar
         add("scomponi: il polinomio ha grado 0: il grado deve essere da 1 a 19\n");
         break;
     case operand_error::degree_too_high:
-        add("scomponi: il polinomio ha grado ");
-        add_number(polynomial.degree);
-        add(polynomial.degree > highest_power_read ? " o piu'" : "");
+        add("scomponi: il polinomio ha ");
+        if (polynomial.high_degree.size() <= 20) {
+            add("grado ");
+            add(polynomial.high_degree);
+        } else {
+            add("un grado di ");
+            add_number(static_cast<std::int64_t>(polynomial.high_degree.size()));
+            add(" cifre");
+        }
         add(": il grado deve essere da 1 a 19\n");
         break;
     case operand_error::coefficient_range:
-        if (polynomial.degree < 0) {
-            add("scomponi: un coefficiente supera l'intervallo degli interi a 32 bit con segno");
-            at_position();
-        } else {
-            add("scomponi: il coefficiente della x^");
+        add("scomponi: il coefficiente della x^");
+        add_number(polynomial.degree);
+        add(" supera l'intervallo degli interi a 32 bit con segno\n");
+        break;
+    case operand_error::number_too_long:
+        add("scomponi: un numero ha piu' di 38 cifre");
+        at_position();
+        break;
+    case operand_error::sum_too_long:
+        add("scomponi: la somma dei termini ");
+        if (polynomial.degree >= 0) {
+            add("della x^");
             add_number(polynomial.degree);
-            add(" supera l'intervallo degli interi a 32 bit con segno\n");
+        } else {
+            add("di una potenza oltre la x^19");
         }
+        add(" supera le 38 cifre");
+        at_position();
+        break;
+    case operand_error::too_many_high_powers:
+        add("scomponi: il polinomio ha piu' di 64 potenze diverse oltre la x^19");
+        at_position();
         break;
     }
     add(help_hint);
