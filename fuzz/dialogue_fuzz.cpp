@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "irreducible/irreducible_factors.hpp"
 #include "options/options.hpp"
@@ -150,14 +151,33 @@ void check_complete(std::string_view input, bool rational, bool ruffini, const s
 
 } // namespace
 
+// Writes nothing outside printable ASCII and line feeds (the user's bytes escaped), and ends
+// in a line feed.
+std::string written_lines;
+void collect(std::string_view piece) {
+    written_lines += piece;
+}
+bool printable_lines(const scomponi::error_lines& lines) {
+    written_lines.clear();
+    scomponi::write_error_lines(lines, collect);
+    for (const char c : written_lines) {
+        if ((c < ' ' || c > '~') && c != '\n') {
+            return false;
+        }
+    }
+    return lines.count > 0 && written_lines.ends_with('\n');
+}
+
 // The same bytes as a polynomial on the command line: read or refused with a message, and when
 // read, a polynomial the dialogue takes (degree 1 to 19, its leading coefficient not 0) that
-// reads back the same from the notation of its own echo.
+// reads back the same from the notation of its own echo; then the whole dialogue on the
+// answers made from it, as the program makes them: the transcript of typing those answers,
+// and right in its mathematics.
 void check_operand(std::string_view input) {
     const scomponi::operand_polynomial p = scomponi::parse_operand(input);
     std::array<char, 64> numbers;
     if (p.error != scomponi::operand_error::none) {
-        if (scomponi::describe_operand_error(p, numbers).count == 0) {
+        if (!printable_lines(scomponi::describe_operand_error(p, numbers))) {
             std::abort();
         }
         return;
@@ -175,11 +195,57 @@ void check_operand(std::string_view input) {
         again.coefficients != p.coefficients) {
         std::abort();
     }
+    const scomponi::typed_answers answers = scomponi::answers_for(p);
+    const scomponi::dialogue_settings settings{true, false, false, false};
+    scomponi::testing::fake_terminal from_operand;
+    scomponi::memory_input memory{answers.view()};
+    scomponi::console con = from_operand.make();
+    con.input = scomponi::memory_source(memory);
+    con.echo_answers = true;
+    scomponi::run_dialogue(con, settings);
+    scomponi::testing::fake_terminal typed;
+    typed.input = std::string(answers.view());
+    typed.chunk = 0;
+    typed.echo_typed = true;
+    scomponi::console typed_con = typed.make();
+    scomponi::run_dialogue(typed_con, settings);
+    if (from_operand.output != typed.output || from_operand.key_waits != 1) {
+        std::abort();
+    }
+    checked_run(answers.view(), false, false);
+}
+
+// The same bytes as a command line, split into arguments at each line feed: read as getopt_long
+// would, and a refusal written with every byte of the user's printable.
+void check_command_line(std::string_view input) {
+    std::string copy(input);
+    std::vector<const char*> argv = {"scomponi"};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= copy.size(); ++i) {
+        if (i == copy.size() || copy[i] == '\n' || copy[i] == '\0') {
+            if (i < copy.size()) {
+                copy[i] = '\0';
+            }
+            argv.push_back(copy.c_str() + start);
+            start = i + 1;
+        }
+    }
+    const scomponi::command_line line = scomponi::parse_command_line(static_cast<int>(argv.size()), argv.data());
+    if ((line.action == scomponi::command::refused) != (line.error != scomponi::line_error::none)) {
+        std::abort();
+    }
+    if (line.action == scomponi::command::refused && !printable_lines(scomponi::describe_refusal(line))) {
+        std::abort();
+    }
+    if (line.action == scomponi::command::dialogue && line.has_operand) {
+        check_operand(line.operand);
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     check_operand(input);
+    check_command_line(input);
     for (const bool rational : {false, true}) {
         for (const bool ruffini : {false, true}) {
             const std::string output = checked_run(input, rational, ruffini);
