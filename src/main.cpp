@@ -38,7 +38,7 @@ int print(std::string_view text, std::string_view more = {}) {
 }
 
 int refuse(const error_lines& lines) {
-    write_error_lines(lines, write_standard_error);
+    write_error_lines(lines, write_standard_error_text);
     return 2;
 }
 

@@ -87,10 +87,10 @@ TEST(CommandLine, EachRefusalSaysWhatAndPointsToTheHelp) {
         std::string text;
     } table[] = {
         {{"--bogus"}, "scomponi: opzione non riconosciuta: '--bogus'\n"},
-        {{"--r"}, "scomponi: l'opzione '--r' e' ambigua; possibilita': '--rational' '--ruffini'\n"},
+        {{"--r"}, "scomponi: l'opzione '--r' \xE8 ambigua; possibilit\xE0: '--rational' '--ruffini'\n"},
         {{"--no-wait=yes"}, "scomponi: l'opzione '--no-wait' non accetta argomenti\n"},
         {{"x+1", "x-1"},
-         "scomponi: operando in piu': 'x-1' (il polinomio e' un solo argomento: racchiuderlo fra "
+         "scomponi: operando in pi\xF9: 'x-1' (il polinomio \xE8 un solo argomento: racchiuderlo fra "
          "virgolette)\n"},
     };
     for (const auto& c : table) {
@@ -118,7 +118,7 @@ TEST(CommandLine, TheUsersBytesAreWrittenEscaped) {
         {{"--\xc3\xa8"}, "scomponi: opzione non riconosciuta: '--\\xc3\\xa8'\n"},
         {{"--\\"}, "scomponi: opzione non riconosciuta: '--\\'\n"},
         {{"x", "x\r\n"},
-         "scomponi: operando in piu': 'x\\x0d\\x0a' (il polinomio e' un solo argomento: racchiuderlo fra "
+         "scomponi: operando in pi\xF9: 'x\\x0d\\x0a' (il polinomio \xE8 un solo argomento: racchiuderlo fra "
          "virgolette)\n"},
         {{"--\x01"}, "scomponi: opzione non riconosciuta: '--\\x01'\n"},
     };

@@ -21,7 +21,12 @@ struct system_message {
 };
 system_message describe_system_error(int code);
 
-// Standard error, unbuffered; a failure to write there is not reported anywhere.
+// Standard error, unbuffered; a failure to write there is not reported anywhere. The bytes
+// go as they are (a path, the system's own words).
 void write_standard_error(std::string_view text);
+// A text of the program's (Latin-1, like the dialogue's) on standard error, in the locale's
+// character set as every output's texts: UTF-8 where the locale is, wide characters on a
+// Windows console.
+void write_standard_error_text(std::string_view text);
 
 } // namespace scomponi

@@ -230,6 +230,21 @@ void write_standard_error(std::string_view text) {
     }
 }
 
+void write_standard_error_text(std::string_view text) {
+    if (!locale_is_utf8()) {
+        write_standard_error(text);
+        return;
+    }
+    std::array<unsigned char, 2 * 256> converted{};
+    while (!text.empty()) {
+        const std::size_t piece = std::min<std::size_t>(text.size(), 256);
+        const std::size_t n =
+            latin1_to_utf8(reinterpret_cast<const unsigned char*>(text.data()), piece, converted.data());
+        write_standard_error(std::string_view(reinterpret_cast<const char*>(converted.data()), n));
+        text.remove_prefix(piece);
+    }
+}
+
 console make_standard_console() {
     // The texts in the locale's character set on every output, a terminal, a pipe or a file:
     // numbers never meet the locale.

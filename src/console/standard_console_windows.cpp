@@ -149,6 +149,26 @@ void write_standard_error(std::string_view text) {
     }
 }
 
+void write_standard_error_text(std::string_view text) {
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (!GetConsoleMode(err, &mode)) {
+        write_standard_error(text); // a file or a pipe: Latin-1, as standard output there
+        return;
+    }
+    std::array<char16_t, 2 * 512> wide{};
+    while (!text.empty()) {
+        const std::size_t piece = text.size() < 512 ? text.size() : 512;
+        const std::size_t n =
+            windows_console_output(reinterpret_cast<const unsigned char*>(text.data()), piece, wide.data());
+        DWORD put = 0;
+        if (!WriteConsoleW(err, reinterpret_cast<const wchar_t*>(wide.data()), static_cast<DWORD>(n), &put, nullptr)) {
+            return; // nowhere left to say it
+        }
+        text.remove_prefix(piece);
+    }
+}
+
 console make_standard_console() {
     DWORD mode = 0;
     const bool on_console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != FALSE;

@@ -103,7 +103,7 @@ error_lines describe_refusal(const command_line& line) {
     case line_error::ambiguous:
         add("scomponi: l'opzione '");
         add_argument();
-        add("' e' ambigua; possibilita':");
+        add("' \xE8 ambigua; possibilit\xE0:");
         for (std::size_t i = 0; i < long_options.size(); ++i) {
             if ((line.candidates & (1u << i)) != 0 && lines.count + 4 < lines.pieces.size()) {
                 add(" '");
@@ -119,9 +119,9 @@ error_lines describe_refusal(const command_line& line) {
         add("' non accetta argomenti\n");
         break;
     case line_error::extra_operand:
-        add("scomponi: operando in piu': '");
+        add("scomponi: operando in pi\xF9: '");
         add_argument();
-        add("' (il polinomio e' un solo argomento: racchiuderlo fra virgolette)\n");
+        add("' (il polinomio \xE8 un solo argomento: racchiuderlo fra virgolette)\n");
         break;
     }
     add(help_hint);
@@ -154,227 +154,6 @@ void write_error_lines(const error_lines& lines, void (*write)(std::string_view)
     }
 }
 
-namespace {
-
-// The operand's reader: one token at a time, spaces skipped before each.
-struct operand_reader {
-    std::string_view text;
-    std::size_t pos = 0;
-
-    void skip_spaces() {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
-            ++pos;
-        }
-    }
-    bool at_end() {
-        skip_spaces();
-        return pos == text.size();
-    }
-    bool take(char c) {
-        skip_spaces();
-        if (pos < text.size() && text[pos] == c) {
-            ++pos;
-            return true;
-        }
-        return false;
-    }
-    bool at_digit() {
-        skip_spaces();
-        return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
-    }
-    bool take_x() { return take('x') || take('X'); }
-    // The digits of a decimal number, its leading zeros left out ("0" for zero).
-    std::string_view digits() {
-        skip_spaces();
-        while (pos + 1 < text.size() && text[pos] == '0' && text[pos + 1] >= '0' && text[pos + 1] <= '9') {
-            ++pos;
-        }
-        const std::size_t start = pos;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            ++pos;
-        }
-        return text.substr(start, pos - start);
-    }
-    std::size_t column() const { return pos + 1; }
-};
-
-// Exact sums of coefficients: every number written has at most operand_digits digits, and
-// every sum stays below 10^operand_digits in magnitude, so that no addition can overflow.
-__extension__ typedef __int128 exact_sum;
-
-constexpr exact_sum ten_to_the_digits() {
-    exact_sum value = 1;
-    for (std::size_t i = 0; i < operand_digits; ++i) {
-        value *= 10;
-    }
-    return value;
-}
-constexpr exact_sum sum_limit = ten_to_the_digits();
-
-constexpr exact_sum value_of(std::string_view digits) {
-    exact_sum value = 0;
-    for (const char c : digits) {
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// A power above 19, as the digits of its exponent, and the sum of its terms.
-struct high_power {
-    std::string_view exponent;
-    exact_sum sum = 0;
-};
-
-bool higher(std::string_view a, std::string_view b) {
-    return a.size() != b.size() ? a.size() > b.size() : a > b;
-}
-
-} // namespace
-
-operand_polynomial parse_operand(std::string_view text) {
-    operand_polynomial result;
-    operand_reader in{text};
-    auto fail = [&](operand_error error) {
-        result.error = error;
-        result.position = in.column();
-        return result;
-    };
-    // The sum of each power's terms, exact, so that the degree is the highest power whose
-    // terms do not cancel and a coefficient is judged once its terms are collected.
-    std::array<exact_sum, 20> sums{};
-    std::array<high_power, highest_powers_kept> high{};
-    std::size_t high_count = 0;
-    bool first = true;
-    if (in.at_end()) {
-        return fail(operand_error::empty);
-    }
-    for (;;) {
-        std::int64_t sign = 1;
-        if (!first) {
-            if (in.take('=')) {
-                if (!in.take('0') || !in.at_end()) {
-                    return fail(operand_error::not_equal_to_zero);
-                }
-                break;
-            }
-            if (in.take('+')) {
-            } else if (in.take('-')) {
-                sign = -1;
-            } else {
-                in.skip_spaces();
-                return fail(operand_error::unexpected);
-            }
-        }
-        // The term's own sign: "+-6" as the echo writes it, "-x" first.
-        if (in.take('-')) {
-            sign = -sign;
-        } else {
-            in.take('+');
-        }
-        first = false;
-        const std::size_t term_start = in.pos;
-        exact_sum coefficient = 1;
-        const bool has_number = in.at_digit();
-        if (has_number) {
-            const std::size_t start = in.pos;
-            const std::string_view digits = in.digits();
-            if (digits.size() > operand_digits) {
-                in.pos = start;
-                return fail(operand_error::number_too_long);
-            }
-            coefficient = value_of(digits);
-        }
-        const bool star = has_number && in.take('*');
-        std::string_view exponent = "0";
-        if (in.take_x()) {
-            exponent = "1";
-            if (in.take('^')) {
-                if (!in.at_digit()) {
-                    return fail(operand_error::missing_exponent);
-                }
-                exponent = in.digits();
-            }
-        } else if (star) {
-            in.skip_spaces();
-            return fail(operand_error::star_without_x);
-        } else if (!has_number) {
-            in.skip_spaces();
-            return fail(in.pos == text.size() || text[in.pos] == '+' || text[in.pos] == '-' || text[in.pos] == '='
-                            ? operand_error::missing_term
-                            : operand_error::unexpected);
-        }
-        exact_sum* sum = nullptr;
-        if (exponent.size() <= 2 && value_of(exponent) < 20) {
-            sum = &sums[static_cast<std::size_t>(value_of(exponent))];
-        } else {
-            std::size_t i = 0;
-            while (i < high_count && high[i].exponent != exponent) {
-                ++i;
-            }
-            if (i == high.size()) {
-                in.pos = term_start;
-                return fail(operand_error::too_many_high_powers);
-            }
-            high_count += i == high_count ? 1 : 0;
-            high[i].exponent = exponent;
-            sum = &high[i].sum;
-        }
-        *sum += sign * coefficient;
-        if (*sum >= sum_limit || *sum <= -sum_limit) {
-            in.pos = term_start;
-            result.degree = exponent.size() <= 18 ? static_cast<std::int64_t>(value_of(exponent)) : -1;
-            return fail(operand_error::sum_too_long);
-        }
-        if (in.at_end()) {
-            break;
-        }
-    }
-    result.position = 0;
-    for (std::size_t i = 0; i < high_count; ++i) {
-        if (high[i].sum != 0 && (result.high_degree.empty() || higher(high[i].exponent, result.high_degree))) {
-            result.high_degree = high[i].exponent;
-        }
-    }
-    if (!result.high_degree.empty()) {
-        result.error = operand_error::degree_too_high;
-        result.degree = result.high_degree.size() <= 18 ? static_cast<std::int64_t>(value_of(result.high_degree)) : -1;
-        return result;
-    }
-    std::int64_t degree = 19;
-    while (degree > 0 && sums[static_cast<std::size_t>(degree)] == 0) {
-        --degree;
-    }
-    result.degree = degree;
-    if (degree == 0) {
-        result.error = operand_error::degree_zero;
-        return result;
-    }
-    for (std::int64_t power = degree; power >= 0; --power) {
-        const exact_sum sum = sums[static_cast<std::size_t>(power)];
-        if (sum < INT32_MIN || sum > INT32_MAX) {
-            result.error = operand_error::coefficient_range;
-            result.degree = power;
-            return result;
-        }
-        result.coefficients[static_cast<std::size_t>(degree - power)] = static_cast<std::int32_t>(sum);
-    }
-    return result;
-}
-
-typed_answers answers_for(const operand_polynomial& polynomial) {
-    typed_answers answers;
-    char* next = answers.bytes.data();
-    char* const end = answers.bytes.data() + answers.bytes.size();
-    next = std::to_chars(next, end, polynomial.degree).ptr;
-    *next++ = '\n';
-    for (std::int64_t i = 0; i <= polynomial.degree; ++i) {
-        next = std::to_chars(next, end, polynomial.coefficients[static_cast<std::size_t>(i)]).ptr;
-        *next++ = '\n';
-    }
-    answers.size = static_cast<std::size_t>(next - answers.bytes.data());
-    return answers;
-}
-
 error_lines describe_operand_error(const operand_polynomial& polynomial, std::array<char, 64>& numbers) {
     error_lines lines;
     auto add = [&lines](std::string_view piece) {
@@ -386,77 +165,170 @@ error_lines describe_operand_error(const operand_polynomial& polynomial, std::ar
         next = std::to_chars(next, numbers.data() + numbers.size(), value).ptr;
         add(std::string_view(start, static_cast<std::size_t>(next - start)));
     };
-    auto at_position = [&] {
+    // The sign or the letter of the message, quoted, from the ASCII ones the reader names.
+    auto add_quoted = [&](char c) {
+        char* const start = next;
+        *next++ = '\'';
+        *next++ = c;
+        *next++ = '\'';
+        add(std::string_view(start, 3));
+    };
+    auto at_position = [&](std::size_t position = 0) {
         add(" alla posizione ");
-        add_number(static_cast<std::int64_t>(polynomial.position));
-        add("\n");
+        add_number(static_cast<std::int64_t>(position != 0 ? position : polynomial.position));
+    };
+    auto invalid = [&](std::string_view what) {
+        add("scomponi: polinomio non valido: ");
+        add(what);
     };
     switch (polynomial.error) {
     case operand_error::none:
         return lines;
     case operand_error::empty:
-        add("scomponi: polinomio non valido: nessun termine\n");
+        invalid("nessun termine");
         break;
     case operand_error::unexpected:
-        add("scomponi: polinomio non valido: carattere inatteso");
+        invalid("carattere inatteso");
         at_position();
         break;
     case operand_error::missing_term:
-        add("scomponi: polinomio non valido: manca un termine");
+        invalid("manca un termine dopo ");
+        add_quoted(polynomial.sign);
+        at_position();
+        break;
+    case operand_error::nothing_before_equals:
+        invalid("manca il primo membro prima di '='");
+        at_position();
+        break;
+    case operand_error::missing_factor:
+        invalid("manca un fattore dopo ");
+        add_quoted(polynomial.sign);
+        at_position();
+        break;
+    case operand_error::missing_caret:
+        invalid("manca '^' fra ");
+        add_quoted(polynomial.sign);
+        add(" e '");
+        add(polynomial.detail.substr(0, 20));
+        add(polynomial.detail.size() > 20 ? "...'" : "'");
+        at_position();
+        if (polynomial.detail.size() <= 20) {
+            add(": forse ");
+            add(std::string_view(&polynomial.sign, 1));
+            add("^");
+            add(polynomial.detail);
+            add("?");
+        }
+        break;
+    case operand_error::number_after:
+        invalid("manca un segno o '*' prima del numero");
+        at_position();
+        break;
+    case operand_error::other_letter:
+        invalid("la variabile \xE8 x, non ");
+        add_quoted(polynomial.detail.empty() ? '?' : polynomial.detail[0]);
         at_position();
         break;
     case operand_error::missing_exponent:
-        add("scomponi: polinomio non valido: manca l'esponente dopo '^'");
+        invalid("manca l'esponente dopo '^'");
         at_position();
         break;
-    case operand_error::star_without_x:
-        add("scomponi: polinomio non valido: manca la x dopo '*'");
+    case operand_error::negative_exponent:
+        invalid("esponente negativo");
+        at_position();
+        add(": solo potenze intere non negative");
+        break;
+    case operand_error::exponent_not_whole:
+        invalid("l'esponente non \xE8 un numero intero");
+        at_position();
+        add(": solo potenze intere non negative, come x^2");
+        break;
+    case operand_error::power_of_power:
+        invalid("potenza di una potenza");
+        at_position();
+        add(": usare le parentesi, come (x^2)^3");
+        break;
+    case operand_error::missing_digits:
+        invalid("mancano le cifre dopo ");
+        add_quoted(polynomial.sign);
         at_position();
         break;
-    case operand_error::not_equal_to_zero:
-        add("scomponi: polinomio non valido: dopo '=' e' ammesso solo 0");
+    case operand_error::missing_parenthesis:
+        invalid("manca ')'");
+        at_position();
+        add(" per la '('");
+        at_position(polynomial.other_position);
+        break;
+    case operand_error::extra_parenthesis:
+        invalid("')' senza '('");
+        at_position();
+        break;
+    case operand_error::too_deep:
+        invalid("pi\xF9 di 64 parentesi una dentro l'altra");
+        at_position();
+        break;
+    case operand_error::second_equals:
+        invalid("un secondo '='");
+        at_position();
+        add(": l'equazione ha gi\xE0 il suo '='");
+        at_position(polynomial.other_position);
+        break;
+    case operand_error::divide_by_zero:
+        invalid("divisione per zero");
+        at_position();
+        break;
+    case operand_error::divide_by_polynomial:
+        invalid("divisione per un polinomio");
+        at_position();
+        add(": si divide solo per un numero");
+        break;
+    case operand_error::number_too_long:
+        add("scomponi: un numero ha pi\xF9 di 38 cifre");
+        at_position();
+        break;
+    case operand_error::exact_limit:
+        add("scomponi: un calcolo esatto supera le 38 cifre");
+        at_position();
+        break;
+    case operand_error::term_degree:
+        add("scomponi: un termine ha grado ");
+        if (polynomial.degree >= 0) {
+            add_number(polynomial.degree);
+        } else {
+            add("maggiore di 19");
+        }
+        at_position();
+        add(": il grado deve essere da 1 a 19");
+        break;
+    case operand_error::too_many_high_powers:
+        add("scomponi: il polinomio ha pi\xF9 di 64 potenze diverse oltre la x^19");
         at_position();
         break;
     case operand_error::degree_zero:
-        add("scomponi: il polinomio ha grado 0: il grado deve essere da 1 a 19\n");
+        add("scomponi: il polinomio ha grado 0: il grado deve essere da 1 a 19");
         break;
     case operand_error::degree_too_high:
         add("scomponi: il polinomio ha ");
-        if (polynomial.high_degree.size() <= 20) {
+        if (polynomial.degree >= 0) {
             add("grado ");
-            add(polynomial.high_degree);
+            add_number(polynomial.degree);
+        } else if (polynomial.detail.size() <= 20) {
+            add("grado ");
+            add(polynomial.detail);
         } else {
             add("un grado di ");
-            add_number(static_cast<std::int64_t>(polynomial.high_degree.size()));
+            add_number(static_cast<std::int64_t>(polynomial.detail.size()));
             add(" cifre");
         }
-        add(": il grado deve essere da 1 a 19\n");
+        add(": il grado deve essere da 1 a 19");
         break;
     case operand_error::coefficient_range:
         add("scomponi: il coefficiente della x^");
         add_number(polynomial.degree);
-        add(" supera l'intervallo degli interi a 32 bit con segno\n");
-        break;
-    case operand_error::number_too_long:
-        add("scomponi: un numero ha piu' di 38 cifre");
-        at_position();
-        break;
-    case operand_error::sum_too_long:
-        add("scomponi: la somma dei termini ");
-        if (polynomial.degree >= 0) {
-            add("della x^");
-            add_number(polynomial.degree);
-        } else {
-            add("di una potenza oltre la x^19");
-        }
-        add(" supera le 38 cifre");
-        at_position();
-        break;
-    case operand_error::too_many_high_powers:
-        add("scomponi: il polinomio ha piu' di 64 potenze diverse oltre la x^19");
-        at_position();
+        add(" supera l'intervallo degli interi a 32 bit con segno");
         break;
     }
+    add("\n");
     add(help_hint);
     return lines;
 }
@@ -480,9 +352,11 @@ std::string_view usage_text() {
            "      --version   mostra la versione ed esce\n"
            "Le opzioni si possono abbreviare (--comp); -- termina le opzioni.\n"
            "\n"
-           "POLINOMIO: termini con segno, coefficiente intero facoltativo, '*' facoltativo e\n"
-           "x con '^' ed esponente facoltativi, in qualunque ordine: 'x^4+4', '-x^3+3*x',\n"
-           "'1x^3+-6x^2+11x^1+-6 = 0'. Un polinomio che inizia con '-' resta un operando.\n"
+           "POLINOMIO: l'equazione come si scrive, con i due membri o senza '= 0': 'x^4+4',\n"
+           "'x^3 = 6x^2 - 11x + 6', '(x - 1)(x + 2)^2', '2(x - 3)\xB2', 'x^2 - 1/4'.\n"
+           "I numeri sono decimali (anche 0,5); con frazioni o decimali l'equazione si\n"
+           "moltiplica per il minimo comune multiplo dei denominatori. Un polinomio che\n"
+           "inizia con '-' resta un operando.\n"
            "\n"
            "Stato di uscita: il codice del tasto premuto alla fine (255 senza terminale).\n"
            "Con --no-wait: 0 se il programma ha scritto una scomposizione, 1 se non ha potuto,\n"
