@@ -151,8 +151,8 @@ void check_complete(std::string_view input, bool rational, bool ruffini, const s
 
 } // namespace
 
-// Writes nothing outside printable ASCII and line feeds (the user's bytes escaped), and ends
-// in a line feed.
+// Writes no control character but line feeds (the user's bytes escaped; the program's own
+// Latin-1 letters are past 0xA0), and ends in a line feed.
 std::string written_lines;
 void collect(std::string_view piece) {
     written_lines += piece;
@@ -161,7 +161,8 @@ bool printable_lines(const scomponi::error_lines& lines) {
     written_lines.clear();
     scomponi::write_error_lines(lines, collect);
     for (const char c : written_lines) {
-        if ((c < ' ' || c > '~') && c != '\n') {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < ' ' && byte != '\n') || (byte >= 0x7F && byte < 0xA0)) {
             return false;
         }
     }
@@ -177,10 +178,21 @@ void check_operand(std::string_view input) {
     const scomponi::operand_polynomial p = scomponi::parse_operand(input);
     std::array<char, 64> numbers;
     if (p.error != scomponi::operand_error::none) {
-        if (!printable_lines(scomponi::describe_operand_error(p, numbers))) {
+        if (!printable_lines(scomponi::describe_operand_error(p, numbers)) || p.position > input.size() + 1) {
             std::abort();
         }
         return;
+    }
+    // The transformations in their order, each once, the multiplier with them.
+    bool multiplied = false;
+    for (std::size_t i = 0; i < p.transformation_count; ++i) {
+        if (i > 0 && p.transformations[i] <= p.transformations[i - 1]) {
+            std::abort();
+        }
+        multiplied = multiplied || p.transformations[i] == scomponi::transformation::multiplied_by_lcm;
+    }
+    if (multiplied != (p.multiplier_size > 0) || (multiplied && (p.multiplier() == "1" || p.multiplier()[0] == '0'))) {
+        std::abort();
     }
     if (p.degree < 1 || p.degree > 19 || p.coefficients[0] == 0) {
         std::abort();
