@@ -60,8 +60,18 @@ std::string described(const operand_polynomial& p) {
 
 std::string from_the_operand(const std::string& operand);
 
+// The dialogue's echo of an equation: "1x^3+-6x^2+11x^1+-6 = 0".
+std::string echo_of(const coefficients& c) {
+    std::string echo;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const std::size_t power = c.size() - 1 - i;
+        echo += std::to_string(c[i]) + (power > 0 ? "x^" + std::to_string(power) + "+" : " = 0");
+    }
+    return echo;
+}
+
 // Every form alone and combined: the integer polynomial, the transformations, and the echo of
-// the run that the operand makes.
+// the run that the operand makes (written out where shown, else that of the polynomial).
 TEST(Operand, EveryNotationGivesTheIntegerPolynomial) {
     const struct {
         const char* operand;
@@ -154,9 +164,8 @@ TEST(Operand, EveryNotationGivesTheIntegerPolynomial) {
         EXPECT_EQ(p.error, operand_error::none) << c.operand << ": " << described(p);
         EXPECT_EQ(read_back(p), c.expected) << c.operand;
         EXPECT_EQ(steps_of(p), c.steps) << c.operand;
-        if (*c.echo != '\0') {
-            EXPECT_NE(from_the_operand(c.operand).find(std::string(c.echo) + "\n"), std::string::npos) << c.operand;
-        }
+        const std::string echo = *c.echo != '\0' ? c.echo : echo_of(c.expected);
+        EXPECT_NE(from_the_operand(c.operand).find(echo + "\n"), std::string::npos) << c.operand << " " << echo;
     }
 }
 
