@@ -41,7 +41,8 @@ std::string steps_of(const operand_polynomial& p) {
             steps += "E";
             break;
         case transformation::multiplied_by_lcm:
-            steps += "M" + std::string(p.multiplier());
+            steps += 'M';
+            steps.append(p.multiplier());
             break;
         }
     }
