@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -169,6 +170,70 @@ bool printable_lines(const scomponi::error_lines& lines) {
     return lines.count > 0 && written_lines.ends_with('\n');
 }
 
+// A polynomial read from the operand, written again in the other notations a student uses,
+// reads back as the same equation, up to the smallest integer multiple: its terms with
+// superscripts, the minus sign and non-breaking spaces; its negative terms on the second side;
+// divided by 2; its coefficients as decimals with the comma (divided by 10).
+void check_notations(const scomponi::operand_polynomial& p) {
+    auto power = [](std::int64_t k, bool superscripts) {
+        if (!superscripts) {
+            return "x^" + std::to_string(k);
+        }
+        const char* digits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+                                "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+        std::string text = "x";
+        for (const char d : std::to_string(k)) {
+            text += digits[d - '0'];
+        }
+        return text;
+    };
+    std::int64_t content = 0;
+    for (std::int64_t i = 0; i <= p.degree; ++i) {
+        content = std::gcd(content, static_cast<std::int64_t>(p.coefficients[static_cast<std::size_t>(i)]));
+    }
+    std::string unicode;
+    std::string left;
+    std::string right;
+    std::string halved;
+    std::string decimals;
+    for (std::int64_t i = 0; i <= p.degree; ++i) {
+        const std::int64_t c = p.coefficients[static_cast<std::size_t>(i)];
+        const std::int64_t k = p.degree - i;
+        const std::string magnitude = std::to_string(c < 0 ? -c : c);
+        const std::string x = k == 0 ? "" : power(k, true);
+        unicode += (c < 0 ? "\u2212" : "+") + std::string("\u00a0") + magnitude + x + " ";
+        (c < 0 ? right : left) += "+" + magnitude + (k == 0 ? "" : "*" + power(k, false));
+        halved += std::to_string(c) + (k == 0 ? "" : "x**" + std::to_string(k)) + "+";
+        decimals += (c < 0 ? "-" : "+") + (magnitude.size() > 1 ? magnitude.substr(0, magnitude.size() - 1) : "0") +
+                    "," + magnitude.back() + x;
+    }
+    const std::int64_t by2 = std::gcd(content, std::int64_t{2});
+    const std::int64_t by10 = std::gcd(content, std::int64_t{10});
+    const struct {
+        std::string operand;
+        std::int64_t divisor;
+    } forms[] = {
+        {unicode, 1},
+        {(left.empty() ? "0" : left) + " = " + (right.empty() ? "0" : right), 1},
+        {"(" + halved + "0)/2", by2},
+        {decimals, by10},
+    };
+    for (const auto& form : forms) {
+        const scomponi::operand_polynomial again = scomponi::parse_operand(form.operand);
+        if (again.error != scomponi::operand_error::none || again.degree != p.degree) {
+            std::fprintf(stderr, "not read back: %s\n", form.operand.c_str());
+            std::abort();
+        }
+        for (std::int64_t i = 0; i <= p.degree; ++i) {
+            const std::size_t at = static_cast<std::size_t>(i);
+            if (static_cast<std::int64_t>(again.coefficients[at]) * form.divisor != p.coefficients[at]) {
+                std::fprintf(stderr, "read back otherwise: %s\n", form.operand.c_str());
+                std::abort();
+            }
+        }
+    }
+}
+
 // The same bytes as a polynomial on the command line: read or refused with a message, and when
 // read, a polynomial the dialogue takes (degree 1 to 19, its leading coefficient not 0) that
 // reads back the same from the notation of its own echo; then the whole dialogue on the
@@ -207,6 +272,7 @@ void check_operand(std::string_view input) {
         again.coefficients != p.coefficients) {
         std::abort();
     }
+    check_notations(p);
     const scomponi::typed_answers answers = scomponi::answers_for(p);
     const scomponi::dialogue_settings settings{true, false, false, false};
     scomponi::testing::fake_terminal from_operand;
