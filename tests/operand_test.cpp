@@ -245,6 +245,13 @@ TEST(Operand, EachFaultHasItsMessageAndWhereItIs) {
         {"x/3000000000 + 1",
          "scomponi: il coefficiente della x^0 supera l'intervallo degli interi a 32 bit con segno\n"},
         {"2^200 + x", "scomponi: un calcolo esatto supera le 38 cifre alla posizione 1\n"},
+        {"x + "
+         "x\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078"
+         "\u2079\u2070",
+         "scomponi: un esponente in apice ha pi\xF9 di 18 cifre alla posizione 25\n"},
+        {"x\u2070\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077"
+         "\u2078 + 1",
+         "scomponi: il polinomio ha grado 12345678912345678: il grado deve essere da 1 a 19\n"},
         {"(x - 1000000)^7", "scomponi: un calcolo esatto supera le 38 cifre alla posizione 1\n"},
     };
     for (const auto& c : table) {

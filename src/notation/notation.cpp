@@ -295,14 +295,13 @@ struct reader {
         skip_spaces();
         return decode(text, pos);
     }
-    bool at_end() { return next().size == 0; }
     // The ASCII character that stands for `c` in a message.
     static char shown(std::uint32_t c) {
         return is_minus(c) ? '-' : is_times(c) ? '*' : is_divide(c) ? '/' : static_cast<char>(c);
     }
 
-    // A term must follow the sign or bracket at `after`: says what is missing, or what is
-    // wrong with the character found.
+    // A term (or a factor) must follow `sign`, a sign or a bracket: says that it is missing,
+    // or that the character found cannot start one.
     bool term_expected(char sign, operand_error missing) {
         const character c = next();
         if (c.size == 0 || c.code == ')' || c.code == '=' || c.code == '+' || is_minus(c.code) || is_times(c.code) ||
@@ -417,7 +416,7 @@ struct reader {
             const int digit = superscript_digit(c.code);
             leading = leading && digit == 0;
             if (!leading && ++count > 18) {
-                return fail(operand_error::number_too_long, pos);
+                return fail(operand_error::superscript_too_long, pos);
             }
             e.value = e.value * 10 + static_cast<std::uint64_t>(digit);
             pos += c.size;

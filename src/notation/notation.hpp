@@ -34,6 +34,7 @@ enum class operand_error : unsigned char {
     divide_by_zero,        // "/0"
     divide_by_polynomial,  // "/x", "/(x+1)": only a number divides
     number_too_long,       // a number of more than exact_digits significant digits
+    superscript_too_long,  // an exponent in superscripts of more than 18 significant digits
     exact_limit,           // a value on the way reaches exact_digits digits
     term_degree,           // a term (a product or a power) of degree above 19: `degree`, or -1 when
                            // it is not said

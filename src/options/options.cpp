@@ -286,6 +286,10 @@ error_lines describe_operand_error(const operand_polynomial& polynomial, std::ar
         add("scomponi: un numero ha pi\xF9 di 38 cifre");
         at_position();
         break;
+    case operand_error::superscript_too_long:
+        add("scomponi: un esponente in apice ha pi\xF9 di 18 cifre");
+        at_position();
+        break;
     case operand_error::exact_limit:
         add("scomponi: un calcolo esatto supera le 38 cifre");
         at_position();
