@@ -45,7 +45,8 @@ int refuse(const error_lines& lines) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const command_line line = parse_command_line(argc, argv);
+    const command_arguments arguments = arguments_in_utf8(argc, argv);
+    const command_line line = parse_command_line(arguments.argc, arguments.argv);
     switch (line.action) {
     case command::help:
         return print(usage_text(), usage_build_text(has_polynomial_factoriser()));

@@ -347,7 +347,9 @@ class Operand(unittest.TestCase):
                           ("0x^300 + x^2 - 3x + 1099511627778 - 1099511627776",), ("(x - 1)(x \u2212 2)",),
                           ("x\u00b2 + 2 = 3x",), ("x^2/2 - 1,5x + 1",)):
             with self.subTest(arguments=arguments):
-                done = run(b"this is not read", "--no-wait", *arguments)
+                # A UTF-8 locale, so that Wine passes "²" and "−" on as the characters they are;
+                # the transcript is ASCII.
+                done = run(b"this is not read", "--no-wait", *arguments, extra_env={"LC_ALL": "C.UTF-8"})
                 self.assertEqual((done.stdout, done.returncode), (text_mode(expected), 0))
                 if not WINDOWS:
                     self.assertEqual(done.stderr, b"")

@@ -217,6 +217,10 @@ system_message describe_system_error(int code) {
     return message;
 }
 
+command_arguments arguments_in_utf8(int argc, char** argv) {
+    return {argc, argv};
+}
+
 void write_standard_error(std::string_view text) {
     while (!text.empty()) {
         const ssize_t put = ::write(STDERR_FILENO, text.data(), text.size());

@@ -46,6 +46,10 @@ system_message describe_system_error(int code) {
     return message;
 }
 
+command_arguments arguments_in_utf8(int argc, char** argv) {
+    return {argc, argv};
+}
+
 void write_standard_error(std::string_view text) {
     send_to_page(1, reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
