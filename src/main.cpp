@@ -41,37 +41,15 @@ int print(std::string_view text, std::string_view more = {}) {
 }
 
 int refuse(const error_lines& lines) {
-    for (std::size_t i = 0; i < lines.count; ++i) {
-        write_standard_error(lines.pieces[i]);
-    }
+    write_error_lines(lines, write_standard_error_text);
     return 2;
-}
-
-// The answers a person would type for the polynomial: the degree, then each coefficient
-// from the highest power down, one a line.
-struct typed_answers {
-    std::array<char, 21 * 12> bytes; // past `size` not set
-    std::size_t size = 0;
-};
-
-typed_answers answers_for(const operand_polynomial& polynomial) {
-    typed_answers answers;
-    char* next = answers.bytes.data();
-    char* const end = answers.bytes.data() + answers.bytes.size();
-    next = std::to_chars(next, end, polynomial.degree).ptr;
-    *next++ = '\n';
-    for (std::int64_t i = 0; i <= polynomial.degree; ++i) {
-        next = std::to_chars(next, end, polynomial.coefficients[static_cast<std::size_t>(i)]).ptr;
-        *next++ = '\n';
-    }
-    answers.size = static_cast<std::size_t>(next - answers.bytes.data());
-    return answers;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const command_line line = parse_command_line(argc, argv);
+    const command_arguments arguments = arguments_in_utf8(argc, argv);
+    const command_line line = parse_command_line(arguments.argc, arguments.argv);
     switch (line.action) {
     case command::help:
         return print(usage_text(), usage_build_text(has_polynomial_factoriser()));
@@ -101,7 +79,7 @@ int main(int argc, char** argv) {
     }
     console con = make_standard_console();
     const typed_answers answers = answers_for(polynomial);
-    memory_input memory{std::string_view(answers.bytes.data(), answers.size)};
+    memory_input memory{answers.view()};
     if (line.has_operand) {
         con.input = memory_source(memory);
         con.echo_answers = true;

@@ -146,7 +146,9 @@ class OutOfMemory(unittest.TestCase):
         while high - low > step:
             middle = (low + high) // 2
             low, high = (low, middle) if run(middle).returncode == 1 else (middle, high)
-        limit = high
+        # The layout of the address space is random: near the first limit that works a run
+        # may still fail. One step more works every time.
+        limit = high + step
         plain = run(limit).stdout
         said = 0
         while True:
