@@ -1,6 +1,6 @@
 # Run by CPack in the staging folder before it packs a .deb: the files Debian's policy asks
 # for and that `cmake --install` does not install (the man page gzipped, the changelog, the
-# copyright file, and for the static program the lintian override).
+# copyright file, and the lintian overrides).
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -27,9 +27,13 @@ file(COPY_FILE "${CPACK_SCOMPONI_PACKAGING_DIR}/changelog" "${doc}/changelog")
 execute_process(COMMAND gzip -9nf "${doc}/changelog" "${root}/usr/share/man/man1/scomponi.1" COMMAND_ERROR_IS_FATAL ANY)
 file(CHMOD "${doc}/copyright" "${doc}/changelog.gz" "${root}/usr/share/man/man1/scomponi.1.gz"
      PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# The lintian overrides of both packages, then the static program's own.
+set(override "${root}/usr/share/lintian/overrides/${CPACK_DEBIAN_PACKAGE_NAME}")
+file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
+file(READ "${CPACK_SCOMPONI_PACKAGING_DIR}/lintian-overrides" overrides)
 if(CPACK_SCOMPONI_STATIC)
-  set(override "${root}/usr/share/lintian/overrides/${CPACK_DEBIAN_PACKAGE_NAME}")
-  file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
-  file(COPY_FILE "${CPACK_SCOMPONI_PACKAGING_DIR}/lintian-overrides" "${override}")
-  file(CHMOD "${override}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  file(READ "${CPACK_SCOMPONI_PACKAGING_DIR}/lintian-overrides-static" static_overrides)
+  string(APPEND overrides "${static_overrides}")
 endif()
+file(WRITE "${override}" "${overrides}")
+file(CHMOD "${override}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
