@@ -153,6 +153,17 @@ big_integer::big_integer(std::int64_t value) {
     }
 }
 
+big_integer from_int128(int128 value) {
+    const uint128 m = value < 0 ? 0u - static_cast<uint128>(value) : static_cast<uint128>(value);
+    big_integer result;
+    access::limbs(result)[0] = static_cast<limb>(m);
+    access::limbs(result)[1] = static_cast<limb>(m >> 64);
+    access::size(result) = 2;
+    access::negative(result) = value < 0;
+    access::normalise(result);
+    return result;
+}
+
 big_integer::big_integer(const big_integer& other)
     : size_(other.size_), negative_(other.negative_), overflowed_(other.overflowed_) {
     std::copy_n(other.limbs_.begin(), size_, limbs_.begin());
