@@ -43,33 +43,23 @@ void shift_argument(big_coefficients& p, int n, const big_integer& a) {
     }
 }
 
-// Descartes' bound for the zeros of p in (0, 1): the sign variations of (x + 1)^n p(1 / (x + 1)),
-// as 0, 1 or 2 for 2 or more. The shift by 1 settles one coefficient per pass, from the
-// constant up, so that it stops at the second variation.
+// Descartes' bound for the zeros of p in (0, 1): the sign variations of
+// (x + 1)^n p(1 / (x + 1)), which exceed the number of zeros by an even number.
 int descartes_bound(const big_coefficients& p, int n, big_coefficients& t) {
     for (int i = 0; i <= n; ++i) {
         t[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(n - i)];
     }
+    shift_argument(t, n, 1);
     int variations = 0;
     int last = 0;
-    const auto count = [&](const big_integer& c) {
-        const int s = c.sign();
+    for (int i = 0; i <= n; ++i) {
+        const int s = t[static_cast<std::size_t>(i)].sign();
         if (s != 0) {
             variations += (last != 0 && s != last) ? 1 : 0;
             last = s;
         }
-    };
-    for (int i = 0; i < n; ++i) {
-        for (int j = n - 1; j >= i; --j) {
-            t[static_cast<std::size_t>(j)] += t[static_cast<std::size_t>(j + 1)];
-        }
-        count(t[static_cast<std::size_t>(i)]);
-        if (variations >= 2) {
-            return 2;
-        }
     }
-    count(t[static_cast<std::size_t>(n)]);
-    return std::min(variations, 2);
+    return variations;
 }
 
 // The polynomial of the interval (a / 2^k, (a + 1) / 2^k) of g's argument: 2^(kn) g((x + a) / 2^k).
@@ -86,7 +76,9 @@ void interval_polynomial(const big_coefficients& g, int n, const big_integer& a,
 // handed to `record`; false when a value passes the capacity. The bisection goes depth
 // first, with the polynomial of the interval at hand; an interval put aside (both halves with
 // a bound of 2 or more) is made again from g when its turn comes. Descartes' bound is
-// subadditive, so the intervals put aside, each with a bound of 2 or more, are at most n / 2.
+// subadditive (the bounds of the halves add up to at most the whole's), so the intervals put
+// aside, each with a bound of 2 or more, are at most n / 2, and the right half need not be
+// made when the left one has the whole's bound: around a cluster of zeros, half the time.
 template <typename Record> bool isolate_in_unit_interval(const big_coefficients& g, int n, Record record) {
     big_coefficients p = g;
     big_coefficients right;
@@ -96,10 +88,11 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
     struct set_aside {
         big_integer a;
         int k = 0;
+        int bound = 0;
     };
     std::array<set_aside, degree_limit / 2 + 1> pending;
     std::size_t pending_count = 0;
-    const int bound = descartes_bound(p, n, scratch);
+    int bound = descartes_bound(p, n, scratch);
     if (bound == 1) {
         record(a, k);
     }
@@ -109,13 +102,19 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
     for (;;) {
         // p is the polynomial of (a, k), whose bound is 2 or more: its halves.
         halve_argument(p, n);
-        right = p;
-        shift_argument(right, n, 1);
-        if (any_overflowed(p, n) || any_overflowed(right, n)) {
+        if (any_overflowed(p, n)) {
             return false;
         }
         const int left_bound = descartes_bound(p, n, scratch);
-        const int right_bound = descartes_bound(right, n, scratch);
+        int right_bound = 0;
+        if (left_bound < bound) {
+            right = p;
+            shift_argument(right, n, 1);
+            if (any_overflowed(right, n)) {
+                return false;
+            }
+            right_bound = descartes_bound(right, n, scratch);
+        }
         a = shifted_left(a, 1);
         ++k;
         if (left_bound == 1) {
@@ -124,21 +123,26 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
         if (right_bound == 1) {
             record(a + 1, k);
         }
-        if (left_bound == 2 && right_bound == 2) {
+        if (left_bound >= 2 && right_bound >= 2) {
             if (pending_count == pending.size()) {
                 return false; // not for a square-free g
             }
-            pending[pending_count++] = {a + 1, k};
-        } else if (right_bound == 2) {
+            pending[pending_count++] = {a + 1, k, right_bound};
+            bound = left_bound;
+        } else if (left_bound >= 2) {
+            bound = left_bound;
+        } else if (right_bound >= 2) {
             a += 1;
             p = right;
-        } else if (left_bound != 2) {
+            bound = right_bound;
+        } else {
             if (pending_count == 0) {
                 return true;
             }
             --pending_count;
             a = pending[pending_count].a;
             k = pending[pending_count].k;
+            bound = pending[pending_count].bound;
             interval_polynomial(g, n, a, k, p);
             if (any_overflowed(p, n)) {
                 return false;
