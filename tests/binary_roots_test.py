@@ -93,7 +93,8 @@ def generated(rng):
         [[1, 0, 0, -2]],
         [[1] + [0] * 18 + [-1]],
         [[1] + [0] * 18 + [1]],
-        [[2 * v for v in chebyshev(19)[:-1]] + [1]],  # 19 real zeros, |2 T_19| <= 2 on [-1, 1]
+        [[2 * v for v in chebyshev(19)[:-1]] + [1]],  # 2 T_19 + 1: 19 real zeros over two factors
+        [[3 * v for v in chebyshev(19)[:-1]] + [1]],  # 3 T_19 + 1: irreducible, 19 real zeros
         [chebyshev(19)],
         [[v for v in chebyshev(17)[:-1]] + [1], [3, -1]],
         [swinnerton_dyer([2, 3, 5, 7])],
