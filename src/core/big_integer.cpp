@@ -459,6 +459,73 @@ big_integer power_of_two(int bits) {
     return shifted_left(big_integer{1}, bits);
 }
 
+void shift_by_one(big_integer* coefficients, int n) {
+    constexpr int rows = 20;
+    constexpr int room = big_integer::capacity_limbs + 2;
+    std::array<limb, static_cast<std::size_t>(rows * room)> table;
+    // The width: the widest value and n more bits (the sums of (x + 1)^n's coefficients are
+    // 2^n), and a sign bit.
+    std::int32_t widest = 0;
+    bool overflowed = false;
+    for (int j = 0; j <= n; ++j) {
+        widest = std::max(widest, access::size(coefficients[j]));
+        overflowed = overflowed || coefficients[j].overflowed();
+    }
+    const std::int32_t width = widest + (n + 1) / 64 + 1;
+    if (overflowed || width > room) {
+        for (int j = 0; j <= n; ++j) {
+            coefficients[j] = access::overflowed_value();
+        }
+        return;
+    }
+    const auto w = static_cast<std::size_t>(width);
+    for (int j = 0; j <= n; ++j) {
+        limb* row = table.data() + static_cast<std::size_t>(j) * w;
+        const big_integer& c = coefficients[j];
+        const auto size = static_cast<std::size_t>(access::size(c));
+        std::copy_n(access::limbs(c), size, row);
+        std::fill(row + size, row + w, limb{0});
+        if (access::negative(c)) { // two's complement: inverted, plus 1
+            limb carry = 1;
+            for (std::size_t i = 0; i < w; ++i) {
+                const limb inverted = ~row[i];
+                row[i] = inverted + carry;
+                carry = (carry != 0 && row[i] == 0) ? 1 : 0;
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int j = n - 1; j >= i; --j) {
+            limb* target = table.data() + static_cast<std::size_t>(j) * w;
+            const limb* source = target + w;
+            uint128 carry = 0;
+            for (std::size_t k = 0; k < w; ++k) {
+                carry += uint128{target[k]} + source[k];
+                target[k] = static_cast<limb>(carry);
+                carry >>= 64;
+            }
+        }
+    }
+    for (int j = 0; j <= n; ++j) {
+        limb* row = table.data() + static_cast<std::size_t>(j) * w;
+        big_integer& c = coefficients[j];
+        const bool negative = (row[w - 1] >> 63) != 0;
+        if (negative) {
+            limb carry = 1;
+            for (std::size_t i = 0; i < w; ++i) {
+                const limb inverted = ~row[i];
+                row[i] = inverted + carry;
+                carry = (carry != 0 && row[i] == 0) ? 1 : 0;
+            }
+        }
+        c = big_integer{};
+        std::copy_n(row, w, access::limbs(c));
+        access::size(c) = width;
+        access::negative(c) = negative;
+        access::normalise(c);
+    }
+}
+
 std::to_chars_result to_chars(char* first, char* last, const big_integer& a) {
     if (a.overflowed()) {
         return {last, std::errc::value_too_large};

@@ -120,6 +120,12 @@ big_integer shifted_right(const big_integer& a, int bits);
 // 2^bits (bits >= 0); overflowed from capacity_bits on.
 big_integer power_of_two(int bits);
 
+// p(x) -> p(x + 1) in place, for the coefficients[0..n] of p, lowest power first (n at most
+// 19): the Taylor shift of Descartes' rule, computed on values of one width in two's
+// complement, so that each of its n (n + 1) / 2 sums is one pass of carries. Every result is
+// overflowed when one passes the capacity.
+void shift_by_one(big_integer* coefficients, int n);
+
 // The decimal digits of a, with a leading '-' when negative, as std::to_chars writes an
 // integer: {end of the digits, std::errc{}}, or {last, std::errc::value_too_large} when they
 // do not fit in [first, last) (then the range's contents are unspecified). An overflowed

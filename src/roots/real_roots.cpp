@@ -34,11 +34,14 @@ void halve_argument(big_coefficients& p, int n) {
 
 // p(x) -> p(x + a), by the Horner scheme of repeated synthetic division.
 void shift_argument(big_coefficients& p, int n, const big_integer& a) {
-    const bool by_one = a == 1;
+    if (a == 1) {
+        shift_by_one(p.data(), n);
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         for (int j = n - 1; j >= i; --j) {
             const auto k = static_cast<std::size_t>(j);
-            p[k] += by_one ? p[k + 1] : a * p[k + 1];
+            p[k] += a * p[k + 1];
         }
     }
 }
