@@ -195,6 +195,20 @@ TEST(BigInteger, IdentitiesPastSixtyFourBits) {
         ASSERT_EQ(start == 1 ? -read : read, a);
         ASSERT_EQ(shifted_right(shifted_left(a, 777), 777), a);
     }
+    // a = q b + r with 0 <= r < b, of a few limbs of runs of equal bits: where the long
+    // division's estimate of a quotient limb is one too large and the divisor is added back.
+    for (int i = 0; i < 20000; ++i) {
+        const big_integer b = abs(random_big(random, 250)) + 1;
+        const big_integer q = abs(random_big(random, 250));
+        big_integer r = abs(random_big(random, 250));
+        while (r >= b) {
+            r = shifted_right(r, 1 + static_cast<int>(random() % 64));
+        }
+        const big_integer a = q * b + r;
+        ASSERT_EQ(divide_exactly(a, b), r.is_zero() ? std::optional<big_integer>(q) : std::nullopt);
+        ASSERT_EQ(divide_exactly(a - r, b), q);
+        ASSERT_EQ(gcd(a, b), gcd(b, r));
+    }
     EXPECT_EQ(gcd(0, 0), 0);
     EXPECT_EQ(gcd(0, -12), 12);
     EXPECT_EQ(divide_exactly(0, 5), big_integer{0});
