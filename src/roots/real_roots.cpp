@@ -278,7 +278,7 @@ struct solver {
         for (;;) {
             const double approximation = guess(s);
             const double size = std::fabs(approximation);
-            if (size > 0 && std::isfinite(size) && try_digits(s, approximation, size)) {
+            if (size > 0 && std::isfinite(size) && try_digits(s, size)) {
                 return;
             }
             if (overflow) {
@@ -290,9 +290,6 @@ struct solver {
         }
     }
 
-    // 10^e as a rational.
-    static rational ten_to(int e) { return e >= 0 ? rational{power_of_ten(e), 1} : rational{1, power_of_ten(-e)}; }
-
     // (2j + 1) / 2 * 10^e.
     static rational half_step(std::int64_t j, int e) {
         if (e >= 0) {
@@ -301,52 +298,45 @@ struct solver {
         return {2 * j + 1, big_integer{2} * power_of_ten(-e)};
     }
 
-    // The digits from a guess: its decade 10^e <= |s| < 10^(e + 1), then j = |s| / 10^(e - 5)
-    // rounded, each moved a few steps until the exact signs agree; false when the guess is too
-    // far off.
-    bool try_digits(real_solution& s, double approximation, double size) {
-        int e = static_cast<int>(std::floor(std::log10(size)));
-        int steps = 0;
-        for (;; ++steps) {
-            if (steps > 4 || overflow) {
-                return false;
-            }
-            if (magnitude_below(s, ten_to(e))) {
-                --e;
-            } else if (!magnitude_below(s, ten_to(e + 1))) {
-                ++e;
-            } else {
-                break;
-            }
+    // The digits from a guess: j 10^e with 100000 <= j <= 999999, the 6 digits of the
+    // guess, moved to a neighbour until the exact signs agree that |s| rounds to it: that it
+    // lies from (j - 1/2) 10^e (from 999999.5 10^(e - 1) for j = 100000) up to (j + 1/2) 10^e.
+    // Two evaluations of the factor when the guess is right; false when it is too far off.
+    bool try_digits(real_solution& s, double size) {
+        int e = static_cast<int>(std::floor(std::log10(size))) - 5;
+        double scaled = size * std::pow(10.0, -e);
+        if (scaled < 99999.5) {
+            --e;
+            scaled *= 10;
         }
-        const double scaled = size * std::pow(10.0, 5 - e);
-        auto j = static_cast<std::int64_t>(std::llround(std::clamp(scaled, 100000.0, 1000000.0)));
-        for (;; ++steps) {
+        auto j = static_cast<std::int64_t>(std::llround(scaled));
+        if (j >= 1000000) {
+            j = 100000;
+            ++e;
+        }
+        j = std::clamp<std::int64_t>(j, 100000, 999999);
+        for (int steps = 0;; ++steps) {
             if (steps > 8 || overflow) {
                 return false;
             }
-            if (j > 100000 && magnitude_below(s, half_step(j - 1, e - 5))) {
-                --j;
-            } else if (j < 1000000 && !magnitude_below(s, half_step(j, e - 5))) {
-                ++j;
+            const rational low = j > 100000 ? half_step(j - 1, e) : half_step(999999, e - 1);
+            if (magnitude_below(s, low)) {
+                j = j > 100000 ? j - 1 : 999999;
+                e -= j == 999999 ? 1 : 0;
+            } else if (!magnitude_below(s, half_step(j, e))) {
+                j = j < 999999 ? j + 1 : 100000;
+                e += j == 100000 ? 1 : 0;
             } else {
                 break;
             }
         }
-        int exponent = e - 5;
-        if (j == 1000000) {
-            j = 100000;
-            ++exponent;
-        }
         const bool negative = s.interval.numerator.sign() < 0;
-        s.digits = {static_cast<std::int32_t>(negative ? -j : j), exponent};
+        s.digits = {static_cast<std::int32_t>(negative ? -j : j), e};
         // The double within the range that rounds to the digits.
-        const double unit = std::pow(10.0, exponent);
-        const double low = (static_cast<double>(j) - 0.5) * unit;
-        const double high = (static_cast<double>(j) + 0.5) * unit;
-        const double clamped = std::clamp(size, low, high);
+        const double unit = std::pow(10.0, e);
+        const double low = j > 100000 ? static_cast<double>(j) - 0.5 : 99999.95;
+        const double clamped = std::clamp(size, low * unit, (static_cast<double>(j) + 0.5) * unit);
         s.value = negative ? -clamped : clamped;
-        (void)approximation;
         return true;
     }
 
