@@ -139,6 +139,12 @@ TEST(BigInteger, AgreesWithInt128WhereTheValuesFit) {
             if (d == 0) {
                 continue;
             }
+            if ((a >= 0 ? a : -a) < (int128{1} << 63)) { // the in-place product by a 64-bit factor
+                big_integer product = x;
+                product *= d;
+                ASSERT_EQ(text(product), text(a * d));
+                ASSERT_EQ(x * d, product);
+            }
             const big_division division = divide(x, d);
             ASSERT_EQ(text(division.quotient), text(a / d)) << text(a) << " / " << d;
             ASSERT_EQ(division.remainder, static_cast<std::int64_t>(a % d)) << text(a) << " % " << d;

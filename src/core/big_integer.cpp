@@ -282,6 +282,30 @@ big_integer& big_integer::operator*=(const big_integer& other) {
     return *this;
 }
 
+big_integer& big_integer::operator*=(std::int64_t factor) {
+    if (overflowed_ || size_ == 0) {
+        return *this;
+    }
+    const limb m = magnitude(factor);
+    limb carry = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(size_); ++i) {
+        const uint128 t = uint128{limbs_[i]} * m + carry;
+        limbs_[i] = static_cast<limb>(t);
+        carry = static_cast<limb>(t >> 64);
+    }
+    limbs_[static_cast<std::size_t>(size_)] = carry;
+    ++size_;
+    negative_ = negative_ != (factor < 0);
+    access::normalise(*this);
+    return *this;
+}
+
+big_integer operator*(const big_integer& a, std::int64_t b) {
+    big_integer result = a;
+    result *= b;
+    return result;
+}
+
 big_integer operator-(const big_integer& a) {
     big_integer result = a;
     if (result.size_ != 0) {

@@ -68,11 +68,14 @@ public:
     big_integer& operator+=(const big_integer& other);
     big_integer& operator-=(const big_integer& other);
     big_integer& operator*=(const big_integer& other);
+    // In place, for the Horner steps with a 64-bit factor.
+    big_integer& operator*=(std::int64_t factor);
 
     friend big_integer operator-(const big_integer& a);
     friend big_integer operator+(const big_integer& a, const big_integer& b);
     friend big_integer operator-(const big_integer& a, const big_integer& b);
     friend big_integer operator*(const big_integer& a, const big_integer& b);
+    friend big_integer operator*(const big_integer& a, std::int64_t b);
 
     // Two overflowed values are equal to each other and to nothing else; an overflowed value
     // orders below every other.

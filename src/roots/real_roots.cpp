@@ -408,11 +408,23 @@ struct solver {
 } // namespace
 
 std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_integer& v) {
+    // v^n p(u / v) by Horner's rule on the homogeneous form, in place where u and v have 64 bits.
+    const std::optional<std::int64_t> small_u = to_int64(u);
+    const std::optional<std::int64_t> small_v = to_int64(v);
     big_integer value = p.coefficients[0];
     big_integer v_power = 1;
     for (std::int32_t i = 1; i <= p.degree; ++i) {
-        v_power *= v;
-        value = value * u + v_power * p.coefficients[static_cast<std::size_t>(i)];
+        if (small_v) {
+            v_power *= *small_v;
+        } else {
+            v_power *= v;
+        }
+        if (small_u) {
+            value *= *small_u;
+        } else {
+            value *= u;
+        }
+        value += v_power * p.coefficients[static_cast<std::size_t>(i)];
     }
     if (value.overflowed()) {
         return std::nullopt;
