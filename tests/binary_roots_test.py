@@ -120,7 +120,9 @@ def generated(rng):
         for _ in range(6):
             cases.append([[rng.randint(1, 2 ** bits), rng.randint(-2 ** bits, 2 ** bits),
                            rng.randint(-2 ** bits, 2 ** bits)]])
-    while len(cases) < 260:
+    for degree in (19, 19, 18, 17, 12, 7):  # dense, with coefficients up to 2^31
+        cases.append([[rng.randint(1, 2 ** 31 - 1)] + [rng.randint(-2 ** 31, 2 ** 31 - 1) for _ in range(degree)]])
+    while len(cases) < 270:
         factors = []
         degree = 0
         for _ in range(rng.randint(1, 6)):
