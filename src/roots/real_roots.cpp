@@ -75,6 +75,59 @@ void interval_polynomial(const big_coefficients& g, int n, const big_integer& a,
     }
 }
 
+// A step into a cluster of two zeros in (0, 1) of p (whose bound is 2), in the spirit of
+// Abbott's quadratic interval refinement: deep in a cluster p is nearly a quadratic, so the
+// vertex of p_0 + p_1 x + p_2 x^2 is near both zeros; the interval (A / 2^m, (A + 1) / 2^m)
+// around it is taken when both pieces of (0, 1) beside it have a bound of 0, so that none of
+// p's zeros is left out. Its polynomial in `inner` and A in `sub` when taken.
+bool zoom(const big_coefficients& p, int n, int m, big_integer& sub, big_coefficients& inner, big_coefficients& side,
+          big_coefficients& scratch) {
+    if (p[2].is_zero()) {
+        return false;
+    }
+    const int drop = std::max(0, std::max(bit_width(p[1]), bit_width(p[2])) - 62);
+    const double vertex = -to_double(shifted_right(p[1], drop)) / (2 * to_double(shifted_right(p[2], drop)));
+    if (!(vertex > 0 && vertex < 1)) {
+        return false;
+    }
+    int exponent = 0;
+    const double mantissa = std::frexp(vertex, &exponent); // vertex = mantissa 2^exponent
+    const big_integer bits = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
+    const int shift = m + exponent - 53;
+    big_integer a = shift >= 0 ? shifted_left(bits, shift) : shifted_right(bits, -shift); // floor(vertex 2^m)
+    const big_integer last = power_of_two(m) - 1;
+    a = std::clamp(a, big_integer{0}, last);
+    interval_polynomial(p, n, a, m, inner);
+    if (any_overflowed(inner, n)) {
+        return false;
+    }
+    if (a < last) { // ((A + 1) / 2^m, 1): inner(1 + W x) with W = 2^m - A - 1
+        side = inner;
+        shift_argument(side, n, 1);
+        const big_integer width = last - a;
+        big_integer power = 1;
+        for (int i = 1; i <= n; ++i) {
+            power *= width;
+            side[static_cast<std::size_t>(i)] *= power;
+        }
+        if (any_overflowed(side, n) || descartes_bound(side, n, scratch) != 0) {
+            return false;
+        }
+    }
+    if (!a.is_zero()) { // (0, A / 2^m): 2^(mn) p(A x / 2^m)
+        big_integer power = 1;
+        for (int i = 0; i <= n; ++i) {
+            side[static_cast<std::size_t>(i)] = shifted_left(p[static_cast<std::size_t>(i)] * power, m * (n - i));
+            power *= a;
+        }
+        if (any_overflowed(side, n) || descartes_bound(side, n, scratch) != 0) {
+            return false;
+        }
+    }
+    sub = a;
+    return true;
+}
+
 // The zeros of g in (0, 1), none of them rational, each in an interval (a / 2^k, (a + 1) / 2^k)
 // handed to `record`; false when a value passes the capacity. The bisection goes depth
 // first, with the polynomial of the interval at hand; an interval put aside (both halves with
@@ -86,6 +139,7 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
     big_coefficients p = g;
     big_coefficients right;
     big_coefficients scratch;
+    big_coefficients side;
     big_integer a = 0;
     int k = 0;
     struct set_aside {
@@ -102,8 +156,23 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
     if (bound < 2) {
         return true;
     }
+    int descents = 0;  // bisections in a row that left all the zeros in one half
+    int zoom_bits = 4; // the width of the next step into a cluster, doubled after each that works
     for (;;) {
-        // p is the polynomial of (a, k), whose bound is 2 or more: its halves.
+        // p is the polynomial of (a, k), whose bound is 2 or more: into a cluster, or its halves.
+        if (bound == 2 && descents >= 3) {
+            big_integer sub;
+            if (zoom(p, n, zoom_bits, sub, right, side, scratch)) {
+                a = shifted_left(a, zoom_bits) + sub;
+                k += zoom_bits;
+                p = right;
+                zoom_bits = std::min(2 * zoom_bits, 256);
+                continue;
+            }
+            zoom_bits = std::max(zoom_bits / 2, 4);
+            descents = 0;
+        }
+        const int whole_bound = bound;
         halve_argument(p, n);
         if (any_overflowed(p, n)) {
             return false;
@@ -126,6 +195,7 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
         if (right_bound == 1) {
             record(a + 1, k);
         }
+        descents = (left_bound == whole_bound || right_bound == whole_bound) ? descents + 1 : 0;
         if (left_bound >= 2 && right_bound >= 2) {
             if (pending_count == pending.size()) {
                 return false; // not for a square-free g

@@ -5,8 +5,9 @@
 // significant digits. Then all of them in increasing order, each with its multiplicity.
 //
 // The zeros of a factor of degree 2 or more are isolated exactly: Descartes' rule of signs
-// with the bisection of Vincent, Collins and Akritas, on big integers, gives each real zero
-// an interval with dyadic ends that holds it alone; exact signs of the factor at rational
+// with the bisection of Vincent, Collins and Akritas, on big integers (and steps into a
+// cluster of two zeros where the bisection keeps finding both in one half), gives each real
+// zero an interval with dyadic ends that holds it alone; exact signs of the factor at rational
 // points then settle its digits and its place among the zeros of the other factors.
 //
 // Why the capacity of a big_integer always suffices for the factors of a typed polynomial P
@@ -33,7 +34,8 @@
 //
 // The cost, measured on one core (bench/bench.cpp, fast_solve_real): 3 T_19(x) + 1, with 19
 // real zeros, 0.2 ms; Swinnerton-Dyer's polynomial of degree 16, 0.1 ms; x^19 - 2(32767x - 1)^2,
-// whose two zeros 2^-157 apart take 160 bisections, 0.8 ms; a quadratic whose discriminant
+// whose two zeros 2^-157 apart are reached by steps of growing width into their cluster
+// rather than 160 bisections, 0.5 ms; a quadratic whose discriminant
 // is 2^64 or more needs it factored, up to some ms for a product of two 34-bit primes. The
 // work takes about 320 KB of stack (a table of 20 big integers is 41 KB).
 #pragma once
