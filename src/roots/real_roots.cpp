@@ -129,7 +129,7 @@ bool zoom(const big_coefficients& p, int n, int m, big_integer& sub, big_coeffic
 }
 
 // The zeros of g in (0, 1), none of them rational, each in an interval (a / 2^k, (a + 1) / 2^k)
-// handed to `record`; false when a value passes the capacity. The bisection goes depth
+// handed to `record` with the interval's polynomial; false when a value passes the capacity. The bisection goes depth
 // first, with the polynomial of the interval at hand; an interval put aside (both halves with
 // a bound of 2 or more) is made again from g when its turn comes. Descartes' bound is
 // subadditive (the bounds of the halves add up to at most the whole's), so the intervals put
@@ -151,7 +151,7 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
     std::size_t pending_count = 0;
     int bound = descartes_bound(p, n, scratch);
     if (bound == 1) {
-        record(a, k);
+        record(a, k, p);
     }
     if (bound < 2) {
         return true;
@@ -190,10 +190,10 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
         a = shifted_left(a, 1);
         ++k;
         if (left_bound == 1) {
-            record(a, k);
+            record(a, k, p);
         }
         if (right_bound == 1) {
-            record(a + 1, k);
+            record(a + 1, k, right);
         }
         descents = (left_bound == whole_bound || right_bound == whole_bound) ? descents + 1 : 0;
         if (left_bound >= 2 && right_bound >= 2) {
@@ -564,11 +564,17 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
                 const std::int64_t c = coefficient_of_power(f, i);
                 g[static_cast<std::size_t>(i)] = shifted_left(side < 0 && i % 2 != 0 ? -big_integer{c} : c, bits * i);
             }
-            const bool isolated = isolate_in_unit_interval(g, n, [&](const big_integer& at, int k) {
+            const auto record = [&](const big_integer& at, int k, const big_coefficients& p) {
                 real_solution& s = add(n == 2 ? solution_form::surd : solution_form::approximated);
                 s.interval = {side > 0 ? at : -(at + 1), k - bits};
-                s.sign_below = work.sign(f, lower_end(s.interval));
-            });
+                // The sign of f at the lower end: that of p at 0, or at 1 on the negative side.
+                big_integer at_one = 0;
+                for (int i = 0; i <= n; ++i) {
+                    at_one += p[static_cast<std::size_t>(i)];
+                }
+                s.sign_below = side > 0 ? p[0].sign() : at_one.sign();
+            };
+            const bool isolated = isolate_in_unit_interval(g, n, record);
             if (!isolated || work.overflow) {
                 return fail();
             }
