@@ -28,6 +28,8 @@
 //   (x + 1)^n P(1/(x + 1)) at most 2^24 times more: below 2^14233 at k = 694. The values of
 //   f at the ends of the intervals, made integers, are smaller still; those at the decimal
 //   points that fix the digits (denominators below 2^72, |x| < 2^51) below 2^2400.
+// - a quadratic factor with real zeros r1, r2 has the discriminant a^2 (r1 - r2)^2 <=
+//   4 M(f)^2 < 2^68.4, which square_part.hpp splits (past 2^64 by Pollard's rho).
 // So `too_large` is only for polynomials past that contract, such as factors handed in
 // directly with coefficients near 2^63 (or a quadratic whose discriminant, of 2^81 or more,
 // square_part.hpp cannot split).
