@@ -140,7 +140,7 @@ std::string text_of(const big_integer& v) {
 }
 
 bool has_factoriser() {
-    return has_polynomial_factoriser() && polynomial_factoriser_availability().usable;
+    return has_polynomial_factoriser() && open_polynomial_factoriser().usable;
 }
 
 // Each step's factors make exactly its polynomial; each factor primitive with a positive
