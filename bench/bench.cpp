@@ -19,6 +19,7 @@
 #include "irreducible/irreducible_factors.hpp"
 #include "methods/plan.hpp"
 #include "quadratic/radical.hpp"
+#include "roots/real_roots.hpp"
 #include "support/hard_set.hpp"
 #include "support/harness.hpp"
 #include "support/literal.hpp"
@@ -385,5 +386,69 @@ void fast_explain(benchmark::State& state) {
 BENCHMARK(fast_explain)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The real solutions from a complete factorisation (src/roots), in-process, on the hardest
+// factorisations: the time per call.
+namespace real_solutions_bench {
+
+using namespace scomponi;
+
+struct roots_case {
+    const char* name;
+    std::vector<std::pair<std::vector<std::int64_t>, std::int32_t>> factors; // highest power first, multiplicity
+};
+
+const std::vector<roots_case>& roots_cases() {
+    static const std::vector<roots_case> cases = {
+        // 3 T_19(x) + 1: irreducible, 19 real zeros in (-1, 1).
+        {"chebyshev_19_real_zeros",
+         {{{786432,   0, -3735552, 0, 7471104, 0, -8171520, 0, 5311488, 0,
+            -2086656, 0, 481536,   0, -60192,  0, 3420,     0, -57,     1},
+           1}}},
+        // Swinnerton-Dyer's polynomial of 2, 3, 5, 7: irreducible, 16 real zeros.
+        {"swinnerton_dyer_16",
+         {{{1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225}, 1}}},
+        // x^19 - 2 (32767 x - 1)^2: two zeros 2^-157 apart near 1/32767.
+        {"mignotte_19", {{{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -2147352578, 131068, -2}, 1}}},
+        // (x - 1)(x^2 - 2)(x^2 - 3)...(x^2 - 14): 19 real zeros over 10 factors, to be ordered.
+        {"surds_19_real_zeros",
+         {{{1, -1}, 1},
+          {{1, 0, -2}, 1},
+          {{1, 0, -3}, 1},
+          {{1, 0, -5}, 1},
+          {{1, 0, -6}, 1},
+          {{1, 0, -7}, 1},
+          {{1, 0, -10}, 1},
+          {{1, 0, -11}, 1},
+          {{1, 0, -13}, 1},
+          {{1, 0, -14}, 1}}},
+        // x^19 - 1 = (x - 1)(x^18 + ... + 1): no real zero in the second factor.
+        {"x19_minus_1", {{{1, -1}, 1}, {std::vector<std::int64_t>(19, 1), 1}}},
+    };
+    return cases;
+}
+
+irreducible_factorisation factorisation_of(const roots_case& c) {
+    irreducible_factorisation f;
+    for (const auto& [coefficients, multiplicity] : c.factors) {
+        irreducible_factor& entry = f.factors[f.count++];
+        entry.multiplicity = multiplicity;
+        entry.factor.degree = static_cast<std::int32_t>(coefficients.size()) - 1;
+        std::copy(coefficients.begin(), coefficients.end(), entry.factor.coefficients.begin());
+    }
+    return f;
+}
+
+void fast_solve_real(benchmark::State& state) {
+    const roots_case& c = roots_cases()[static_cast<std::size_t>(state.range(0))];
+    const irreducible_factorisation f = factorisation_of(c);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(solve_real(f).solution_count);
+    }
+    state.SetLabel(c.name);
+}
+BENCHMARK(fast_solve_real)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+} // namespace real_solutions_bench
 
 BENCHMARK_MAIN();

@@ -59,37 +59,52 @@ struct big_integer::access {
     static void add_magnitudes(big_integer& result, const big_integer& a, const big_integer& b) {
         const big_integer& longer = a.size_ >= b.size_ ? a : b;
         const big_integer& shorter = a.size_ >= b.size_ ? b : a;
-        const std::int32_t n = longer.size_;
-        const std::int32_t m = shorter.size_;
-        limb carry = 0;
-        for (std::int32_t i = 0; i < n; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            const limb x = longer.limbs_[k];
-            const limb y = i < m ? shorter.limbs_[k] : 0;
-            const limb sum = x + y;
-            const limb next_carry = (sum < x) ? 1 : 0;
-            result.limbs_[k] = sum + carry;
-            carry = next_carry | ((result.limbs_[k] < sum) ? 1 : 0);
+        const auto n = static_cast<std::size_t>(longer.size_);
+        const auto m = static_cast<std::size_t>(shorter.size_);
+        const limb* x = longer.limbs_.data();
+        const limb* y = shorter.limbs_.data();
+        limb* out = result.limbs_.data();
+        uint128 carry = 0;
+        std::size_t i = 0;
+        for (; i < m; ++i) {
+            carry += uint128{x[i]} + y[i];
+            out[i] = static_cast<limb>(carry);
+            carry >>= 64;
         }
-        result.limbs_[static_cast<std::size_t>(n)] = carry;
-        result.size_ = n + 1;
+        for (; i < n && carry != 0; ++i) {
+            carry += x[i];
+            out[i] = static_cast<limb>(carry);
+            carry >>= 64;
+        }
+        if (out != x) {
+            std::copy(x + i, x + n, out + i);
+        }
+        out[n] = static_cast<limb>(carry);
+        result.size_ = static_cast<std::int32_t>(n) + 1;
     }
 
     // result = |a| - |b| for |a| >= |b|; the sign is the caller's.
     static void subtract_magnitudes(big_integer& result, const big_integer& a, const big_integer& b) {
-        const std::int32_t n = a.size_;
-        const std::int32_t m = b.size_;
+        const auto n = static_cast<std::size_t>(a.size_);
+        const auto m = static_cast<std::size_t>(b.size_);
+        const limb* x = a.limbs_.data();
+        const limb* y = b.limbs_.data();
+        limb* out = result.limbs_.data();
         limb borrow = 0;
-        for (std::int32_t i = 0; i < n; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            const limb x = a.limbs_[k];
-            const limb y = i < m ? b.limbs_[k] : 0;
-            const limb difference = x - y;
-            const limb next_borrow = (x < y) ? 1 : 0;
-            result.limbs_[k] = difference - borrow;
-            borrow = next_borrow | ((difference < borrow) ? 1 : 0);
+        std::size_t i = 0;
+        for (; i < m; ++i) {
+            const uint128 difference = uint128{x[i]} - y[i] - borrow;
+            out[i] = static_cast<limb>(difference);
+            borrow = static_cast<limb>(difference >> 64) & 1u;
         }
-        result.size_ = n;
+        for (; i < n && borrow != 0; ++i) {
+            borrow = x[i] == 0 ? 1 : 0;
+            out[i] = x[i] - 1;
+        }
+        if (out != x) {
+            std::copy(x + i, x + n, out + i);
+        }
+        result.size_ = static_cast<std::int32_t>(n);
     }
 
     // result = a + (negate_b ? -b : b); result may be a or b.
@@ -151,6 +166,17 @@ big_integer::big_integer(std::int64_t value) {
         size_ = 1;
         negative_ = value < 0;
     }
+}
+
+big_integer from_int128(int128 value) {
+    const uint128 m = value < 0 ? 0u - static_cast<uint128>(value) : static_cast<uint128>(value);
+    big_integer result;
+    access::limbs(result)[0] = static_cast<limb>(m);
+    access::limbs(result)[1] = static_cast<limb>(m >> 64);
+    access::size(result) = 2;
+    access::negative(result) = value < 0;
+    access::normalise(result);
+    return result;
 }
 
 big_integer::big_integer(const big_integer& other)

@@ -37,6 +37,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/numbers.hpp"
+
 namespace scomponi {
 
 class big_integer {
@@ -92,6 +94,9 @@ private:
     bool negative_ = false; // never set for 0
     bool overflowed_ = false;
 };
+
+// A 128-bit value (for the discriminant of a quadratic and the like).
+big_integer from_int128(int128 value);
 
 // Division by a 64-bit divisor (not 0), truncated toward zero as C++'s / and %: a =
 // quotient * divisor + remainder, with |remainder| < |divisor| and the sign of a.
