@@ -583,6 +583,12 @@ const std::vector<roots_case>& roots_cases() {
           {{1, 0, -11}, 1},
           {{1, 0, -13}, 1},
           {{1, 0, -14}, 1}}},
+        // Dense, with random coefficients up to 2^31: irreducible, 3 real zeros.
+        {"dense_random_19",
+         {{{1337671203, 129020197,   1461784063, -1473812339, -550643329,  1582461184,  -1076616359,
+            992926496,  -394488212,  -474863119, -1838539192, -236928898,  -1579513480, -2124663886,
+            1175076011, -1432438260, 540007073,  -501551273,  -2054840292, -365472879},
+           1}}},
         // x^19 - 1 = (x - 1)(x^18 + ... + 1): no real zero in the second factor.
         {"x19_minus_1", {{{1, -1}, 1}, {std::vector<std::int64_t>(19, 1), 1}}},
     };
@@ -608,7 +614,7 @@ void fast_solve_real(benchmark::State& state) {
     }
     state.SetLabel(c.name);
 }
-BENCHMARK(fast_solve_real)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fast_solve_real)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 } // namespace real_solutions_bench
 

@@ -139,6 +139,12 @@ TEST(BigInteger, AgreesWithInt128WhereTheValuesFit) {
             if (d == 0) {
                 continue;
             }
+            if ((a >= 0 ? a : -a) < (int128{1} << 63)) { // the in-place product by a 64-bit factor
+                big_integer product = x;
+                product *= d;
+                ASSERT_EQ(text(product), text(a * d));
+                ASSERT_EQ(x * d, product);
+            }
             const big_division division = divide(x, d);
             ASSERT_EQ(text(division.quotient), text(a / d)) << text(a) << " / " << d;
             ASSERT_EQ(division.remainder, static_cast<std::int64_t>(a % d)) << text(a) << " % " << d;
@@ -194,6 +200,20 @@ TEST(BigInteger, IdentitiesPastSixtyFourBits) {
         }
         ASSERT_EQ(start == 1 ? -read : read, a);
         ASSERT_EQ(shifted_right(shifted_left(a, 777), 777), a);
+    }
+    // a = q b + r with 0 <= r < b, of a few limbs of runs of equal bits: where the long
+    // division's estimate of a quotient limb is one too large and the divisor is added back.
+    for (int i = 0; i < 20000; ++i) {
+        const big_integer b = abs(random_big(random, 250)) + 1;
+        const big_integer q = abs(random_big(random, 250));
+        big_integer r = abs(random_big(random, 250));
+        while (r >= b) {
+            r = shifted_right(r, 1 + static_cast<int>(random() % 64));
+        }
+        const big_integer a = q * b + r;
+        ASSERT_EQ(divide_exactly(a, b), r.is_zero() ? std::optional<big_integer>(q) : std::nullopt);
+        ASSERT_EQ(divide_exactly(a - r, b), q);
+        ASSERT_EQ(gcd(a, b), gcd(b, r));
     }
     EXPECT_EQ(gcd(0, 0), 0);
     EXPECT_EQ(gcd(0, -12), 12);

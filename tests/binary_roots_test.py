@@ -108,6 +108,10 @@ def generated(rng):
         [[1, 0, 1], [2, -1], [2, -1], [1, 1], [1, 1], [1, 1]],
         [[1, 0]],
         [[1, 0], [1, 0, 0, -3]],
+        # Zeros next to a power of 10, where the 6 digits pass to the next decade: 9999.99995,
+        # 99.9999667, 100.000033, 0.0999999995.
+        [[1, 0, -99999999]], [[1, 0, 0, -999999]], [[1, 0, 0, -1000001]], [[1, 0, 0, 0, -999999990]],
+        [[100000000, 0, -999999999]], [[1000, 0, 0, -999999]], [[1, 0, 0, 1000001]],
     ]
     for n, a in ((19, 30000), (19, 32767), (12, 20000), (7, 30000), (3, 10000), (4, 32767)):
         # x^n - 2 (a x - 1)^2: two zeros about a^-(n+2)/2 apart near 1/a (irreducible by Eisenstein).
@@ -116,7 +120,9 @@ def generated(rng):
         for _ in range(6):
             cases.append([[rng.randint(1, 2 ** bits), rng.randint(-2 ** bits, 2 ** bits),
                            rng.randint(-2 ** bits, 2 ** bits)]])
-    while len(cases) < 260:
+    for degree in (19, 19, 18, 17, 12, 7):  # dense, with coefficients up to 2^31
+        cases.append([[rng.randint(1, 2 ** 31 - 1)] + [rng.randint(-2 ** 31, 2 ** 31 - 1) for _ in range(degree)]])
+    while len(cases) < 270:
         factors = []
         degree = 0
         for _ in range(rng.randint(1, 6)):

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/big_integer.hpp"
+#include "core/primes.hpp"
 #include "roots/real_roots.hpp"
+#include "roots/square_part.hpp"
 
 // The real solutions by exact checks of their own: the factor changes sign across each
 // interval, the intervals are disjoint and in increasing order, a surd satisfies its
@@ -247,6 +249,57 @@ TEST(RealSolutions, TooLargeIsSaidNotGuessed) {
     EXPECT_EQ(solve_real(f).status, solving::too_large);
     EXPECT_EQ(sign_at(make({1, 0, -2}), power_of_two(9000), 1), std::nullopt);
     EXPECT_EQ(sign_at(make({1, 0, -2}), power_of_two(8000), 1), 1);
+}
+
+// The square part of discriminants past 2^64 built from known primes: two of 33 to 40 bits
+// (Pollard's rho on 128-bit values), a square of a 25-bit prime times another, a prime past
+// 2^64, small primes, and past the prime test's range.
+TEST(SquarePart, DiscriminantsPastSixtyFourBits) {
+    std::mt19937_64 random(64);
+    const auto prime_near = [&](int bits) {
+        std::uint64_t p = (std::uint64_t{1} << (bits - 1)) + (random() >> (65 - bits));
+        while (!is_prime(p)) {
+            ++p;
+        }
+        return p;
+    };
+    for (int i = 0; i < 40; ++i) {
+        struct power {
+            std::uint64_t prime;
+            int exponent;
+        };
+        std::vector<std::vector<power>> shapes = {
+            {{prime_near(33 + i % 8), 1}, {prime_near(34), 1}},
+            {{prime_near(25), 2}, {prime_near(20), 1}, {prime_near(3 + i % 5), 1 + i % 3}},
+            {{prime_near(36), 1}, {prime_near(22), 2}},
+            {{prime_near(20), 3}, {prime_near(21), 1}},
+            {{2, 7}, {3, 4}, {prime_near(28), 2}, {prime_near(12), 1}},
+        };
+        for (const std::vector<power>& shape : shapes) {
+            uint128 w = 1;
+            std::uint64_t outside = 1;
+            uint128 radicand = 1;
+            for (const power& p : shape) {
+                for (int e = 0; e < p.exponent; ++e) {
+                    w *= p.prime;
+                }
+                for (int e = 0; e < p.exponent / 2; ++e) {
+                    outside *= p.prime;
+                }
+                radicand *= p.exponent % 2 != 0 ? p.prime : 1;
+            }
+            const std::optional<square_split> split = split_square(w);
+            ASSERT_TRUE(split);
+            EXPECT_EQ(split->outside, outside);
+            EXPECT_TRUE(split->radicand == radicand);
+        }
+    }
+    uint128 large_prime = (uint128{1} << 70) + 1;
+    while (split_square(large_prime)->radicand != large_prime) {
+        large_prime += 2; // the first prime past 2^70 is its own radicand
+    }
+    EXPECT_EQ(split_square(large_prime * 4)->outside, 2u);
+    EXPECT_EQ(split_square((uint128{1} << 100) - 1 + (uint128{1} << 100)), std::nullopt);
 }
 
 } // namespace

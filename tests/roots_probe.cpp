@@ -23,8 +23,10 @@ std::string text(const big_integer& a) {
     if (a.overflowed()) {
         return "overflowed";
     }
-    static char buffer[6000];
-    return std::string(buffer, to_chars(buffer, buffer + sizeof buffer, a).ptr);
+    std::string buffer(6000, '\0');
+    buffer.resize(
+        static_cast<std::size_t>(to_chars(buffer.data(), buffer.data() + buffer.size(), a).ptr - buffer.data()));
+    return buffer;
 }
 
 big_integer read_big(const std::string& digits) {

@@ -142,6 +142,79 @@ struct big_integer::access {
         return static_cast<limb>(remainder);
     }
 
+    // quotient = |u| / |v|, remainder = |u| mod |v|, for |v| of two limbs or more (Knuth's
+    // algorithm D: each quotient limb estimated from the top two limbs of the running
+    // remainder and the top limb of the normalised divisor, at most two too large, then
+    // corrected). Non-negative results.
+    static void divide_magnitudes(const big_integer& u, const big_integer& v, big_integer& quotient,
+                                  big_integer& remainder) {
+        const auto n = static_cast<std::size_t>(v.size_);
+        if (compare_magnitudes(u, v) < 0) {
+            quotient = big_integer{};
+            remainder = abs(u);
+            return;
+        }
+        const std::size_t m = static_cast<std::size_t>(u.size_) - n;
+        const int shift = std::countl_zero(v.limbs_[n - 1]);
+        std::array<limb, capacity + 1> divisor;
+        std::array<limb, capacity + 2> rest;
+        for (std::size_t i = n; i-- > 0;) {
+            divisor[i] = (v.limbs_[i] << shift) | (shift != 0 && i > 0 ? v.limbs_[i - 1] >> (64 - shift) : 0);
+        }
+        const auto u_size = static_cast<std::size_t>(u.size_);
+        rest[u_size] = shift != 0 ? u.limbs_[u_size - 1] >> (64 - shift) : 0;
+        for (std::size_t i = u_size; i-- > 0;) {
+            rest[i] = (u.limbs_[i] << shift) | (shift != 0 && i > 0 ? u.limbs_[i - 1] >> (64 - shift) : 0);
+        }
+        quotient = big_integer{};
+        const limb top = divisor[n - 1];
+        const limb next = divisor[n - 2];
+        for (std::size_t j = m + 1; j-- > 0;) {
+            const uint128 head = (uint128{rest[j + n]} << 64) | rest[j + n - 1];
+            uint128 estimate = head / top;
+            uint128 spare = head % top;
+            while (estimate >> 64 != 0 || estimate * next > ((spare << 64) | rest[j + n - 2])) {
+                --estimate;
+                spare += top;
+                if (spare >> 64 != 0) {
+                    break;
+                }
+            }
+            auto q = static_cast<limb>(estimate);
+            limb carry = 0;
+            limb borrow = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const uint128 product = uint128{q} * divisor[i] + carry;
+                carry = static_cast<limb>(product >> 64);
+                const auto low = static_cast<limb>(product);
+                const limb x = rest[i + j];
+                rest[i + j] = x - low - borrow;
+                borrow = (x < low || x - low < borrow) ? 1 : 0;
+            }
+            const limb x = rest[j + n];
+            rest[j + n] = x - carry - borrow;
+            if (x < carry || x - carry < borrow) { // one too large: add the divisor back
+                --q;
+                uint128 sum = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    sum += uint128{rest[i + j]} + divisor[i];
+                    rest[i + j] = static_cast<limb>(sum);
+                    sum >>= 64;
+                }
+                rest[j + n] += static_cast<limb>(sum);
+            }
+            quotient.limbs_[j] = q;
+        }
+        quotient.size_ = static_cast<std::int32_t>(m + 1);
+        normalise(quotient);
+        remainder = big_integer{};
+        for (std::size_t i = 0; i < n; ++i) {
+            remainder.limbs_[i] = (rest[i] >> shift) | (shift != 0 ? rest[i + 1] << (64 - shift) : 0);
+        }
+        remainder.size_ = static_cast<std::int32_t>(n);
+        normalise(remainder);
+    }
+
     static int trailing_zero_bits(const big_integer& a) {
         for (std::int32_t i = 0; i < a.size_; ++i) {
             const limb x = a.limbs_[static_cast<std::size_t>(i)];
@@ -207,6 +280,30 @@ big_integer& big_integer::operator-=(const big_integer& other) {
 big_integer& big_integer::operator*=(const big_integer& other) {
     *this = *this * other;
     return *this;
+}
+
+big_integer& big_integer::operator*=(std::int64_t factor) {
+    if (overflowed_ || size_ == 0) {
+        return *this;
+    }
+    const limb m = magnitude(factor);
+    limb carry = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(size_); ++i) {
+        const uint128 t = uint128{limbs_[i]} * m + carry;
+        limbs_[i] = static_cast<limb>(t);
+        carry = static_cast<limb>(t >> 64);
+    }
+    limbs_[static_cast<std::size_t>(size_)] = carry;
+    ++size_;
+    negative_ = negative_ != (factor < 0);
+    access::normalise(*this);
+    return *this;
+}
+
+big_integer operator*(const big_integer& a, std::int64_t b) {
+    big_integer result = a;
+    result *= b;
+    return result;
 }
 
 big_integer operator-(const big_integer& a) {
@@ -318,34 +415,12 @@ std::optional<big_integer> divide_exactly(const big_integer& a, const big_intege
         access::negative(quotient) = negative && !quotient.is_zero();
         return quotient;
     }
-    // Long division bit by bit: the remainder stays below |b|, so it needs no more limbs than b.
-    const big_integer divisor = abs(b);
-    if (access::compare_magnitudes(a, divisor) < 0) {
-        return a.is_zero() ? std::optional<big_integer>(big_integer{}) : std::nullopt;
-    }
     big_integer quotient;
     big_integer remainder;
-    const int bits = bit_width(a);
-    access::size(quotient) = access::size(a);
-    std::fill_n(access::limbs(quotient), access::size(a), limb{0});
-    for (int bit = bits - 1; bit >= 0; --bit) {
-        remainder = shifted_left(remainder, 1);
-        if ((access::limbs(a)[bit / 64] >> (bit % 64)) & 1u) {
-            if (remainder.is_zero()) {
-                remainder = 1;
-            } else {
-                access::limbs(remainder)[0] |= 1u;
-            }
-        }
-        if (access::compare_magnitudes(remainder, divisor) >= 0) {
-            remainder -= divisor;
-            access::limbs(quotient)[bit / 64] |= limb{1} << (bit % 64);
-        }
-    }
+    access::divide_magnitudes(a, b, quotient, remainder);
     if (!remainder.is_zero()) {
         return std::nullopt;
     }
-    access::normalise(quotient);
     access::negative(quotient) = negative && !quotient.is_zero();
     return quotient;
 }
@@ -362,33 +437,40 @@ big_integer gcd(big_integer a, big_integer b) {
     if (b.is_zero()) {
         return a;
     }
-    // Binary gcd (Stein): the common power of 2, then odd values subtracted, the smaller from
-    // the larger, until they meet; on 64-bit values once both fit.
-    const int shift = std::min(access::trailing_zero_bits(a), access::trailing_zero_bits(b));
-    a = shifted_right(a, access::trailing_zero_bits(a));
-    while (!b.is_zero()) {
-        b = shifted_right(b, access::trailing_zero_bits(b));
-        if (access::size(a) == 1 && access::size(b) == 1) {
-            limb u = access::limbs(a)[0];
-            limb v = access::limbs(b)[0];
-            while (v != 0) {
-                v >>= std::countr_zero(v);
-                if (u > v) {
-                    std::swap(u, v);
-                }
-                v -= u;
-            }
-            a = big_integer{};
-            access::limbs(a)[0] = u;
-            access::size(a) = 1;
-            break;
-        }
-        if (access::compare_magnitudes(a, b) > 0) {
-            std::swap(a, b);
-        }
-        b -= a;
+    // Euclid's remainders while the smaller value has two limbs or more, then the binary gcd
+    // (Stein) on 64-bit values.
+    if (a < b) {
+        std::swap(a, b);
     }
-    return shifted_left(a, shift);
+    while (access::size(b) >= 2) {
+        big_integer quotient;
+        big_integer remainder;
+        access::divide_magnitudes(a, b, quotient, remainder);
+        a = b;
+        b = remainder;
+    }
+    if (b.is_zero()) {
+        return a;
+    }
+    limb v = access::limbs(b)[0];
+    big_integer rest = a;
+    limb u = access::divide_magnitude(rest, v); // a mod b
+    if (u == 0) {
+        return b;
+    }
+    const int shift = std::countr_zero(u | v);
+    u >>= std::countr_zero(u);
+    while (v != 0) {
+        v >>= std::countr_zero(v);
+        if (u > v) {
+            std::swap(u, v);
+        }
+        v -= u;
+    }
+    big_integer result;
+    access::limbs(result)[0] = u << shift;
+    access::size(result) = 1;
+    return result;
 }
 
 big_integer shifted_left(const big_integer& a, int bits) {
@@ -457,6 +539,73 @@ big_integer shifted_right(const big_integer& a, int bits) {
 
 big_integer power_of_two(int bits) {
     return shifted_left(big_integer{1}, bits);
+}
+
+void shift_by_one(big_integer* coefficients, int n) {
+    constexpr int rows = 20;
+    constexpr int room = big_integer::capacity_limbs + 2;
+    std::array<limb, static_cast<std::size_t>(rows * room)> table;
+    // The width: the widest value and n more bits (the sums of (x + 1)^n's coefficients are
+    // 2^n), and a sign bit.
+    std::int32_t widest = 0;
+    bool overflowed = false;
+    for (int j = 0; j <= n; ++j) {
+        widest = std::max(widest, access::size(coefficients[j]));
+        overflowed = overflowed || coefficients[j].overflowed();
+    }
+    const std::int32_t width = widest + (n + 1) / 64 + 1;
+    if (overflowed || width > room) {
+        for (int j = 0; j <= n; ++j) {
+            coefficients[j] = access::overflowed_value();
+        }
+        return;
+    }
+    const auto w = static_cast<std::size_t>(width);
+    for (int j = 0; j <= n; ++j) {
+        limb* row = table.data() + static_cast<std::size_t>(j) * w;
+        const big_integer& c = coefficients[j];
+        const auto size = static_cast<std::size_t>(access::size(c));
+        std::copy_n(access::limbs(c), size, row);
+        std::fill(row + size, row + w, limb{0});
+        if (access::negative(c)) { // two's complement: inverted, plus 1
+            limb carry = 1;
+            for (std::size_t i = 0; i < w; ++i) {
+                const limb inverted = ~row[i];
+                row[i] = inverted + carry;
+                carry = (carry != 0 && row[i] == 0) ? 1 : 0;
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int j = n - 1; j >= i; --j) {
+            limb* target = table.data() + static_cast<std::size_t>(j) * w;
+            const limb* source = target + w;
+            uint128 carry = 0;
+            for (std::size_t k = 0; k < w; ++k) {
+                carry += uint128{target[k]} + source[k];
+                target[k] = static_cast<limb>(carry);
+                carry >>= 64;
+            }
+        }
+    }
+    for (int j = 0; j <= n; ++j) {
+        limb* row = table.data() + static_cast<std::size_t>(j) * w;
+        big_integer& c = coefficients[j];
+        const bool negative = (row[w - 1] >> 63) != 0;
+        if (negative) {
+            limb carry = 1;
+            for (std::size_t i = 0; i < w; ++i) {
+                const limb inverted = ~row[i];
+                row[i] = inverted + carry;
+                carry = (carry != 0 && row[i] == 0) ? 1 : 0;
+            }
+        }
+        c = big_integer{};
+        std::copy_n(row, w, access::limbs(c));
+        access::size(c) = width;
+        access::negative(c) = negative;
+        access::normalise(c);
+    }
 }
 
 std::to_chars_result to_chars(char* first, char* last, const big_integer& a) {

@@ -34,11 +34,14 @@ void halve_argument(big_coefficients& p, int n) {
 
 // p(x) -> p(x + a), by the Horner scheme of repeated synthetic division.
 void shift_argument(big_coefficients& p, int n, const big_integer& a) {
-    const bool by_one = a == 1;
+    if (a == 1) {
+        shift_by_one(p.data(), n);
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         for (int j = n - 1; j >= i; --j) {
             const auto k = static_cast<std::size_t>(j);
-            p[k] += by_one ? p[k + 1] : a * p[k + 1];
+            p[k] += a * p[k + 1];
         }
     }
 }
@@ -72,8 +75,61 @@ void interval_polynomial(const big_coefficients& g, int n, const big_integer& a,
     }
 }
 
+// A step into a cluster of two zeros in (0, 1) of p (whose bound is 2), in the spirit of
+// Abbott's quadratic interval refinement: deep in a cluster p is nearly a quadratic, so the
+// vertex of p_0 + p_1 x + p_2 x^2 is near both zeros; the interval (A / 2^m, (A + 1) / 2^m)
+// around it is taken when both pieces of (0, 1) beside it have a bound of 0, so that none of
+// p's zeros is left out. Its polynomial in `inner` and A in `sub` when taken.
+bool zoom(const big_coefficients& p, int n, int m, big_integer& sub, big_coefficients& inner, big_coefficients& side,
+          big_coefficients& scratch) {
+    if (p[2].is_zero()) {
+        return false;
+    }
+    const int drop = std::max(0, std::max(bit_width(p[1]), bit_width(p[2])) - 62);
+    const double vertex = -to_double(shifted_right(p[1], drop)) / (2 * to_double(shifted_right(p[2], drop)));
+    if (!(vertex > 0 && vertex < 1)) {
+        return false;
+    }
+    int exponent = 0;
+    const double mantissa = std::frexp(vertex, &exponent); // vertex = mantissa 2^exponent
+    const big_integer bits = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
+    const int shift = m + exponent - 53;
+    big_integer a = shift >= 0 ? shifted_left(bits, shift) : shifted_right(bits, -shift); // floor(vertex 2^m)
+    const big_integer last = power_of_two(m) - 1;
+    a = std::clamp(a, big_integer{0}, last);
+    interval_polynomial(p, n, a, m, inner);
+    if (any_overflowed(inner, n)) {
+        return false;
+    }
+    if (a < last) { // ((A + 1) / 2^m, 1): inner(1 + W x) with W = 2^m - A - 1
+        side = inner;
+        shift_argument(side, n, 1);
+        const big_integer width = last - a;
+        big_integer power = 1;
+        for (int i = 1; i <= n; ++i) {
+            power *= width;
+            side[static_cast<std::size_t>(i)] *= power;
+        }
+        if (any_overflowed(side, n) || descartes_bound(side, n, scratch) != 0) {
+            return false;
+        }
+    }
+    if (!a.is_zero()) { // (0, A / 2^m): 2^(mn) p(A x / 2^m)
+        big_integer power = 1;
+        for (int i = 0; i <= n; ++i) {
+            side[static_cast<std::size_t>(i)] = shifted_left(p[static_cast<std::size_t>(i)] * power, m * (n - i));
+            power *= a;
+        }
+        if (any_overflowed(side, n) || descartes_bound(side, n, scratch) != 0) {
+            return false;
+        }
+    }
+    sub = a;
+    return true;
+}
+
 // The zeros of g in (0, 1), none of them rational, each in an interval (a / 2^k, (a + 1) / 2^k)
-// handed to `record`; false when a value passes the capacity. The bisection goes depth
+// handed to `record` with the interval's polynomial; false when a value passes the capacity. The bisection goes depth
 // first, with the polynomial of the interval at hand; an interval put aside (both halves with
 // a bound of 2 or more) is made again from g when its turn comes. Descartes' bound is
 // subadditive (the bounds of the halves add up to at most the whole's), so the intervals put
@@ -83,6 +139,7 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
     big_coefficients p = g;
     big_coefficients right;
     big_coefficients scratch;
+    big_coefficients side;
     big_integer a = 0;
     int k = 0;
     struct set_aside {
@@ -94,13 +151,28 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
     std::size_t pending_count = 0;
     int bound = descartes_bound(p, n, scratch);
     if (bound == 1) {
-        record(a, k);
+        record(a, k, p);
     }
     if (bound < 2) {
         return true;
     }
+    int descents = 0;  // bisections in a row that left all the zeros in one half
+    int zoom_bits = 4; // the width of the next step into a cluster, doubled after each that works
     for (;;) {
-        // p is the polynomial of (a, k), whose bound is 2 or more: its halves.
+        // p is the polynomial of (a, k), whose bound is 2 or more: into a cluster, or its halves.
+        if (bound == 2 && descents >= 3) {
+            big_integer sub;
+            if (zoom(p, n, zoom_bits, sub, right, side, scratch)) {
+                a = shifted_left(a, zoom_bits) + sub;
+                k += zoom_bits;
+                p = right;
+                zoom_bits = std::min(2 * zoom_bits, 256);
+                continue;
+            }
+            zoom_bits = std::max(zoom_bits / 2, 4);
+            descents = 0;
+        }
+        const int whole_bound = bound;
         halve_argument(p, n);
         if (any_overflowed(p, n)) {
             return false;
@@ -118,11 +190,12 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
         a = shifted_left(a, 1);
         ++k;
         if (left_bound == 1) {
-            record(a, k);
+            record(a, k, p);
         }
         if (right_bound == 1) {
-            record(a + 1, k);
+            record(a + 1, k, right);
         }
+        descents = (left_bound == whole_bound || right_bound == whole_bound) ? descents + 1 : 0;
         if (left_bound >= 2 && right_bound >= 2) {
             if (pending_count == pending.size()) {
                 return false; // not for a square-free g
@@ -275,7 +348,7 @@ struct solver {
         for (;;) {
             const double approximation = guess(s);
             const double size = std::fabs(approximation);
-            if (size > 0 && std::isfinite(size) && try_digits(s, approximation, size)) {
+            if (size > 0 && std::isfinite(size) && try_digits(s, size)) {
                 return;
             }
             if (overflow) {
@@ -287,9 +360,6 @@ struct solver {
         }
     }
 
-    // 10^e as a rational.
-    static rational ten_to(int e) { return e >= 0 ? rational{power_of_ten(e), 1} : rational{1, power_of_ten(-e)}; }
-
     // (2j + 1) / 2 * 10^e.
     static rational half_step(std::int64_t j, int e) {
         if (e >= 0) {
@@ -298,52 +368,45 @@ struct solver {
         return {2 * j + 1, big_integer{2} * power_of_ten(-e)};
     }
 
-    // The digits from a guess: its decade 10^e <= |s| < 10^(e + 1), then j = |s| / 10^(e - 5)
-    // rounded, each moved a few steps until the exact signs agree; false when the guess is too
-    // far off.
-    bool try_digits(real_solution& s, double approximation, double size) {
-        int e = static_cast<int>(std::floor(std::log10(size)));
-        int steps = 0;
-        for (;; ++steps) {
-            if (steps > 4 || overflow) {
-                return false;
-            }
-            if (magnitude_below(s, ten_to(e))) {
-                --e;
-            } else if (!magnitude_below(s, ten_to(e + 1))) {
-                ++e;
-            } else {
-                break;
-            }
+    // The digits from a guess: j 10^e with 100000 <= j <= 999999, the 6 digits of the
+    // guess, moved to a neighbour until the exact signs agree that |s| rounds to it: that it
+    // lies from (j - 1/2) 10^e (from 999999.5 10^(e - 1) for j = 100000) up to (j + 1/2) 10^e.
+    // Two evaluations of the factor when the guess is right; false when it is too far off.
+    bool try_digits(real_solution& s, double size) {
+        int e = static_cast<int>(std::floor(std::log10(size))) - 5;
+        double scaled = size * std::pow(10.0, -e);
+        if (scaled < 99999.5) {
+            --e;
+            scaled *= 10;
         }
-        const double scaled = size * std::pow(10.0, 5 - e);
-        auto j = static_cast<std::int64_t>(std::llround(std::clamp(scaled, 100000.0, 1000000.0)));
-        for (;; ++steps) {
+        auto j = static_cast<std::int64_t>(std::llround(scaled));
+        if (j >= 1000000) {
+            j = 100000;
+            ++e;
+        }
+        j = std::clamp<std::int64_t>(j, 100000, 999999);
+        for (int steps = 0;; ++steps) {
             if (steps > 8 || overflow) {
                 return false;
             }
-            if (j > 100000 && magnitude_below(s, half_step(j - 1, e - 5))) {
-                --j;
-            } else if (j < 1000000 && !magnitude_below(s, half_step(j, e - 5))) {
-                ++j;
+            const rational low = j > 100000 ? half_step(j - 1, e) : half_step(999999, e - 1);
+            if (magnitude_below(s, low)) {
+                j = j > 100000 ? j - 1 : 999999;
+                e -= j == 999999 ? 1 : 0;
+            } else if (!magnitude_below(s, half_step(j, e))) {
+                j = j < 999999 ? j + 1 : 100000;
+                e += j == 100000 ? 1 : 0;
             } else {
                 break;
             }
         }
-        int exponent = e - 5;
-        if (j == 1000000) {
-            j = 100000;
-            ++exponent;
-        }
         const bool negative = s.interval.numerator.sign() < 0;
-        s.digits = {static_cast<std::int32_t>(negative ? -j : j), exponent};
+        s.digits = {static_cast<std::int32_t>(negative ? -j : j), e};
         // The double within the range that rounds to the digits.
-        const double unit = std::pow(10.0, exponent);
-        const double low = (static_cast<double>(j) - 0.5) * unit;
-        const double high = (static_cast<double>(j) + 0.5) * unit;
-        const double clamped = std::clamp(size, low, high);
+        const double unit = std::pow(10.0, e);
+        const double low = j > 100000 ? static_cast<double>(j) - 0.5 : 99999.95;
+        const double clamped = std::clamp(size, low * unit, (static_cast<double>(j) + 0.5) * unit);
         s.value = negative ? -clamped : clamped;
-        (void)approximation;
         return true;
     }
 
@@ -415,11 +478,23 @@ struct solver {
 } // namespace
 
 std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_integer& v) {
+    // v^n p(u / v) by Horner's rule on the homogeneous form, in place where u and v have 64 bits.
+    const std::optional<std::int64_t> small_u = to_int64(u);
+    const std::optional<std::int64_t> small_v = to_int64(v);
     big_integer value = p.coefficients[0];
     big_integer v_power = 1;
     for (std::int32_t i = 1; i <= p.degree; ++i) {
-        v_power *= v;
-        value = value * u + v_power * p.coefficients[static_cast<std::size_t>(i)];
+        if (small_v) {
+            v_power *= *small_v;
+        } else {
+            v_power *= v;
+        }
+        if (small_u) {
+            value *= *small_u;
+        } else {
+            value *= u;
+        }
+        value += v_power * p.coefficients[static_cast<std::size_t>(i)];
     }
     if (value.overflowed()) {
         return std::nullopt;
@@ -489,11 +564,17 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
                 const std::int64_t c = coefficient_of_power(f, i);
                 g[static_cast<std::size_t>(i)] = shifted_left(side < 0 && i % 2 != 0 ? -big_integer{c} : c, bits * i);
             }
-            const bool isolated = isolate_in_unit_interval(g, n, [&](const big_integer& at, int k) {
+            const auto record = [&](const big_integer& at, int k, const big_coefficients& p) {
                 real_solution& s = add(n == 2 ? solution_form::surd : solution_form::approximated);
                 s.interval = {side > 0 ? at : -(at + 1), k - bits};
-                s.sign_below = work.sign(f, lower_end(s.interval));
-            });
+                // The sign of f at the lower end: that of p at 0, or at 1 on the negative side.
+                big_integer at_one = 0;
+                for (int i = 0; i <= n; ++i) {
+                    at_one += p[static_cast<std::size_t>(i)];
+                }
+                s.sign_below = side > 0 ? p[0].sign() : at_one.sign();
+            };
+            const bool isolated = isolate_in_unit_interval(g, n, record);
             if (!isolated || work.overflow) {
                 return fail();
             }

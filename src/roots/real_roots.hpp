@@ -5,8 +5,9 @@
 // significant digits. Then all of them in increasing order, each with its multiplicity.
 //
 // The zeros of a factor of degree 2 or more are isolated exactly: Descartes' rule of signs
-// with the bisection of Vincent, Collins and Akritas, on big integers, gives each real zero
-// an interval with dyadic ends that holds it alone; exact signs of the factor at rational
+// with the bisection of Vincent, Collins and Akritas, on big integers (and steps into a
+// cluster of two zeros where the bisection keeps finding both in one half), gives each real
+// zero an interval with dyadic ends that holds it alone; exact signs of the factor at rational
 // points then settle its digits and its place among the zeros of the other factors.
 //
 // Why the capacity of a big_integer always suffices for the factors of a typed polynomial P
@@ -27,8 +28,18 @@
 //   (x + 1)^n P(1/(x + 1)) at most 2^24 times more: below 2^14233 at k = 694. The values of
 //   f at the ends of the intervals, made integers, are smaller still; those at the decimal
 //   points that fix the digits (denominators below 2^72, |x| < 2^51) below 2^2400.
+// - a quadratic factor with real zeros r1, r2 has the discriminant a^2 (r1 - r2)^2 <=
+//   4 M(f)^2 < 2^68.4, which square_part.hpp splits (past 2^64 by Pollard's rho).
 // So `too_large` is only for polynomials past that contract, such as factors handed in
-// directly with coefficients near 2^63.
+// directly with coefficients near 2^63 (or a quadratic whose discriminant, of 2^81 or more,
+// square_part.hpp cannot split).
+//
+// The cost, measured on one core (bench/bench.cpp, fast_solve_real): 3 T_19(x) + 1, with 19
+// real zeros, 0.2 ms; Swinnerton-Dyer's polynomial of degree 16, 0.1 ms; x^19 - 2(32767x - 1)^2,
+// whose two zeros 2^-157 apart are reached by steps of growing width into their cluster
+// rather than 160 bisections, 0.5 ms; a quadratic whose discriminant
+// is 2^64 or more needs it factored, up to some ms for a product of two 34-bit primes. The
+// work takes about 320 KB of stack (a table of 20 big integers is 41 KB).
 #pragma once
 
 #include <array>
