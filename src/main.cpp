@@ -45,6 +45,66 @@ int refuse(const error_lines& lines) {
     return 2;
 }
 
+// A refused operand under --json: the message on standard error, and on standard output as
+// the object {"errore": ..., "posizione": ...}, without "scomponi: " and the hint of --help;
+// the user's bytes in it escaped as on standard error.
+int refuse_as_json(const error_lines& lines, std::size_t position) {
+    std::array<char, 2048> message;
+    std::size_t size = 0;
+    auto append = [&](char c) {
+        if (size < message.size()) {
+            message[size++] = c;
+        }
+    };
+    constexpr char hex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i + 1 < lines.count; ++i) { // the last piece is the hint
+        const bool from_user = (lines.from_user & (std::uint32_t{1} << i)) != 0;
+        for (const char c : lines.pieces[i]) {
+            if (from_user && (c < ' ' || c > '~')) {
+                const auto byte = static_cast<unsigned char>(c);
+                for (const char e : {'\\', 'x', hex[byte >> 4], hex[byte & 15]}) {
+                    append(e);
+                }
+            } else {
+                append(c);
+            }
+        }
+    }
+    std::string_view text(message.data(), size);
+    constexpr std::string_view prefix = "scomponi: ";
+    if (text.starts_with(prefix)) {
+        text.remove_prefix(prefix.size());
+    }
+    while (text.ends_with('\n')) {
+        text.remove_suffix(1);
+    }
+    console con = make_standard_console();
+    write_json_refusal(con, text, position);
+    flush_output(con);
+    refuse(lines);
+    return finish(con, 2);
+}
+
+// What the operand's reader did to the equation, as the explanation says it.
+equation_changes changes_of(const operand_polynomial& polynomial) {
+    equation_changes changes;
+    for (std::size_t i = 0; i < polynomial.transformation_count; ++i) {
+        switch (polynomial.transformations[i]) {
+        case transformation::terms_to_first_side:
+            changes.changes[changes.count++] = equation_change::terms_to_first_side;
+            break;
+        case transformation::products_expanded:
+            changes.changes[changes.count++] = equation_change::products_expanded;
+            break;
+        case transformation::multiplied_by_lcm:
+            changes.changes[changes.count++] = equation_change::multiplied_by_lcm;
+            break;
+        }
+    }
+    changes.multiplier = polynomial.multiplier();
+    return changes;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,12 +125,19 @@ int main(int argc, char** argv) {
         polynomial = parse_operand(line.operand);
         if (polynomial.error != operand_error::none) {
             std::array<char, 64> numbers;
+            if (line.json) {
+                return refuse_as_json(describe_operand_error(polynomial, numbers), polynomial.position);
+            }
             return refuse(describe_operand_error(polynomial, numbers));
         }
     }
     // Opened once, before the first prompt: a factoriser that cannot run is said here.
     factoriser_availability factoriser;
-    if (line.complete) {
+    if (line.explain) {
+        // The explanation splits what no school method does with it, when there is one: a
+        // build without it leaves such a factor whole and says so (with --complete too).
+        factoriser = open_polynomial_factoriser();
+    } else if (line.complete) {
         factoriser = open_polynomial_factoriser();
         if (!factoriser.usable) {
             write_standard_error(factoriser.problem());
@@ -84,7 +151,10 @@ int main(int argc, char** argv) {
         con.input = memory_source(memory);
         con.echo_answers = true;
     }
-    const int status = run_dialogue(con, dialogue_settings{!line.no_wait, line.complete, line.rational, line.ruffini},
-                                    factoriser.factoriser);
+    dialogue_settings settings{!line.no_wait, line.complete, line.rational, line.ruffini};
+    settings.explain = line.explain;
+    settings.json = line.json;
+    settings.changes = changes_of(polynomial);
+    const int status = run_dialogue(con, settings, factoriser.factoriser);
     return finish(con, status);
 }
