@@ -27,10 +27,14 @@ const scomponiSpiegazione = (function () {
     return e;
   }
 
-  // A rational number of the object: "3", "-1/2".
+  // A rational number of the object, "3" or "-1/2": an integer as text, a fraction with its
+  // bar (in MathML); one too long for a phone's line as text that breaks anywhere.
   function rational(text) {
     const [n, d] = String(text).split("/");
-    return N.inline(...N.fraction(n, d === undefined ? "1" : d));
+    if (d === undefined || n.length + d.length > 16) {
+      return h("span", { class: d === undefined && n.length <= 16 ? "numero" : "numero lungo" }, N.number(text));
+    }
+    return N.inline(...N.fraction(n, d));
   }
 
   // A monomial of the object, { coefficiente, esponente }.
@@ -81,7 +85,7 @@ const scomponiSpiegazione = (function () {
       parts.push(h("p", {}, "Teorema del resto: si calcola P(c) per ogni candidato c, fino al primo che dà 0."));
       const list = h("ul", { class: "resti" });
       for (const t of tried) {
-        const li = h("li", { class: "fattore" }, h("var", {}, "P"), "(", rational(t.candidato), ") = ", rational(t.resto));
+        const li = h("li", {}, h("var", {}, "P"), "(", rational(t.candidato), ") = ", rational(t.resto));
         if (/^-?0+$/.test(String(t.resto))) {
           li.classList.add("zero");
         }
@@ -104,7 +108,6 @@ const scomponiSpiegazione = (function () {
   // term's column apart.
   function ruffiniTable(table, zero) {
     const e = h("table", { class: "ruffini" });
-    e.append(h("caption", {}, "Divisione per la regola di Ruffini, con lo zero ", rational(zero)));
     const body = h("tbody");
     const n = table.coefficienti.length;
     const row = (klass, first, cells) => {
@@ -113,10 +116,11 @@ const scomponiSpiegazione = (function () {
       return tr;
     };
     body.append(row("dividendo", h("td"), table.coefficienti));
-    body.append(row("prodotti", h("th", { scope: "row" }, rational(zero)), [null].concat(table.prodotti)));
+    body.append(row("prodotti", h("td", { class: "zero" }, rational(zero)), [null].concat(table.prodotti)));
     body.append(row("somme", h("td"), table.somme));
     e.append(body);
-    return e;
+    // A table wider than a phone scrolls in its own box, not the page.
+    return h("div", { class: "tabella", tabindex: "0", role: "region", "aria-label": "Tabella di Ruffini" }, e);
   }
 
   const sentences = {
@@ -156,8 +160,9 @@ const scomponiSpiegazione = (function () {
     }
     case "trinomio notevole": {
       const variable = Number(s.t) > 1 ? "t" : "x";
-      sentence("Trinomio notevole", ...substitution(s.t), ": due numeri di somma ", N.number(s.b), " e prodotto ",
-               N.number(s.c), ", cioè ", N.number(s.numeri[0]), " e ", N.number(s.numeri[1]), ": ",
+      sentence("Si cercano due numeri ", h("var", {}, "m"), " e ", h("var", {}, "n"), " di somma ", N.number(s.b),
+               " e prodotto ", N.number(s.c), ...substitution(s.t), ": ", h("var", {}, "m"), " = ", N.number(s.numeri[0]),
+               ", ", h("var", {}, "n"), " = ", N.number(s.numeri[1]), "; ",
                formula(variable + "^2 + s" + variable + " + p = (" + variable + " + m)(" + variable + " + n)"), ".");
       break;
     }
@@ -165,7 +170,7 @@ const scomponiSpiegazione = (function () {
       const variable = Number(s.t) > 1 ? "t" : "x";
       const delta = [h("span", { class: "fattore" }, "Δ = ", formula("b^2 - 4ac"), " = ", N.number(s.discriminante))];
       if (!s.irriducibile) {
-        sentence("Trinomio di secondo grado", ...substitution(s.t), ": ", ...delta, ", un quadrato (",
+        sentence("Si calcola il discriminante", ...substitution(s.t), ": ", ...delta, ", un quadrato (",
                  N.number(s.radice), h("sup", {}, "2"), "); gli zeri sono ", h("var", {}, variable), h("sub", {}, "1"),
                  " = ", rational(s.zeri[0]), " e ", h("var", {}, variable), h("sub", {}, "2"), " = ", rational(s.zeri[1]),
                  ", e ", formula("at^2 + bt + c = a(t - t₁)(t - t₂)".replace(/t/g, variable)), ".");
@@ -193,11 +198,12 @@ const scomponiSpiegazione = (function () {
       break;
     }
     case "regola di Ruffini":
-      sentence("Regola di Ruffini: si cercano gli zeri razionali tra i candidati p/q, poi si divide per il fattore " +
-               "di uno zero.");
+      sentence("Si cercano gli zeri razionali tra i candidati p/q, poi si divide per il fattore di uno zero.");
       parts.push(...search(s));
       if (s.zero !== null && s.zero !== undefined) {
-        sentence("Lo zero è ", rational(s.zero), ".");
+        const divisor = (s.fattori || []).find((f) => f.length === 2);
+        sentence("Lo zero è ", rational(s.zero), ": si divide per ", ...(divisor ? [N.factor(divisor)] : []),
+                 " con la regola di Ruffini.");
       }
       if (s.tabella) {
         parts.push(ruffiniTable(s.tabella, s.zero));
@@ -274,7 +280,7 @@ const scomponiSpiegazione = (function () {
     if (s.esatta && /^-?\d+(\/\d+)?$/.test(String(s.testo))) {
       return rational(s.testo);
     }
-    return h("span", { class: "valore" }, String(s.testo).replace(/-/g, N.minus).replace(/(\d)\.(\d)/g, "$1,$2"));
+    return h("span", { class: "valore" }, N.reading(s.testo));
   }
 
   function solutionLine(s) {

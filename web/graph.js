@@ -160,7 +160,7 @@ const scomponiGrafico = (function () {
   function draw(svg, solution) {
     clear(svg);
     const f = curveOf(solution);
-    const zeros = (solution.soluzioni || []).map((s) => ({ text: s.testo, value: Number(s.valore) }))
+    const zeros = (solution.soluzioni || []).map((s) => ({ text: s.testo, value: Number(s.valore), exact: s.esatta !== false }))
       .filter((z) => Number.isFinite(z.value));
     const values = zeros.map((z) => z.value);
     const points = values.length >= 2 ? values : values.concat(turningPoints(solution.polinomio));
@@ -220,13 +220,13 @@ const scomponiGrafico = (function () {
     const horizontal = ticks(low, high);
     for (const x of horizontal.list) {
       element("line", { x1: sx(x), x2: sx(x), y1: box.top, y2: box.bottom }, grid);
-      element("text", { class: "tacca", x: sx(x), y: box.bottom + 16, "text-anchor": "middle" }, numbers,
+      element("text", { class: "tacca", "data-asse": "x", x: sx(x), y: box.bottom + 16, "text-anchor": "middle" }, numbers,
               numeral(x, horizontal.step));
     }
     const vertical = ticks(bottom, top);
     for (const y of vertical.list) {
       element("line", { x1: box.left, x2: box.right, y1: sy(y), y2: sy(y) }, grid);
-      element("text", { class: "tacca", x: box.left - 5, y: sy(y) + 4, "text-anchor": "end" }, numbers,
+      element("text", { class: "tacca", "data-asse": "y", x: box.left - 5, y: sy(y) + 4, "text-anchor": "end" }, numbers,
               numeral(y, vertical.step));
     }
     element("rect", { class: "cornice", x: box.left, y: box.top, width: box.right - box.left,
@@ -270,13 +270,13 @@ const scomponiGrafico = (function () {
       const anchor = x < box.left + 30 ? "start" : x > box.right - 30 ? "end" : "middle";
       const label = element("text", { class: "etichetta", x: anchor === "start" ? x - 3 : anchor === "end" ? x + 3 : x,
                                       y: Math.min(y, box.bottom - 4), "text-anchor": anchor }, mark,
-                            z.text.replace(/-/g, "\u2212").replace(/(\d)\.(\d)/g, "$1,$2"));
+                            scomponiNotazione.reading(z.text));
       label.setAttribute("aria-hidden", "true");
     });
 
     const description = svg.querySelector("desc");
     if (description) {
-      const names = zeros.map((z) => "x = " + z.text.replace(/(\d)\.(\d)/g, "$1,$2"));
+      const names = zeros.map((z) => "x " + (z.exact ? "=" : "≈") + " " + scomponiNotazione.reading(z.text));
       description.textContent = (names.length ? (names.length === 1 ? "Uno zero: " : names.length + " zeri: ") +
                                  names.join("; ") + "." : "Nessuno zero reale: la curva non tocca l'asse x.") +
                                 " Ascisse da " + numeral(low, horizontal.step) + " a " + numeral(high, horizontal.step) + ".";

@@ -146,9 +146,15 @@ const scomponiNotazione = (function () {
     return parts;
   }
 
+  // A solution's "testo" as a reader writes it: the minus sign, the decimal comma, the root
+  // sign: "-2sqrt(2)" as "−2√2", "-1.25449" as "−1,25449".
+  function reading(testo) {
+    return String(testo).replace(/sqrt\((\d+)\)/g, "\u221a$1").replace(/-/g, minus).replace(/(\d)\.(\d)/g, "$1,$2");
+  }
+
   function inline(...children) {
     return math("math", ...children);
   }
 
-  return { html, math, inline, number, negative, magnitude, terms, polynomial, factor, product, fraction, minus };
+  return { html, math, inline, reading, number, negative, magnitude, terms, polynomial, factor, product, fraction, minus };
 })();
