@@ -10,6 +10,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
+const fs = require("node:fs");
 const path = require("node:path");
 const { web, onLinux, serve, launch, open, runInPage } = require("./support.js");
 
@@ -173,6 +174,12 @@ test("the page writes what the program writes, and loads only its own files", as
     });
 
     assert.deepStrictEqual(requests.filter((url) => !url.startsWith(origin)), []);
+
+    await t.test("the page's files within 3 MB", () => {
+      const size = fs.readdirSync(web).reduce((n, f) => n + fs.statSync(path.join(web, f)).size, 0);
+      console.log("the page's files: " + (size / 1e6).toFixed(2) + " MB");
+      assert.ok(size <= 3e6, size + " bytes");
+    });
 
     await t.test("opened from file://, with no console error", async () => {
       const local = await browser.newPage();
