@@ -12,7 +12,7 @@
 const scomponiGrafico = (function () {
   const svgns = "http://www.w3.org/2000/svg";
   const width = 400, height = 300;
-  const box = { left: 52, right: 392, top: 10, bottom: 266 };
+  const box = { left: 52, right: 384, top: 10, bottom: 266 };
   const samples = 800;
 
   function element(name, attributes, parent, text) {
@@ -167,7 +167,7 @@ const scomponiGrafico = (function () {
     let low = points.length ? Math.min(...points) : -1;
     let high = points.length ? Math.max(...points) : 1;
     const span = high - low;
-    const margin = span > 0 ? Math.max(span * 0.2, 1e-9 * Math.abs(high)) : Math.max(1, Math.abs(low) * 0.5);
+    const margin = span > 0 ? Math.max(span * 0.2, 1e-9 * Math.abs(high)) : Math.max(1.5, Math.abs(low) * 0.5);
     const inner = values.length >= 2 ? [low, high] : null;
     low -= margin;
     high += margin;
@@ -178,8 +178,8 @@ const scomponiGrafico = (function () {
       xs.push(x);
       ys.push(f(x));
     }
-    // The vertical scale: 0 and the curve between the outer solutions (or at the points where
-    // it turns); the whole interval where that is flat.
+    // The vertical scale: 0 and the curve between the outer solutions; with fewer than two
+    // solutions, or where that is flat, the whole interval.
     const scaleOf = (keep) => {
       let lo = 0, hi = 0;
       ys.forEach((y, i) => {
@@ -191,15 +191,6 @@ const scomponiGrafico = (function () {
       return [lo, hi];
     };
     let [bottom, top] = inner ? scaleOf((x) => x >= inner[0] && x <= inner[1]) : [0, 0];
-    if (!inner) {
-      for (const x of points) {
-        const y = f(x);
-        if (Number.isFinite(y)) {
-          bottom = Math.min(bottom, y);
-          top = Math.max(top, y);
-        }
-      }
-    }
     if (!(top - bottom > 0)) {
       [bottom, top] = scaleOf(() => true);
     }

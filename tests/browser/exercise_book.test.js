@@ -66,8 +66,12 @@ function pageState() {
     box,
     axis: axis ? Number(axis.getAttribute("y1")) : null,
     pieces,
-    ticks: [...svg.querySelectorAll("text.tacca")].map((t) => ({ axis: t.dataset.asse, text: t.textContent,
-                                                                  x: +t.getAttribute("x"), y: +t.getAttribute("y") })),
+    ticks: [...svg.querySelectorAll("text.tacca")].map((t) => {
+      const b = t.getBBox();
+      return { axis: t.dataset.asse, text: t.textContent, x: +t.getAttribute("x"), y: +t.getAttribute("y"),
+               inside: b.x >= 0 && b.y >= 0 && b.x + b.width <= svg.viewBox.baseVal.width &&
+                       b.y + b.height <= svg.viewBox.baseVal.height };
+    }),
     marks: [...svg.querySelectorAll("[data-zero]")].map((g) => {
       const circle = g.querySelector("circle");
       const label = g.querySelector("text").getBBox();
@@ -112,10 +116,11 @@ function checkAgainst(state, json, operand) {
     assert.ok(m.label.left >= box.left - 2 && m.label.right <= box.right + 2 && m.label.top >= box.top - 2 &&
               m.label.bottom <= box.bottom + 2, what + "the label of " + m.zero + " outside the drawing");
   }
-  // Numbers on both axes, at least three each, where the marks agree with them.
+  // Numbers on both axes, at least three each, inside the drawing, where the marks agree with them.
   for (const axis of ["x", "y"]) {
     assert.ok(state.ticks.filter((t) => t.axis === axis).length >= 3, what + "fewer than three numbers on " + axis);
   }
+  assert.deepStrictEqual(state.ticks.filter((t) => !t.inside).map((t) => t.text), [], what + "numbers cut at the edge");
   const xs = state.ticks.filter((t) => t.axis === "x" && Number.isFinite(numeral(t.text)));
   if (xs.length >= 2 && state.marks.length) {
     const [a, b] = [xs[0], xs[xs.length - 1]];
