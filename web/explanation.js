@@ -12,14 +12,16 @@ const scomponiSpiegazione = (function () {
   const h = N.html;
 
   // A formula of the page's own, written here as "A^2 - B^2 = (A - B)(A + B)": letters in
-  // italics, powers as superscripts, the minus sign.
+  // italics, powers as superscripts, indices ("t_1") as subscripts, the minus sign.
   function formula(source) {
     const e = h("span", { class: "formula" });
-    for (const piece of source.match(/[A-Za-z]|\^\d+|-|[^A-Za-z^-]+/g)) {
+    for (const piece of source.match(/[A-Za-z]|[\^_]\d+|-|[^A-Za-z^_-]+/g)) {
       if (/^[A-Za-z]$/.test(piece)) {
         e.append(h("var", {}, piece));
       } else if (piece.startsWith("^")) {
         e.append(h("sup", {}, piece.slice(1)));
+      } else if (piece.startsWith("_")) {
+        e.append(h("sub", {}, piece.slice(1)));
       } else {
         e.append(piece === "-" ? N.minus : piece);
       }
@@ -173,7 +175,7 @@ const scomponiSpiegazione = (function () {
         sentence("Si calcola il discriminante", ...substitution(s.t), ": ", ...delta, ", un quadrato (",
                  N.number(s.radice), h("sup", {}, "2"), "); gli zeri sono ", h("var", {}, variable), h("sub", {}, "1"),
                  " = ", rational(s.zeri[0]), " e ", h("var", {}, variable), h("sub", {}, "2"), " = ", rational(s.zeri[1]),
-                 ", e ", formula("at^2 + bt + c = a(t - t₁)(t - t₂)".replace(/t/g, variable)), ".");
+                 ", e ", formula("at^2 + bt + c = a(t - t_1)(t - t_2)".replace(/t/g, variable)), ".");
       } else if (String(s.discriminante).startsWith("-")) {
         sentence("Il trinomio di secondo grado non è scomponibile: ", ...delta, " è negativo, non ha zeri reali.");
       } else {
@@ -323,7 +325,10 @@ const scomponiSpiegazione = (function () {
   }
 
   function solutions(solution) {
-    const found = solution.soluzioni || [];
+    const found = solution.soluzioni;
+    if (!Array.isArray(found)) {
+      return [h("li", { class: "nessuna" }, "non date: la scomposizione non è completa")];
+    }
     if (!found.length) {
       return [h("li", { class: "nessuna" }, "nessuna soluzione reale")];
     }
