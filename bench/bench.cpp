@@ -17,7 +17,9 @@
 
 #include "core/primes.hpp"
 #include "irreducible/irreducible_factors.hpp"
+#include "methods/plan.hpp"
 #include "quadratic/radical.hpp"
+#include "roots/real_roots.hpp"
 #include "support/hard_set.hpp"
 #include "support/harness.hpp"
 #include "support/literal.hpp"
@@ -337,6 +339,116 @@ void paired_process_complete(benchmark::State& state) {
 }
 BENCHMARK(paired_process_complete)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200);
 
+// ---------------------------------------------------------------------------------------
+// The textbook's solution: the plan of methods/plan.hpp in-process, every step's data made
+// (the candidates' remainders in big integers, Ruffini's tables, the factoriser's factors
+// and the divisions that check them), on the inputs that cost it most.
+struct explain_case {
+    const char* name;
+    std::vector<std::int64_t> coefficients; // highest power first
+};
+
+const std::vector<explain_case>& explain_cases() {
+    static const std::vector<explain_case> cases = {
+        // (x-1)^2 (x+1)^2 (x-2)^2 (x+2)(x-3)(x+3)...(x-7)(x+7)(x^2+2): 17 zeros, one Ruffini
+        // step each, from a constant with 1,296 candidates.
+        {"seventeen_zeros_degree_19",
+         {1,         -2,       -139,     278,       7320,     -14640,    -183878,    367756,    2268929,  -4537858,
+          -12432927, 24865854, 18159478, -36318956, 43583744, -87167488, -102205728, 204411456, 50803200, -101606400}},
+        {"swinnerton_dyer_16",
+         {1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225}},
+        // 2.46 million pairs (before the search by the rules of q - p and q + p), 162,816 fractions, no zero.
+        {"slowest_fraction_search", {2095133040, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2113511400}},
+        // 274,176 fractions, no zero.
+        {"most_fractions", {2118785760, 1, 1, 2118223800}},
+        {"largest_fraction_search", {1945944000, 1, 1, 1784742960}},
+        // (2^20 x + 3^4 5^4 7^4 11)(x^2 + x + 1): 10,000 fractions, the zero the last of them.
+        {"ten_thousand_fractions_zero_last", {1048576, 1338105451, 1338105451, 1337056875}},
+        // 2095133040 (x^19 + ... + 1): the raccoglimento totale, then x^19 + ... + 1.
+        {"most_divisors_degree_19", std::vector<std::int64_t>(20, 2095133040)},
+    };
+    return cases;
+}
+
+void fast_explain(benchmark::State& state) {
+    const explain_case& c = explain_cases()[static_cast<std::size_t>(state.range(0))];
+    polynomial p;
+    p.degree = static_cast<std::int32_t>(c.coefficients.size()) - 1;
+    std::copy(c.coefficients.begin(), c.coefficients.end(), p.coefficients.begin());
+    static explanation result; // 300 KB: kept off the benchmark's stack
+    for (auto _ : state) {
+        explain_factorisation(p, result);
+        benchmark::DoNotOptimize(result.step_count);
+    }
+    state.counters["steps"] = static_cast<double>(result.step_count);
+    state.SetLabel(c.name);
+}
+BENCHMARK(fast_explain)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
 } // namespace
+
+// The real solutions from a complete factorisation (src/roots), in-process, on the hardest
+// factorisations: the time per call.
+namespace real_solutions_bench {
+
+using namespace scomponi;
+
+struct roots_case {
+    const char* name;
+    std::vector<std::pair<std::vector<std::int64_t>, std::int32_t>> factors; // highest power first, multiplicity
+};
+
+const std::vector<roots_case>& roots_cases() {
+    static const std::vector<roots_case> cases = {
+        // 3 T_19(x) + 1: irreducible, 19 real zeros in (-1, 1).
+        {"chebyshev_19_real_zeros",
+         {{{786432,   0, -3735552, 0, 7471104, 0, -8171520, 0, 5311488, 0,
+            -2086656, 0, 481536,   0, -60192,  0, 3420,     0, -57,     1},
+           1}}},
+        // Swinnerton-Dyer's polynomial of 2, 3, 5, 7: irreducible, 16 real zeros.
+        {"swinnerton_dyer_16",
+         {{{1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225}, 1}}},
+        // x^19 - 2 (32767 x - 1)^2: two zeros 2^-157 apart near 1/32767.
+        {"mignotte_19", {{{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -2147352578, 131068, -2}, 1}}},
+        // (x - 1)(x^2 - 2)(x^2 - 3)...(x^2 - 14): 19 real zeros over 10 factors, to be ordered.
+        {"surds_19_real_zeros",
+         {{{1, -1}, 1},
+          {{1, 0, -2}, 1},
+          {{1, 0, -3}, 1},
+          {{1, 0, -5}, 1},
+          {{1, 0, -6}, 1},
+          {{1, 0, -7}, 1},
+          {{1, 0, -10}, 1},
+          {{1, 0, -11}, 1},
+          {{1, 0, -13}, 1},
+          {{1, 0, -14}, 1}}},
+        // x^19 - 1 = (x - 1)(x^18 + ... + 1): no real zero in the second factor.
+        {"x19_minus_1", {{{1, -1}, 1}, {std::vector<std::int64_t>(19, 1), 1}}},
+    };
+    return cases;
+}
+
+irreducible_factorisation factorisation_of(const roots_case& c) {
+    irreducible_factorisation f;
+    for (const auto& [coefficients, multiplicity] : c.factors) {
+        irreducible_factor& entry = f.factors[f.count++];
+        entry.multiplicity = multiplicity;
+        entry.factor.degree = static_cast<std::int32_t>(coefficients.size()) - 1;
+        std::copy(coefficients.begin(), coefficients.end(), entry.factor.coefficients.begin());
+    }
+    return f;
+}
+
+void fast_solve_real(benchmark::State& state) {
+    const roots_case& c = roots_cases()[static_cast<std::size_t>(state.range(0))];
+    const irreducible_factorisation f = factorisation_of(c);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(solve_real(f).solution_count);
+    }
+    state.SetLabel(c.name);
+}
+BENCHMARK(fast_solve_real)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+} // namespace real_solutions_bench
 
 BENCHMARK_MAIN();

@@ -47,6 +47,33 @@ int refuse(const error_lines& lines) {
     return 2;
 }
 
+// A refused operand under --json: the message on standard error, and on standard output as
+// the object {"errore": ..., "posizione": ...}, without "scomponi: " and the hint of --help.
+int refuse_as_json(const error_lines& lines, std::size_t position) {
+    std::array<char, 1024> message;
+    std::size_t size = 0;
+    for (std::size_t i = 0; i + 1 < lines.count; ++i) { // the last piece is the hint
+        for (const char c : lines.pieces[i]) {
+            if (size < message.size()) {
+                message[size++] = c;
+            }
+        }
+    }
+    std::string_view text(message.data(), size);
+    constexpr std::string_view prefix = "scomponi: ";
+    if (text.starts_with(prefix)) {
+        text.remove_prefix(prefix.size());
+    }
+    while (text.ends_with('\n')) {
+        text.remove_suffix(1);
+    }
+    console con = make_standard_console();
+    write_json_refusal(con, text, position);
+    flush_output(con);
+    refuse(lines);
+    return finish(con, 2);
+}
+
 // The answers a person would type for the polynomial: the degree, then each coefficient
 // from the highest power down, one a line.
 struct typed_answers {
@@ -87,12 +114,15 @@ int main(int argc, char** argv) {
         polynomial = parse_operand(line.operand);
         if (polynomial.error != operand_error::none) {
             std::array<char, 64> numbers;
+            if (line.json) {
+                return refuse_as_json(describe_operand_error(polynomial, numbers), polynomial.position);
+            }
             return refuse(describe_operand_error(polynomial, numbers));
         }
     }
     // Opened once, before the first prompt: a factoriser that cannot run is said here.
     factoriser_availability factoriser;
-    if (line.complete) {
+    if (line.complete && !line.explain) { // the explanation's factorisation is its own
         factoriser = open_polynomial_factoriser();
         if (!factoriser.usable) {
             write_standard_error(factoriser.problem());
@@ -106,7 +136,9 @@ int main(int argc, char** argv) {
         con.input = memory_source(memory);
         con.echo_answers = true;
     }
-    const int status = run_dialogue(con, dialogue_settings{!line.no_wait, line.complete, line.rational, line.ruffini},
-                                    factoriser.factoriser);
+    dialogue_settings settings{!line.no_wait, line.complete, line.rational, line.ruffini};
+    settings.explain = line.explain;
+    settings.json = line.json;
+    const int status = run_dialogue(con, settings, factoriser.factoriser);
     return finish(con, status);
 }

@@ -126,8 +126,8 @@ class Options(unittest.TestCase):
                     self.assertEqual(done.stderr, b"")
                 self.assertEqual(done.returncode, 0)
         usage = run(b"", "--help").stdout
-        for option in (b"--rational", b"--ruffini", b"--complete", b"--no-wait", b"--help", b"--version",
-                       b"man scomponi"):
+        for option in (b"--rational", b"--ruffini", b"--complete", b"--explain", b"--json", b"--no-wait", b"--help",
+                       b"--version", b"man scomponi"):
             self.assertIn(option, usage)
 
     def test_an_unrecognised_argument_is_refused_before_the_dialogue(self):
@@ -444,6 +444,7 @@ class Completion(unittest.TestCase):
     def test_bash_completes_the_options_and_nothing_after_double_dash(self):
         script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "scomponi.bash-completion")
         for words, expected in ((["--ra"], "--rational"), (["--r"], "--rational --ruffini"), (["--no"], "--no-wait"),
+                                (["--e"], "--explain"), (["--j"], "--json"),
                                 (["--", "--c"], ""), (["x^2", "--comp"], "--complete"), (["x"], "")):
             with self.subTest(words=words):
                 line = ("source %s; COMP_WORDS=(scomponi %s); COMP_CWORD=%d; _scomponi; echo \"${COMPREPLY[*]}\""

@@ -11,6 +11,7 @@
 
 #include "rational/fractions.hpp"
 #include "support/exact.hpp"
+#include "support/literal.hpp"
 #include "zeros/synthetic_division.hpp"
 
 namespace scomponi {
@@ -163,6 +164,151 @@ TEST(FractionZero, ExactWhereRoundingOrWrappingWouldSayZero) {
     EXPECT_TRUE(is_fraction_zero_at(make(far), fraction{2147483647, 2}));
     EXPECT_FALSE(is_fraction_zero_at(make(far), fraction{2147483645, 2}));
     EXPECT_FALSE(is_fraction_zero_at(make(far), fraction{-2147483647, 2}));
+}
+
+// A value with many divisors: small primes multiplied in while they fit below `limit`.
+std::int64_t highly_divisible(std::mt19937_64& random, std::int64_t limit) {
+    static constexpr std::int64_t primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43};
+    std::int64_t v = 1;
+    for (int i = 0; i < 40; ++i) {
+        const std::int64_t prime = primes[random() % std::size(primes) / (i % 2 + 1)]; // small ones more often
+        if (v <= limit / prime) {
+            v *= prime;
+        }
+    }
+    return v;
+}
+
+// The product of the polynomials (highest power first), when it is within the bounds of the
+// program's polynomials (see `polynomial`): degree at most 19, coefficients below 2^49, the
+// leading one at most 2^31 and the constant at most 2^34 in magnitude.
+std::optional<polynomial> product_within_bounds(const std::vector<std::vector<std::int64_t>>& factors) {
+    std::vector<int128> product = {1};
+    for (const std::vector<std::int64_t>& f : factors) {
+        std::vector<int128> next(product.size() + f.size() - 1, 0);
+        for (std::size_t i = 0; i < product.size(); ++i) {
+            for (std::size_t k = 0; k < f.size(); ++k) {
+                next[i + k] += product[i] * f[k];
+            }
+        }
+        product = next;
+        if (product.size() > static_cast<std::size_t>(max_degree) + 1) {
+            return std::nullopt;
+        }
+        for (const int128 v : product) {
+            if (v >= int128{1} << 49 || v <= -(int128{1} << 49)) {
+                return std::nullopt;
+            }
+        }
+    }
+    const auto within = [](int128 v, int bits) {
+        return v != 0 && v <= int128{1} << bits && v >= -(int128{1} << bits);
+    };
+    if (!within(product.front(), 31) || !within(product.back(), 34) || product.size() < 2) {
+        return std::nullopt;
+    }
+    polynomial p;
+    p.degree = static_cast<std::int32_t>(product.size()) - 1;
+    for (std::size_t i = 0; i < product.size(); ++i) {
+        p.coefficients[i] = static_cast<std::int64_t>(product[i]);
+    }
+    return p;
+}
+
+// Up to four zeros p/q of many divisors planted in a cofactor: small or large random
+// coefficients, or (x^2 - 2)(x^2 - 3)(x^2 - 6), which has zeros modulo every prime, so that
+// many candidates pass the sieve and only the exact test tells them apart; the ends of the
+// product scaled by a highly divisible value, for long lists.
+std::optional<polynomial> planted_zeros(std::mt19937_64& random) {
+    std::vector<std::vector<std::int64_t>> factors;
+    const std::size_t zeros = random() % 5;
+    for (std::size_t i = 0; i < zeros; ++i) {
+        std::int64_t q = highly_divisible(random, std::int64_t{1} << (random() % 16 + 1));
+        std::int64_t p = highly_divisible(random, std::int64_t{1} << (random() % 24 + 1));
+        const std::int64_t g = std::gcd(p, q);
+        factors.push_back({q / g, (random() % 2 == 0 ? -1 : 1) * p / g});
+    }
+    switch (random() % 4) {
+    case 0: {
+        std::vector<std::int64_t> small(random() % 8 + 1);
+        for (auto& v : small) {
+            v = static_cast<std::int64_t>(random() % 19) - 9;
+        }
+        small.front() = small.front() == 0 ? 1 : small.front();
+        small.back() = small.back() == 0 ? -1 : small.back();
+        factors.push_back(small);
+        break;
+    }
+    case 1: {
+        std::vector<std::int64_t> large(random() % 4 + 2);
+        for (auto& v : large) {
+            v = static_cast<std::int64_t>(random() % 2000001) - 1000000;
+        }
+        large.front() = large.front() == 0 ? 7 : large.front();
+        large.back() = large.back() == 0 ? 5 : large.back();
+        factors.push_back(large);
+        break;
+    }
+    case 2:
+        factors.push_back({1, 0, -11, 0, 36, 0, -36});
+        break;
+    default:
+        factors.push_back({1, 0, 1});
+        break;
+    }
+    factors.push_back({highly_divisible(random, std::int64_t{1} << (random() % 20 + 1))});
+    return product_within_bounds(factors);
+}
+
+void expect_same_search(const polynomial& p, std::uint64_t& zeros, std::uint64_t& far) {
+    fraction_candidates candidates;
+    list_fractions(list_divisors(p.constant()), p.leading(), candidates);
+    const fraction_search fast = search_fraction_zero(p, candidates);
+    const fraction_search plain = literal::search_fraction_zero(p, candidates);
+    std::string text;
+    for (std::int32_t i = 0; i <= p.degree; ++i) {
+        text += std::to_string(p.coefficients[static_cast<std::size_t>(i)]) + " ";
+    }
+    ASSERT_EQ(fast.zero.has_value(), plain.zero.has_value()) << text;
+    if (fast.zero) {
+        EXPECT_EQ(fast.zero->numerator, plain.zero->numerator) << text;
+        EXPECT_EQ(fast.zero->denominator, plain.zero->denominator) << text;
+        ++zeros;
+        far += fast.before > 1000 ? 1 : 0;
+    }
+    EXPECT_EQ(fast.before, plain.before) << text;
+}
+
+// The sieved search finds the first zero that trying every candidate in order finds, after
+// as many candidates, or none as it does.
+TEST(SearchFractionZero, TheFirstZeroOfTheWholeListAfterAsManyCandidates) {
+    std::mt19937_64 random(26);
+    std::uint64_t cases = 0, zeros = 0, far = 0;
+    while (cases < 1500) {
+        if (const std::optional<polynomial> p = planted_zeros(random)) {
+            ++cases;
+            expect_same_search(*p, zeros, far);
+        }
+    }
+    EXPECT_GT(zeros, cases / 2);
+    EXPECT_GT(far, 50u);
+}
+
+TEST(SearchFractionZero, TheWorstCasesAsTryingEveryCandidate) {
+    const std::vector<std::vector<std::int64_t>> cases = {
+        {2095133040, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2113511400},
+        {2118785760, 1, 1, 2118223800},
+        {1945944000, 1, 1, 1784742960},
+        {1048576, 1337056875, 1048576, 1337056875}, // the zero the last of 10,000
+        {2118785760, 2118223800, 2118785760, 2118223800},
+        {2095133040, -2113511400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2095133040, -2113511400},
+    };
+    std::uint64_t zeros = 0, far = 0;
+    for (const std::vector<std::int64_t>& c : cases) {
+        expect_same_search(make(c), zeros, far);
+    }
+    EXPECT_EQ(zeros, 3u);
+    EXPECT_EQ(far, 3u);
 }
 
 } // namespace

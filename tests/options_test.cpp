@@ -11,7 +11,7 @@ namespace {
 struct line_case {
     std::vector<const char*> arguments; // after the program's name
     command action;
-    std::string flags;   // r(ational) u(ffini) c(omplete) n(o-wait) set
+    std::string flags;   // r(ational) u(ffini) c(omplete) n(o-wait) e(xplain) j(son) set
     const char* operand; // none: nullptr
     line_error error = line_error::none;
     std::string argument = "";
@@ -19,7 +19,7 @@ struct line_case {
 
 std::string flags_of(const command_line& line) {
     return std::string(line.rational ? "r" : "") + (line.ruffini ? "u" : "") + (line.complete ? "c" : "") +
-           (line.no_wait ? "n" : "");
+           (line.no_wait ? "n" : "") + (line.explain ? "e" : "") + (line.json ? "j" : "");
 }
 
 std::string refusal_text(const command_line& line) {
@@ -47,6 +47,12 @@ TEST(CommandLine, ReadsTheOptionsAndTheOperandAsGetoptLongDoes) {
         {{"--h"}, command::help, "", nullptr},
         {{"--v"}, command::version, "", nullptr},
         {{"--r"}, command::refused, "", nullptr, line_error::ambiguous, "--r"},
+        // --json is --explain and --no-wait too; --explain leaves the other flags as given.
+        {{"--json"}, command::dialogue, "nej", nullptr},
+        {{"--e", "--j"}, command::dialogue, "nej", nullptr},
+        {{"--explain", "x^2-1"}, command::dialogue, "e", "x^2-1"},
+        {{"--explain", "--complete", "--rational", "--ruffini"}, command::dialogue, "ruce", nullptr},
+        {{"--json=1"}, command::refused, "", nullptr, line_error::takes_no_value, "--json"},
         {{"--complete=1"}, command::refused, "", nullptr, line_error::takes_no_value, "--complete"},
         {{"--he=x"}, command::refused, "", nullptr, line_error::takes_no_value, "--help"},
         {{"--x=1"}, command::refused, "", nullptr, line_error::unrecognised, "--x=1"},

@@ -71,9 +71,12 @@ class WebModule(unittest.TestCase):
         for index, operand in enumerate(operands):
             options = [["--no-wait"], ["--no-wait", "--rational"], ["--no-wait", "--ruffini", "--rational"],
                        ["--no-wait", "--ruffini"], ["--no-wait", "--complete"],
-                       ["--no-wait", "--complete", "--rational"]][index % 6]
+                       ["--no-wait", "--complete", "--rational"], ["--no-wait", "--explain"], ["--json"]][index % 8]
             cases.append(options + ["--", operand])
         cases.append(["--no-wait", "--complete", "x^4+4"])
+        cases.append(["--no-wait", "--explain", "x^4+4"])
+        cases.append(["--json", "x^3 - 2"])
+        cases.append(["--json", "x^2 + y"])
         cases.append(["--help"])
         cases.append(["--version"])
         self.assertGreater(len(cases), 250)
@@ -82,6 +85,9 @@ class WebModule(unittest.TestCase):
         for arguments, got in zip(cases, results):
             with self.subTest(arguments=arguments):
                 expected = on_linux(arguments)
+                if ("--explain" in arguments or "--json" in arguments) and not with_ntl and expected[0] != got[0]:
+                    self.assertEqual(got[0], 1)  # a factor left unsplit, which the Linux program splits
+                    continue
                 if "--complete" in arguments and not with_ntl:
                     self.assertEqual(got, (2, b"", b"scomponi: --complete non disponibile: questa versione e' "
                                                    b"stata compilata senza la libreria NTL\n"))

@@ -1,11 +1,17 @@
 #include "dialogue/dialogue.hpp"
 
+#include <array>
+#include <charconv>
 #include <optional>
+#include <string_view>
 
 #include "core/numbers.hpp"
 #include "core/run_state.hpp"
+#include "dialogue/explanation.hpp"
 #include "dialogue/report.hpp"
+#include "methods/plan.hpp"
 #include "rational/fractions.hpp"
+#include "roots/real_roots.hpp"
 #include "zeros/divisors.hpp"
 #include "zeros/evaluation.hpp"
 #include "zeros/synthetic_division.hpp"
@@ -14,42 +20,58 @@ namespace scomponi {
 
 namespace {
 
-// A read that yielded no value ends the dialogue with one message.
-bool read_failed(console& con) {
+// The message of a read that yielded no value, after its line feed; empty for a console that
+// can no longer be read or written.
+std::string_view read_failure(const console& con) {
     switch (con.state) {
     case input_state::good:
-        return false;
-    case input_state::ended:
-        write_text(con, "\nInput terminato: l'equazione \xE8 incompleta.");
-        return true;
-    case input_state::invalid:
-        write_text(con, "\nValore non valido: era atteso un numero intero.");
-        return true;
     case input_state::broken:
-        return true; // nothing more can be read or written
+        return {};
+    case input_state::ended:
+        return "\nInput terminato: l'equazione \xE8 incompleta.";
+    case input_state::invalid:
+        return "\nValore non valido: era atteso un numero intero.";
+    }
+    return {};
+}
+
+// A read that yielded no value ends the dialogue with one message (when `say`).
+bool read_failed(console& con, bool say = true) {
+    if (con.state == input_state::good) {
+        return false;
+    }
+    if (say && con.state != input_state::broken) {
+        write_text(con, read_failure(con));
     }
     return true;
 }
 
-bool read_degree(console& con, polynomial& p) {
-    write_text(con, "Inserire il grado dell'equazione che si desidera scomporre: ");
+// With `prompts` false nothing is written: neither the prompts nor the message of a failed read.
+bool read_degree(console& con, polynomial& p, bool prompts = true) {
+    if (prompts) {
+        write_text(con, "Inserire il grado dell'equazione che si desidera scomporre: ");
+    }
     read_integer(con, p.degree);
-    while (!read_failed(con) && (p.degree < 1 || p.degree > max_degree)) {
-        write_text(con, "\nIl grado inserito non \xE8 valido. Reinserire il grado!");
-        write_text(con, "\n(0 < grado < 20): ");
+    while (!read_failed(con, prompts) && (p.degree < 1 || p.degree > max_degree)) {
+        if (prompts) {
+            write_text(con, "\nIl grado inserito non \xE8 valido. Reinserire il grado!");
+            write_text(con, "\n(0 < grado < 20): ");
+        }
         read_integer(con, p.degree);
     }
     return con.state == input_state::good;
 }
 
-bool read_coefficients(console& con, polynomial& p) {
+bool read_coefficients(console& con, polynomial& p, bool prompts = true) {
     for (std::int32_t i = 0; i <= p.degree; ++i) {
-        write_text(con, "Inserire il coefficente della x^");
-        write_integer(con, p.degree - i);
-        write_text(con, ": ");
+        if (prompts) {
+            write_text(con, "Inserire il coefficente della x^");
+            write_integer(con, p.degree - i);
+            write_text(con, ": ");
+        }
         std::int32_t typed = 0;
         read_integer(con, typed);
-        if (read_failed(con)) {
+        if (read_failed(con, prompts)) {
             return false;
         }
         p.coefficients[static_cast<std::size_t>(i)] = typed;
@@ -134,12 +156,80 @@ bool extract_zeros(console& con, run_state& state, const dialogue_settings& sett
     return true;
 }
 
+// "L'equazione non è di grado N: il termine di grado massimo è nullo." (Latin-1).
+struct zero_leading_text {
+    std::array<char, 96> bytes; // past `size` not set
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes.data(), size}; }
+};
+
+zero_leading_text zero_leading_message(std::int32_t degree) {
+    zero_leading_text text;
+    auto append = [&text](std::string_view piece) {
+        for (const char c : piece) {
+            text.bytes[text.size++] = c;
+        }
+    };
+    append("L'equazione non \xE8 di grado ");
+    std::array<char, 12> digits;
+    const char* const end = std::to_chars(digits.begin(), digits.end(), degree).ptr;
+    append(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    append(": il termine di grado massimo \xE8 nullo.");
+    return text;
+}
+
+// The solution of --explain or --json: the polynomial read (the prompts written only for a
+// person typing the answers of the text's run), the plan's steps and the real solutions.
+std::int32_t run_explanation(console& con, const dialogue_settings& settings) {
+    const bool prompts = !settings.json && !con.echo_answers;
+    con.echo_answers = false;
+    polynomial p;
+    if (!read_degree(con, p, prompts) || !read_coefficients(con, p, prompts)) {
+        if (settings.json && con.state != input_state::broken) {
+            write_json_refusal(con, read_failure(con).substr(1), 0);
+        } else if (con.state != input_state::broken) {
+            write_char(con, '\n');
+        }
+        return status_bad_input;
+    }
+    if (prompts) {
+        write_text(con, "\n\n");
+    }
+    if (p.leading() == 0) {
+        const zero_leading_text message = zero_leading_message(p.degree);
+        if (settings.json) {
+            write_json_refusal(con, message.view(), 0);
+        } else {
+            write_text(con, message.view());
+            write_char(con, '\n');
+        }
+        return status_not_factored;
+    }
+    explanation e; // about 260 KB, as the dialogue's candidate lists
+    explain_factorisation(p, e);
+    // The solutions of the irreducible factors; none for a factorisation left incomplete.
+    real_solutions solutions;
+    bool solved = false;
+    if (e.complete) {
+        solutions = solve_real(e.factorisation);
+        solved = solutions.status == solving::done;
+    }
+    if (settings.json) {
+        write_explanation_json(con, e, solved ? &solutions : nullptr, settings.changes);
+    } else {
+        write_explanation(con, e, solved ? &solutions : nullptr, settings.changes);
+    }
+    return e.complete ? status_factored : status_not_factored;
+}
+
 } // namespace
 
 std::int32_t run_dialogue(console& con, const dialogue_settings& settings, const polynomial_factoriser& factoriser) {
     run_state state;
     std::int32_t outcome = status_bad_input;
-    if (read_degree(con, state.current) && read_coefficients(con, state.current)) {
+    if (settings.explain || settings.json) {
+        outcome = run_explanation(con, settings);
+    } else if (read_degree(con, state.current) && read_coefficients(con, state.current)) {
         echo_equation(con, state.current, settings);
         outcome = status_not_factored;
         if (state.current.leading() == 0) {
@@ -157,7 +247,9 @@ std::int32_t run_dialogue(console& con, const dialogue_settings& settings, const
         }
     }
     if (!settings.wait_for_key) {
-        write_char(con, '\n'); // the last line ends, for the shell and for a script
+        if (!settings.explain && !settings.json) {
+            write_char(con, '\n'); // the last line ends, for the shell and for a script
+        }
         flush_output(con);
         return con.failure != io_failure::none ? status_failed : outcome;
     }

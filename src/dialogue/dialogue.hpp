@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "dialogue/explanation.hpp"
 #include "irreducible/irreducible_factors.hpp"
 
 namespace scomponi {
@@ -21,6 +22,13 @@ struct dialogue_settings {
     bool rational = false;
     // Ruffini's table of each division.
     bool ruffini = false;
+    // In place of the echo and the passes, the solution as the exercise book writes it (see
+    // explanation.hpp); with `json`, as one JSON object, without prompts. The answers echoed
+    // from the command line's polynomial are then not written either.
+    bool explain = false;
+    bool json = false;
+    // What was done to the command line's equation, said first by the explanation.
+    equation_changes changes{};
 };
 
 // The exit status of a run without the key wait, by how it ended.

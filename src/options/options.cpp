@@ -79,7 +79,11 @@ command_line parse_command_line(int argc, const char* const* argv) {
         line.ruffini = line.ruffini || full == "--ruffini";
         line.complete = line.complete || full == "--complete";
         line.no_wait = line.no_wait || full == "--no-wait";
+        line.explain = line.explain || full == "--explain";
+        line.json = line.json || full == "--json";
     }
+    line.explain = line.explain || line.json;
+    line.no_wait = line.no_wait || line.json;
     return line;
 }
 
@@ -363,6 +367,11 @@ std::string_view usage_text() {
            "                  raccoglie x quando il termine noto \xE8 nullo\n"
            "      --ruffini   disegna la tabella di Ruffini di ogni divisione\n"
            "      --complete  scrive anche la scomposizione in fattori irriducibili sugli interi\n"
+           "      --explain   scrive la soluzione come un quaderno di esercizi: i metodi in\n"
+           "                  ordine (raccoglimento, prodotti notevoli, trinomi, Ruffini...),\n"
+           "                  la scomposizione in fattori irriducibili e le soluzioni reali\n"
+           "      --json      la stessa soluzione come un oggetto JSON, senza domande; implica\n"
+           "                  --no-wait\n"
            "      --no-wait   non attende il tasto finale (per script e pipe)\n"
            "      --help      mostra questo aiuto ed esce\n"
            "      --version   mostra la versione ed esce\n"
@@ -374,7 +383,8 @@ std::string_view usage_text() {
            "\n"
            "Stato di uscita: il codice del tasto premuto alla fine (255 senza terminale).\n"
            "Con --no-wait: 0 se il programma ha scritto una scomposizione, 1 se non ha potuto,\n"
-           "2 per un input non valido o incompleto.\n"
+           "2 per un input non valido o incompleto. Con --explain la scomposizione \xE8 quella in\n"
+           "fattori irriducibili.\n"
            "In ogni caso 2 per un'opzione o un polinomio non validi o un errore di lettura o\n"
            "scrittura.\n"
            "\n";

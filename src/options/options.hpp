@@ -27,8 +27,8 @@ enum class line_error : unsigned char {
 };
 
 // The long options, in the order --help lists them and an ambiguity names them.
-constexpr std::array<std::string_view, 6> long_options = {"--rational", "--ruffini", "--help",
-                                                          "--complete", "--no-wait", "--version"};
+constexpr std::array<std::string_view, 8> long_options = {"--rational", "--ruffini", "--help",    "--complete",
+                                                          "--explain",  "--json",    "--no-wait", "--version"};
 
 struct command_line {
     command action = command::dialogue;
@@ -36,6 +36,10 @@ struct command_line {
     bool complete = false;
     bool rational = false;
     bool ruffini = false;
+    // The textbook's solution; --json also sets it and no_wait. --rational, --ruffini and
+    // --complete add nothing to it (their flags stay as given).
+    bool explain = false;
+    bool json = false;
     // The polynomial given as the operand; has_operand tells an empty one from none.
     std::string_view operand;
     bool has_operand = false;

@@ -27,6 +27,8 @@ struct fraction_candidates {
     // it: p/q is in lowest terms when the sets of p and q are disjoint.
     std::array<std::uint16_t, max_divisors> numerator_primes;
     std::array<std::uint16_t, max_divisors> denominator_primes;
+    // Where each denominator's fractions start in the list: as many come before its first.
+    std::array<std::uint32_t, max_divisors> first_of_denominator;
     std::uint64_t count = 0; // the fractions of the list, p/q and -p/q counted apart
 };
 
@@ -43,7 +45,22 @@ inline bool in_lowest_terms(const fraction_candidates& candidates, std::size_t n
 // each tested for the division that the next step makes.
 bool is_fraction_zero_at(const polynomial& p, fraction zero);
 
-// The first candidate, in list order, that is a zero of p; none if none is.
-std::optional<fraction> first_fraction_zero(const polynomial& p, const fraction_candidates& candidates);
+// The first candidate, in list order, that is a zero of p, and how many candidates come
+// before it in the list; with no zero among them, none and the count of the whole list.
+struct fraction_search {
+    std::optional<fraction> zero;
+    std::uint64_t before = 0;
+};
+
+// The search over the list of p's constant term and leading coefficient (list_fractions),
+// without trying every candidate: a zero p/q of P in lowest terms makes P = (q x - p) S with
+// S of integer coefficients (Gauss), so q - p divides P(1), q + p divides P(-1), and
+// modulo each small prime l that divides neither end of P, p / q is one of the zeros of P
+// modulo l. The candidates that pass are tried by the exact test, in list order.
+fraction_search search_fraction_zero(const polynomial& p, const fraction_candidates& candidates);
+
+inline std::optional<fraction> first_fraction_zero(const polynomial& p, const fraction_candidates& candidates) {
+    return search_fraction_zero(p, candidates).zero;
+}
 
 } // namespace scomponi

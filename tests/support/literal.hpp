@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quadratic/radical.hpp"
+#include "rational/fractions.hpp"
 
 namespace scomponi::literal {
 
@@ -98,6 +99,26 @@ inline radical_form simplify_radical(std::int64_t minus_b, std::uint64_t w, std:
         k += 2;
     }
     return {common_factor, minus_b, outside_factor, radicand, two_a};
+}
+
+// Every candidate fraction of the list tried in turn by the exact test, in list order.
+inline fraction_search search_fraction_zero(const polynomial& p, const fraction_candidates& candidates) {
+    std::uint64_t before = 0;
+    for (std::size_t j = 1; j < candidates.denominators.count; ++j) {
+        const std::int64_t q = candidates.denominators.divisors[j];
+        for (std::size_t k = 0; k < candidates.numerators.count; ++k) {
+            if (!in_lowest_terms(candidates, k, j)) {
+                continue;
+            }
+            for (const std::int64_t n : {candidates.numerators.divisors[k], -candidates.numerators.divisors[k]}) {
+                if (is_fraction_zero_at(p, fraction{n, q})) {
+                    return {fraction{n, q}, before};
+                }
+                ++before;
+            }
+        }
+    }
+    return {std::nullopt, before};
 }
 
 } // namespace scomponi::literal

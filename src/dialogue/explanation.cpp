@@ -1,0 +1,508 @@
+// The text of --explain: each step in the textbook's words, then the factorisation and the
+// solutions by the legge di annullamento del prodotto.
+#include "dialogue/explanation.hpp"
+
+#include "core/big_integer.hpp"
+#include "dialogue/report.hpp"
+#include "dialogue/textbook_notation.hpp"
+#include "rational/fractions.hpp"
+#include "zeros/divisors.hpp"
+
+namespace scomponi {
+
+std::string_view method_name(method how) {
+    switch (how) {
+    case method::common_factor:
+        return "raccoglimento totale";
+    case method::difference_of_squares:
+        return "differenza di quadrati";
+    case method::sum_of_cubes:
+        return "somma di cubi";
+    case method::difference_of_cubes:
+        return "differenza di cubi";
+    case method::square_of_binomial:
+        return "quadrato di binomio";
+    case method::sum_product_trinomial:
+        return "trinomio notevole";
+    case method::quadratic_trinomial:
+    case method::irreducible_quadratic:
+        return "trinomio di secondo grado";
+    case method::cube_of_binomial:
+        return "cubo di binomio";
+    case method::grouping:
+        return "raccoglimento parziale";
+    case method::ruffini:
+        return "regola di Ruffini";
+    case method::complete:
+        return "fattorizzazione completa";
+    }
+    return {};
+}
+
+namespace {
+
+// The factors of a step, or of the factorisation, as the notation's product takes them.
+struct factor_table {
+    std::array<factor_power, max_degree> entries{};
+    std::size_t count = 0;
+
+    std::span<const factor_power> view() const { return {entries.data(), count}; }
+};
+
+factor_table table_of(const factor_list& factors) {
+    factor_table table;
+    for (std::size_t i = 0; i < factors.count; ++i) {
+        table.entries[table.count++] = {&factors.entries[i].base, factors.entries[i].exponent};
+    }
+    return table;
+}
+
+factor_table table_of(const irreducible_factorisation& factorisation) {
+    factor_table table;
+    for (std::size_t i = 0; i < factorisation.count; ++i) {
+        table.entries[table.count++] = {&factorisation.factors[i].factor, factorisation.factors[i].multiplicity};
+    }
+    return table;
+}
+
+void write_step_factors(console& con, const step& s) {
+    write_product(con, notation_of(con), s.factors.constant, table_of(s.factors).view());
+}
+
+// "from = factors\n"
+void write_equality(console& con, const step& s) {
+    write_polynomial(con, notation_of(con), s.from);
+    write_ascii(con, " = ");
+    write_step_factors(con, s);
+    write_ascii(con, "\n");
+}
+
+// A monomial of a product notable: "2x", "3", "-3".
+void write_monomial_of(console& con, monomial m) {
+    write_monomial(con, notation_of(con), m.coefficient, m.power);
+}
+
+// ", con A = 2x e B = 3:\n"
+void write_terms(console& con, const binomial_terms& terms) {
+    write_text(con, ", con A = ");
+    write_monomial_of(con, terms.a);
+    write_text(con, " e B = ");
+    write_monomial_of(con, terms.b);
+    write_text(con, ":\n");
+}
+
+// The letters' formula, "A^2 - B^2", with the powers in the notation of the console.
+void write_letters(console& con, std::string_view pieces) {
+    // '2' and '3' after a letter or a ')' are exponents.
+    char before = ' ';
+    for (const char c : pieces) {
+        if ((c == '2' || c == '3') && (before == 'A' || before == 'B' || before == ')')) {
+            write_power(con, notation_of(con), c - '0');
+        } else {
+            write_char(con, c);
+        }
+        before = c;
+    }
+}
+
+// " in t = x^2, t^2 - 5t + 4" for a trinomial in x^k, k > 1; nothing for k = 1.
+void write_substitution(console& con, const trinomial_details& t) {
+    if (t.power == 1) {
+        return;
+    }
+    const notation style = notation_of(con);
+    write_text(con, " in t = x");
+    write_power(con, style, t.power);
+    write_text(con, ", ");
+    polynomial in_t;
+    in_t.degree = 2;
+    in_t.coefficients = {t.a, t.b, t.c};
+    // The same terms with t for x.
+    bool first = true;
+    for (std::int32_t i = 0; i <= 2; ++i) {
+        const std::int64_t c = in_t.coefficients[static_cast<std::size_t>(i)];
+        write_ascii(con, first ? (c < 0 ? "-" : "") : (c < 0 ? " - " : " + "));
+        first = false;
+        const std::uint64_t m = magnitude(c);
+        if (m != 1 || i == 2) {
+            write_integer(con, static_cast<std::int64_t>(m));
+        }
+        if (i < 2) {
+            write_ascii(con, "t");
+            write_power(con, style, 2 - i);
+        }
+    }
+}
+
+void write_fraction_value(console& con, const remainder_value& r) {
+    write_big_integer(con, r.numerator.value());
+    if (!(r.denominator.size == 1 && r.denominator.pieces[0] == 1)) {
+        write_ascii(con, "/");
+        write_big_integer(con, r.denominator.value());
+    }
+}
+
+// (x - zero) for a zero p/q: "(x - 1/2)", "(x + 3)".
+void write_zero_factor(console& con, fraction zero) {
+    write_ascii(con, zero.numerator < 0 ? "(x + " : "(x - ");
+    write_fraction(con, {static_cast<std::int64_t>(magnitude(zero.numerator)), zero.denominator});
+    write_ascii(con, ")");
+}
+
+// The candidates as --rational lists them, then the remainder of each one tried.
+void write_search(console& con, const zero_search& z) {
+    write_text(con, "Candidati (teorema del resto): ");
+    write_integer(con, static_cast<std::int64_t>(z.integer_candidates));
+    write_text(con, z.integer_candidates == 1 ? " intero" : " interi");
+    if (z.fraction_candidates > 0) {
+        write_text(con, " e ");
+        write_integer(con, static_cast<std::int64_t>(z.fraction_candidates));
+        write_text(con, z.fraction_candidates == 1 ? " frazione" : " frazioni");
+    }
+    write_text(con, ".");
+    divisor_list list;
+    candidate_text text;
+    list_divisors(z.constant, list);
+    make_candidate_text(list, text);
+    write_divisor_list(con, z.constant, text);
+    if (z.fraction_candidates > 0) {
+        fraction_candidates fractions;
+        list_fractions(list, z.leading, fractions);
+        write_fraction_list(con, z.constant, z.leading, fractions, text);
+    }
+    write_text(con, "\n\n");
+    for (std::size_t i = 0; i < z.kept; ++i) {
+        write_text(con, "P(");
+        write_fraction(con, z.tried[i].candidate);
+        write_text(con, ") = ");
+        write_fraction_value(con, z.tried[i].remainder);
+        write_text(con, "\n");
+    }
+    const std::uint64_t others = z.tried_count - z.kept - (z.found && z.tried_count > z.kept ? 1 : 0);
+    if (others > 0) {
+        write_text(con, "... e altri ");
+        write_integer(con, static_cast<std::int64_t>(others));
+        write_text(con, others == 1 ? " candidato, con resto diverso da 0\n" : " candidati, con resto diverso da 0\n");
+    }
+    if (z.found && z.tried_count > z.kept) {
+        write_text(con, "P(");
+        write_fraction(con, z.zero);
+        write_text(con, ") = 0\n");
+    }
+}
+
+void write_ruffini(console& con, const step& s) {
+    const notation style = notation_of(con);
+    write_text(con, "Regola di Ruffini su P(x) = ");
+    write_polynomial(con, style, s.from);
+    write_text(con, ":\n");
+    write_search(con, s.search);
+    const ruffini_table& t = s.table;
+    write_text(con, "x = ");
+    write_fraction(con, t.zero);
+    write_text(con, " \xE8 uno zero: P(x) \xE8 divisibile per ");
+    write_zero_factor(con, t.zero);
+    write_text(con, ".\n\n");
+    polynomial quotient;
+    quotient.degree = t.dividend.degree - 1;
+    for (std::int32_t k = 0; k <= quotient.degree; ++k) {
+        quotient.coefficients[static_cast<std::size_t>(k)] = t.sums[static_cast<std::size_t>(k)];
+    }
+    write_ruffini_table(con, t.dividend, quotient, t.zero);
+    write_text(con, "\n");
+    write_polynomial(con, style, s.from);
+    write_ascii(con, " = ");
+    write_zero_factor(con, t.zero);
+    if (quotient.degree == 0) {
+        write_integer(con, quotient.coefficients[0]);
+    } else {
+        write_factor(con, style, quotient, 1, false);
+    }
+    if (t.zero.denominator != 1) {
+        write_ascii(con, " = ");
+        write_step_factors(con, s);
+    }
+    write_ascii(con, "\n");
+}
+
+void write_irreducible_quadratic(console& con, const step& s) {
+    write_polynomial(con, notation_of(con), s.from);
+    const big_integer d = s.trinomial.discriminant.value();
+    write_text(con, d.sign() < 0 ? " non \xE8 scomponibile: discriminante negativo ("
+                                 : " non \xE8 scomponibile: discriminante positivo ma non quadrato (");
+    write_big_integer(con, d);
+    write_text(con, ").\n");
+}
+
+void write_complete(console& con, const step& s) {
+    const notation style = notation_of(con);
+    write_text(con, "Regola di Ruffini su P(x) = ");
+    write_polynomial(con, style, s.from);
+    write_text(con, ":\n");
+    write_search(con, s.search);
+    write_text(con, "Nessun candidato \xE8 uno zero: P(x) non ha zeri razionali.\n\nFattorizzazione completa:\n");
+    const complete_details& c = s.complete;
+    if (c.status == factoring::unavailable) {
+        write_text(con, "questa versione non la comprende (compilata senza la libreria NTL): ");
+        write_polynomial(con, style, s.from);
+        write_text(con, " resta non scomposto.\n");
+        return;
+    }
+    if (c.status == factoring::out_of_memory) {
+        write_text(con, "memoria esaurita: ");
+        write_polynomial(con, style, s.from);
+        write_text(con, " resta non scomposto.\n");
+        return;
+    }
+    if (c.irreducible) {
+        write_polynomial(con, style, s.from);
+        write_text(con, " \xE8 irriducibile sugli interi.\n");
+        return;
+    }
+    write_text(con, "nessun metodo scolastico trova questi fattori, che la divisione verifica.\n");
+    write_equality(con, s);
+    // The chain of divisions: the polynomial by the first factor, its quotient by the next...
+    polynomial dividend = s.from;
+    for (std::size_t i = 0; i < c.division_count; ++i) {
+        const checking_division& d = c.divisions[i];
+        write_text(con, "(");
+        write_polynomial(con, style, dividend);
+        write_text(con, ") : ");
+        write_factor(con, style, s.factors.entries[d.factor].base, 1, false);
+        if (!d.remainder_zero) {
+            write_text(con, ": resto diverso da 0\n");
+            return;
+        }
+        write_text(con, " = ");
+        write_polynomial(con, style, d.quotient);
+        write_text(con, ", resto 0\n");
+        dividend = d.quotient;
+    }
+}
+
+void write_step(console& con, const step& s) {
+    switch (s.how) {
+    case method::common_factor:
+        write_text(con, "Raccoglimento totale:\n");
+        write_equality(con, s);
+        return;
+    case method::difference_of_squares:
+        write_text(con, "Differenza di quadrati, ");
+        write_letters(con, "A2 - B2 = (A - B)(A + B)");
+        write_terms(con, s.binomial);
+        write_equality(con, s);
+        return;
+    case method::sum_of_cubes:
+        write_text(con, "Somma di cubi, ");
+        write_letters(con, "A3 + B3 = (A + B)(A2 - AB + B2)");
+        write_terms(con, s.binomial);
+        write_equality(con, s);
+        return;
+    case method::difference_of_cubes:
+        write_text(con, "Differenza di cubi, ");
+        write_letters(con, "A3 - B3 = (A - B)(A2 + AB + B2)");
+        write_terms(con, s.binomial);
+        write_equality(con, s);
+        return;
+    case method::square_of_binomial:
+        write_text(con, "Quadrato di binomio, ");
+        write_letters(con, "A2 + 2AB + B2 = (A + B)2");
+        write_terms(con, s.binomial);
+        write_equality(con, s);
+        return;
+    case method::cube_of_binomial:
+        write_text(con, "Cubo di binomio, ");
+        write_letters(con, "A3 + 3A2B + 3AB2 + B3 = (A + B)3");
+        write_terms(con, s.binomial);
+        write_equality(con, s);
+        return;
+    case method::sum_product_trinomial:
+        write_text(con, "Trinomio notevole");
+        write_substitution(con, s.trinomial);
+        write_text(con, ": somma ");
+        write_integer(con, s.trinomial.b);
+        write_text(con, " e prodotto ");
+        write_integer(con, s.trinomial.c);
+        write_text(con, ", i numeri ");
+        write_integer(con, s.trinomial.addends[0]);
+        write_text(con, " e ");
+        write_integer(con, s.trinomial.addends[1]);
+        write_text(con, ":\n");
+        write_equality(con, s);
+        return;
+    case method::quadratic_trinomial:
+        write_text(con, "Trinomio di secondo grado");
+        write_substitution(con, s.trinomial);
+        write_text(con, ": discriminante ");
+        write_big_integer(con, s.trinomial.discriminant.value());
+        write_text(con, " = ");
+        write_integer(con, s.trinomial.root);
+        write_power(con, notation_of(con), 2);
+        write_text(con, ", zeri ");
+        write_fraction(con, s.trinomial.zeros[0]);
+        write_text(con, " e ");
+        write_fraction(con, s.trinomial.zeros[1]);
+        write_text(con, ":\n");
+        write_equality(con, s);
+        return;
+    case method::grouping: {
+        const notation style = notation_of(con);
+        const grouping_details& g = s.grouping;
+        write_text(con, "Raccoglimento parziale:\n");
+        write_polynomial(con, style, s.from);
+        write_ascii(con, " = ");
+        for (std::size_t i = 0; i < 2; ++i) {
+            const monomial m = g.gathered[i];
+            if (i > 0) {
+                write_ascii(con, m.coefficient < 0 ? " - " : " + ");
+            } else if (m.coefficient < 0) {
+                write_ascii(con, "-");
+            }
+            if (magnitude(m.coefficient) != 1 || m.power != 0) {
+                write_monomial(con, style, static_cast<std::int64_t>(magnitude(m.coefficient)), m.power);
+            }
+            write_factor(con, style, g.common, 1, false);
+        }
+        write_ascii(con, " = ");
+        write_step_factors(con, s);
+        write_ascii(con, "\n");
+        return;
+    }
+    case method::ruffini:
+        write_ruffini(con, s);
+        return;
+    case method::irreducible_quadratic:
+        write_irreducible_quadratic(con, s);
+        return;
+    case method::complete:
+        write_complete(con, s);
+        return;
+    }
+}
+
+// "doppia", "tripla", "molteplicità 4".
+void write_multiplicity(console& con, std::int32_t multiplicity) {
+    if (multiplicity == 2) {
+        write_text(con, " (doppia)");
+    } else if (multiplicity == 3) {
+        write_text(con, " (tripla)");
+    } else if (multiplicity > 3) {
+        write_text(con, " (molteplicit\xE0 ");
+        write_integer(con, multiplicity);
+        write_text(con, ")");
+    }
+}
+
+} // namespace
+
+void write_solution_value(console& con, notation style, const real_solutions& solutions, const real_solution& s) {
+    switch (s.form) {
+    case solution_form::rational:
+        write_fraction(con, s.exact);
+        return;
+    case solution_form::surd: {
+        const surd_zeros& z = solutions.factors[s.factor].surd;
+        write_surd(con, style, z.minus_b, z.outside, z.radicand, z.denominator, s.sign);
+        return;
+    }
+    case solution_form::approximated:
+        write_decimal(con, s.digits.significand, s.digits.exponent);
+        return;
+    }
+}
+
+namespace {
+
+// "x = 1/2 (doppia)", "x ≈ 1.25992".
+void write_solution(console& con, const real_solutions& solutions, const real_solution& s) {
+    const notation style = notation_of(con);
+    write_ascii(con, "x ");
+    if (s.form == solution_form::approximated) {
+        write_approximately(con, style);
+    } else {
+        write_ascii(con, "=");
+    }
+    write_ascii(con, " ");
+    write_solution_value(con, style, solutions, s);
+    write_multiplicity(con, s.multiplicity);
+}
+
+void write_solutions(console& con, const irreducible_factorisation& f, const real_solutions& solutions) {
+    const notation style = notation_of(con);
+    write_text(con, "\nSoluzioni (legge di annullamento del prodotto):\n");
+    for (std::size_t i = 0; i < solutions.factor_count; ++i) {
+        const factor_entry& entry = solutions.factors[i];
+        const irreducible_factor& factor = f.factors[entry.factor];
+        const polynomial& base = factor.factor;
+        if (base.degree == 1 && base.constant() == 0 && factor.multiplicity == 1) {
+            write_ascii(con, "x = 0\n"); // the factor's equation is its solution
+            continue;
+        }
+        write_factor(con, style, base, factor.multiplicity, true);
+        write_ascii(con, " = 0: ");
+        if (entry.solution_count == 0) {
+            write_text(con, "nessuna soluzione reale");
+        }
+        for (std::size_t k = 0; k < entry.solution_count; ++k) {
+            write_ascii(con, k > 0 ? ", " : "");
+            write_solution(con, solutions, solutions.solutions[entry.solutions[k]]);
+        }
+        write_ascii(con, "\n");
+    }
+    if (solutions.solution_count == 0) {
+        write_text(con, "\nL'equazione non ha soluzioni reali.\n");
+        return;
+    }
+    write_text(con, solutions.solution_count == 1 ? "\nSoluzione reale: " : "\nSoluzioni reali in ordine crescente: ");
+    for (std::size_t k = 0; k < solutions.solution_count; ++k) {
+        write_ascii(con, k > 0 ? ", " : "");
+        write_solution(con, solutions, solutions.solutions[k]);
+    }
+    write_ascii(con, "\n");
+}
+
+void write_changes(console& con, const equation_changes& changes) {
+    for (std::size_t i = 0; i < changes.count; ++i) {
+        switch (changes.changes[i]) {
+        case equation_change::terms_to_first_side:
+            write_text(con, "Porto tutti i termini al primo membro.\n");
+            break;
+        case equation_change::products_expanded:
+            write_text(con, "Sviluppo i prodotti.\n");
+            break;
+        case equation_change::multiplied_by_lcm:
+            write_text(con, "Moltiplico per ");
+            write_ascii(con, changes.multiplier);
+            write_text(con, ", il minimo comune multiplo dei denominatori.\n");
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void write_explanation(console& con, const explanation& e, const real_solutions* solutions,
+                       const equation_changes& changes) {
+    const notation style = notation_of(con);
+    write_changes(con, changes);
+    write_text(con, "Equazione: ");
+    write_polynomial(con, style, e.equation);
+    write_text(con, " = 0\n");
+    for (std::size_t i = 0; i < e.step_count; ++i) {
+        write_text(con, "\n");
+        write_step(con, e.steps[i]);
+    }
+    write_text(con, e.complete ? "\nScomposizione: " : "\nScomposizione non completa: ");
+    const factor_table factors = table_of(e.factorisation);
+    write_product(con, style, e.factorisation.content, factors.view());
+    write_text(con, " = 0\n");
+    if (!e.complete) {
+        write_text(con, "Un fattore resta non scomposto: le soluzioni non sono determinate.\n");
+        return;
+    }
+    if (solutions != nullptr) {
+        write_solutions(con, e.factorisation, *solutions);
+    }
+}
+
+} // namespace scomponi

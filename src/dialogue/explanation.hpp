@@ -1,0 +1,55 @@
+// The solution as an Italian exercise book writes it (--explain), and the same solution as
+// one JSON object (--json): two writers over the data of the textbook's plan
+// (methods/plan.hpp) and of the real solutions of its factorisation (roots/real_roots.hpp).
+// Nothing here computes what those layers give; the candidate lists of Ruffini's rule are
+// written by the dialogue's own writers, as --rational writes them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "dialogue/textbook_notation.hpp"
+#include "methods/plan.hpp"
+#include "roots/real_roots.hpp"
+
+namespace scomponi {
+
+// What was done to the operand's equation to make it the integer polynomial, in order.
+enum class equation_change : std::uint8_t {
+    terms_to_first_side, // "A = B" became A - B = 0
+    products_expanded,   // products and powers developed
+    multiplied_by_lcm,   // multiplied by `multiplier`, the lcm of the denominators
+};
+
+struct equation_changes {
+    std::array<equation_change, 3> changes{};
+    std::size_t count = 0;
+    std::string_view multiplier; // decimal digits, for multiplied_by_lcm
+};
+
+// The solution: the equation, the changes, every step, the factorisation and the solutions
+// (`solutions` is null when the factorisation is not complete, or its solutions could not be
+// found). Each line ends in a line feed.
+void write_explanation(console& con, const explanation& e, const real_solutions* solutions,
+                       const equation_changes& changes);
+
+// The same as one JSON object on one line, then a line feed.
+void write_explanation_json(console& con, const explanation& e, const real_solutions* solutions,
+                            const equation_changes& changes);
+
+// {"errore": message, "posizione": position or null}, then a line feed: the message is the
+// Latin-1 text of the refusal without "scomponi: " and its line feed; position 0 is null.
+void write_json_refusal(console& con, std::string_view message, std::size_t position);
+
+// A real solution's value as the text writes it, without "x = " and the multiplicity: "1/2",
+// "1 - sqrt(2)", "1.25992".
+void write_solution_value(console& con, notation style, const real_solutions& solutions, const real_solution& s);
+
+// The method's name as the textbook gives it ("raccoglimento totale"); the note on an
+// irreducible quadratic is the trinomio di secondo grado's.
+std::string_view method_name(method how);
+
+} // namespace scomponi

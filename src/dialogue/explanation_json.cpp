@@ -1,0 +1,338 @@
+// The JSON object of --json: the same data as the text of --explain, every integer a decimal
+// string, every polynomial an array of its coefficients from the highest power down.
+#include "core/big_integer.hpp"
+#include "dialogue/explanation.hpp"
+#include "dialogue/json_output.hpp"
+
+namespace scomponi {
+
+namespace {
+
+// "fattori": the polynomials whose product is exactly the step's "da": the constant (as a
+// polynomial of degree 0) when it is not 1, then each factor as often as its exponent.
+void write_factor_polynomials(json_writer& json, const factor_list& factors) {
+    write_key(json, "fattori");
+    begin_array(json);
+    if (factors.constant != 1) {
+        polynomial constant;
+        constant.coefficients[0] = factors.constant;
+        write_polynomial(json, constant);
+    }
+    for (std::size_t i = 0; i < factors.count; ++i) {
+        for (std::int32_t e = 0; e < factors.entries[i].exponent; ++e) {
+            write_polynomial(json, factors.entries[i].base);
+        }
+    }
+    end_array(json);
+}
+
+// {"coefficiente": "2", "esponente": 1}
+void write_monomial(json_writer& json, monomial m) {
+    begin_object(json);
+    write_key(json, "coefficiente");
+    write_decimal_string(json, m.coefficient);
+    write_key(json, "esponente");
+    write_number(json, static_cast<std::int64_t>(m.power));
+    end_object(json);
+}
+
+void write_fraction_string(json_writer& json, fraction f) {
+    write_string_by(json, [f](console& con) { write_fraction(con, f); });
+}
+
+void write_binomial_terms(json_writer& json, const binomial_terms& terms) {
+    write_key(json, "A");
+    write_monomial(json, terms.a);
+    write_key(json, "B");
+    write_monomial(json, terms.b);
+}
+
+void write_trinomial(json_writer& json, const trinomial_details& t) {
+    write_key(json, "t");
+    write_number(json, static_cast<std::int64_t>(t.power));
+    write_key(json, "a");
+    write_decimal_string(json, t.a);
+    write_key(json, "b");
+    write_decimal_string(json, t.b);
+    write_key(json, "c");
+    write_decimal_string(json, t.c);
+    write_key(json, "discriminante");
+    write_decimal_string(json, t.discriminant.value());
+}
+
+void write_remainder(json_writer& json, const remainder_value& r) {
+    const big_integer numerator = r.numerator.value();
+    const big_integer denominator = r.denominator.value();
+    write_string_by(json, [&](console& con) {
+        write_big_integer(con, numerator);
+        if (denominator != big_integer(1)) {
+            write_ascii(con, "/");
+            write_big_integer(con, denominator);
+        }
+    });
+}
+
+void write_search(json_writer& json, const zero_search& z) {
+    write_key(json, "candidati");
+    begin_object(json);
+    write_key(json, "interi");
+    write_number(json, static_cast<std::int64_t>(z.integer_candidates));
+    write_key(json, "frazioni");
+    write_number(json, static_cast<std::int64_t>(z.fraction_candidates));
+    end_object(json);
+    write_key(json, "provati");
+    begin_array(json);
+    for (std::size_t i = 0; i < z.kept; ++i) {
+        begin_object(json);
+        write_key(json, "candidato");
+        write_fraction_string(json, z.tried[i].candidate);
+        write_key(json, "resto");
+        write_remainder(json, z.tried[i].remainder);
+        end_object(json);
+    }
+    end_array(json);
+    write_key(json, "provati_in_tutto");
+    write_number(json, static_cast<std::int64_t>(z.tried_count));
+    write_key(json, "zero");
+    if (z.found) {
+        write_fraction_string(json, z.zero);
+    } else {
+        write_null(json);
+    }
+}
+
+void write_table(json_writer& json, const ruffini_table& t) {
+    write_key(json, "tabella");
+    begin_object(json);
+    write_key(json, "coefficienti");
+    write_polynomial(json, t.dividend);
+    write_key(json, "prodotti");
+    begin_array(json);
+    for (std::int32_t k = 1; k <= t.dividend.degree; ++k) {
+        write_decimal_string(json, t.products[static_cast<std::size_t>(k)]);
+    }
+    end_array(json);
+    write_key(json, "somme");
+    begin_array(json);
+    for (std::int32_t k = 0; k <= t.dividend.degree; ++k) {
+        write_decimal_string(json, t.sums[static_cast<std::size_t>(k)]);
+    }
+    end_array(json);
+    end_object(json);
+}
+
+std::string_view outcome_name(factoring status) {
+    switch (status) {
+    case factoring::done:
+        return "riuscita";
+    case factoring::unavailable:
+        return "non disponibile";
+    case factoring::out_of_memory:
+        return "memoria esaurita";
+    }
+    return {};
+}
+
+void write_step(json_writer& json, const step& s) {
+    begin_object(json);
+    write_key(json, "metodo");
+    write_string(json, method_name(s.how));
+    write_key(json, "da");
+    write_polynomial(json, s.from);
+    write_factor_polynomials(json, s.factors);
+    switch (s.how) {
+    case method::common_factor:
+        write_key(json, "costante");
+        write_decimal_string(json, s.common.content);
+        write_key(json, "potenza_x");
+        write_number(json, static_cast<std::int64_t>(s.common.x_power));
+        break;
+    case method::difference_of_squares:
+    case method::sum_of_cubes:
+    case method::difference_of_cubes:
+    case method::square_of_binomial:
+    case method::cube_of_binomial:
+        write_binomial_terms(json, s.binomial);
+        break;
+    case method::sum_product_trinomial:
+        write_trinomial(json, s.trinomial);
+        write_key(json, "numeri");
+        begin_array(json);
+        write_decimal_string(json, s.trinomial.addends[0]);
+        write_decimal_string(json, s.trinomial.addends[1]);
+        end_array(json);
+        break;
+    case method::quadratic_trinomial:
+        write_trinomial(json, s.trinomial);
+        write_key(json, "radice");
+        write_decimal_string(json, s.trinomial.root);
+        write_key(json, "zeri");
+        begin_array(json);
+        write_fraction_string(json, s.trinomial.zeros[0]);
+        write_fraction_string(json, s.trinomial.zeros[1]);
+        end_array(json);
+        write_key(json, "irriducibile");
+        write_boolean(json, false);
+        break;
+    case method::irreducible_quadratic:
+        write_trinomial(json, s.trinomial);
+        write_key(json, "irriducibile");
+        write_boolean(json, true);
+        break;
+    case method::grouping:
+        write_key(json, "gruppi");
+        begin_array(json);
+        write_polynomial(json, s.grouping.groups[0]);
+        write_polynomial(json, s.grouping.groups[1]);
+        end_array(json);
+        write_key(json, "raccolti");
+        begin_array(json);
+        write_monomial(json, s.grouping.gathered[0]);
+        write_monomial(json, s.grouping.gathered[1]);
+        end_array(json);
+        write_key(json, "comune");
+        write_polynomial(json, s.grouping.common);
+        break;
+    case method::ruffini:
+        write_search(json, s.search);
+        write_table(json, s.table);
+        break;
+    case method::complete: {
+        write_key(json, "ricerca");
+        begin_object(json);
+        write_search(json, s.search);
+        end_object(json);
+        write_key(json, "esito");
+        write_string(json, outcome_name(s.complete.status));
+        write_key(json, "irriducibile");
+        write_boolean(json, s.complete.status == factoring::done && s.complete.irreducible);
+        write_key(json, "verifica");
+        begin_array(json);
+        polynomial dividend = s.from;
+        for (std::size_t i = 0; i < s.complete.division_count; ++i) {
+            const checking_division& d = s.complete.divisions[i];
+            begin_object(json);
+            write_key(json, "dividendo");
+            write_polynomial(json, dividend);
+            write_key(json, "divisore");
+            write_polynomial(json, s.factors.entries[d.factor].base);
+            write_key(json, "quoziente");
+            if (d.remainder_zero) {
+                write_polynomial(json, d.quotient);
+            } else {
+                write_null(json);
+            }
+            write_key(json, "resto_nullo");
+            write_boolean(json, d.remainder_zero);
+            end_object(json);
+            dividend = d.quotient;
+        }
+        end_array(json);
+        break;
+    }
+    }
+    end_object(json);
+}
+
+void write_changes(json_writer& json, const equation_changes& changes) {
+    write_key(json, "trasformazioni");
+    begin_array(json);
+    for (std::size_t i = 0; i < changes.count; ++i) {
+        switch (changes.changes[i]) {
+        case equation_change::terms_to_first_side:
+            write_string(json, "Porto tutti i termini al primo membro");
+            break;
+        case equation_change::products_expanded:
+            write_string(json, "Sviluppo i prodotti");
+            break;
+        case equation_change::multiplied_by_lcm:
+            write_string_by(json, [&changes](console& con) {
+                write_ascii(con, "Moltiplico per ");
+                write_ascii(con, changes.multiplier);
+                write_ascii(con, ", il minimo comune multiplo dei denominatori");
+            });
+            break;
+        }
+    }
+    end_array(json);
+}
+
+void write_solutions(json_writer& json, const real_solutions& solutions) {
+    begin_array(json);
+    for (std::size_t k = 0; k < solutions.solution_count; ++k) {
+        const real_solution& s = solutions.solutions[k];
+        begin_object(json);
+        write_key(json, "testo");
+        write_string_by(json, [&](console& con) { write_solution_value(con, notation{}, solutions, s); });
+        write_key(json, "valore");
+        write_number(json, s.value);
+        write_key(json, "molteplicita");
+        write_number(json, static_cast<std::int64_t>(s.multiplicity));
+        write_key(json, "esatta");
+        write_boolean(json, s.form != solution_form::approximated);
+        end_object(json);
+    }
+    end_array(json);
+}
+
+} // namespace
+
+void write_explanation_json(console& con, const explanation& e, const real_solutions* solutions,
+                            const equation_changes& changes) {
+    json_writer json = make_json_writer(con);
+    begin_object(json);
+    write_key(json, "polinomio");
+    write_polynomial(json, e.equation);
+    if (changes.count > 0) {
+        write_changes(json, changes);
+    }
+    write_key(json, "passi");
+    begin_array(json);
+    for (std::size_t i = 0; i < e.step_count; ++i) {
+        write_step(json, e.steps[i]);
+    }
+    end_array(json);
+    write_key(json, "scomposizione");
+    begin_object(json);
+    write_key(json, "costante");
+    write_decimal_string(json, e.factorisation.content);
+    write_key(json, "fattori");
+    begin_array(json);
+    for (std::size_t i = 0; i < e.factorisation.count; ++i) {
+        begin_object(json);
+        write_key(json, "polinomio");
+        write_polynomial(json, e.factorisation.factors[i].factor);
+        write_key(json, "esponente");
+        write_number(json, static_cast<std::int64_t>(e.factorisation.factors[i].multiplicity));
+        end_object(json);
+    }
+    end_array(json);
+    write_key(json, "completa");
+    write_boolean(json, e.complete);
+    end_object(json);
+    write_key(json, "soluzioni");
+    if (solutions != nullptr) {
+        write_solutions(json, *solutions);
+    } else {
+        write_null(json);
+    }
+    end_object(json);
+    write_ascii(con, "\n");
+}
+
+void write_json_refusal(console& con, std::string_view message, std::size_t position) {
+    json_writer json = make_json_writer(con);
+    begin_object(json);
+    write_key(json, "errore");
+    write_string(json, message);
+    write_key(json, "posizione");
+    if (position == 0) {
+        write_null(json);
+    } else {
+        write_number(json, static_cast<std::int64_t>(position));
+    }
+    end_object(json);
+    write_ascii(con, "\n");
+}
+
+} // namespace scomponi

@@ -1,0 +1,238 @@
+#include "dialogue/textbook_notation.hpp"
+
+#include <array>
+#include <charconv>
+
+#include "core/big_integer.hpp"
+
+namespace scomponi {
+
+namespace {
+
+// The UTF-8 superscript digits ⁰ to ⁹: ¹, ² and ³ are Latin-1's, the others U+2070 on.
+constexpr std::array<std::string_view, 10> superscript_digits = {
+    "\xE2\x81\xB0", "\xC2\xB9",     "\xC2\xB2",     "\xC2\xB3",     "\xE2\x81\xB4",
+    "\xE2\x81\xB5", "\xE2\x81\xB6", "\xE2\x81\xB7", "\xE2\x81\xB8", "\xE2\x81\xB9"};
+
+constexpr std::string_view square_root_sign = "\xE2\x88\x9A"; // √
+constexpr std::string_view almost_equal = "\xE2\x89\x88";     // ≈
+
+void write_unsigned(console& con, std::uint64_t value) {
+    std::array<char, 20> digits;
+    const char* const end = std::to_chars(digits.begin(), digits.end(), value).ptr;
+    write_ascii(con, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+}
+
+// A one-term polynomial with the coefficient 1: x^k.
+bool is_power_of_x(const polynomial& p) {
+    if (p.degree < 1 || p.leading() != 1) {
+        return false;
+    }
+    for (std::int32_t i = 1; i <= p.degree; ++i) {
+        if (p.coefficients[static_cast<std::size_t>(i)] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The magnitude of a term, x and its power: "2x^3", "x", "5".
+void write_term_magnitude(console& con, notation style, std::uint64_t magnitude, std::int32_t power) {
+    if (magnitude != 1 || power == 0) {
+        write_unsigned(con, magnitude);
+    }
+    if (power > 0) {
+        write_ascii(con, "x");
+        write_power(con, style, power);
+    }
+}
+
+} // namespace
+
+void write_power(console& con, notation style, std::int64_t exponent) {
+    if (exponent == 1) {
+        return;
+    }
+    if (!style.unicode) {
+        write_ascii(con, "^");
+        write_integer(con, exponent);
+        return;
+    }
+    std::array<char, 20> digits;
+    const char* const end = std::to_chars(digits.begin(), digits.end(), exponent).ptr;
+    for (const char* d = digits.data(); d != end; ++d) {
+        write_ascii(con, *d == '-' ? std::string_view("\xE2\x81\xBB") : superscript_digits[*d - '0']);
+    }
+}
+
+void write_monomial(console& con, notation style, std::int64_t coefficient, std::int32_t power) {
+    if (coefficient < 0) {
+        write_ascii(con, "-");
+    }
+    write_term_magnitude(con, style, magnitude(coefficient), power);
+}
+
+void write_polynomial(console& con, notation style, const polynomial& p) {
+    bool first = true;
+    for (std::int32_t i = 0; i <= p.degree; ++i) {
+        const std::int64_t c = p.coefficients[static_cast<std::size_t>(i)];
+        if (c == 0) {
+            continue;
+        }
+        if (first) {
+            write_ascii(con, c < 0 ? "-" : "");
+        } else {
+            write_ascii(con, c < 0 ? " - " : " + ");
+        }
+        write_term_magnitude(con, style, magnitude(c), p.degree - i);
+        first = false;
+    }
+    if (first) {
+        write_ascii(con, "0");
+    }
+}
+
+void write_factor(console& con, notation style, const polynomial& base, std::int32_t exponent, bool alone) {
+    if (is_power_of_x(base)) {
+        write_ascii(con, "x");
+        write_power(con, style, static_cast<std::int64_t>(base.degree) * exponent);
+        return;
+    }
+    if (alone && exponent == 1) {
+        write_polynomial(con, style, base);
+        return;
+    }
+    write_ascii(con, "(");
+    write_polynomial(con, style, base);
+    write_ascii(con, ")");
+    write_power(con, style, exponent);
+}
+
+void write_product(console& con, notation style, std::int64_t constant, std::span<const factor_power> factors) {
+    if (factors.empty()) {
+        write_integer(con, constant);
+        return;
+    }
+    if (constant == -1) {
+        write_ascii(con, "-");
+    } else if (constant != 1) {
+        write_integer(con, constant);
+    }
+    const bool alone = constant == 1 && factors.size() == 1;
+    for (const factor_power& f : factors) {
+        write_factor(con, style, *f.base, f.exponent, alone);
+    }
+}
+
+void write_big_integer(console& con, const big_integer& value) {
+    // A stored value of a step has at most 768 bits: 232 digits.
+    std::array<char, 240> digits;
+    const std::to_chars_result result = to_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec != std::errc{}) {
+        write_ascii(con, "?");
+        return;
+    }
+    write_ascii(con, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+}
+
+void write_int128(console& con, int128 value) {
+    if (value >= INT64_MIN && value <= INT64_MAX) {
+        write_integer(con, static_cast<std::int64_t>(value));
+        return;
+    }
+    const uint128 m = value < 0 ? 0u - static_cast<uint128>(value) : static_cast<uint128>(value);
+    constexpr std::uint64_t nineteen_digits = 10000000000000000000u;
+    const uint128 high = m / nineteen_digits;
+    const auto low = static_cast<std::uint64_t>(m % nineteen_digits);
+    write_ascii(con, value < 0 ? "-" : "");
+    if (high >= nineteen_digits) { // |value| < 2^127 < 10^38.3: three pieces at most
+        write_unsigned(con, static_cast<std::uint64_t>(high / nineteen_digits));
+        const auto middle = static_cast<std::uint64_t>(high % nineteen_digits);
+        std::array<char, 20> digits;
+        const char* const end = std::to_chars(digits.begin(), digits.end(), middle).ptr;
+        for (auto n = static_cast<std::size_t>(end - digits.data()); n < 19; ++n) {
+            write_ascii(con, "0");
+        }
+        write_unsigned(con, middle);
+    } else {
+        write_unsigned(con, static_cast<std::uint64_t>(high));
+    }
+    std::array<char, 20> digits;
+    const char* const end = std::to_chars(digits.begin(), digits.end(), low).ptr;
+    for (auto n = static_cast<std::size_t>(end - digits.data()); n < 19; ++n) {
+        write_ascii(con, "0");
+    }
+    write_unsigned(con, low);
+}
+
+void write_fraction(console& con, fraction value) {
+    write_integer(con, value.numerator);
+    if (value.denominator != 1) {
+        write_ascii(con, "/");
+        write_integer(con, value.denominator);
+    }
+}
+
+void write_surd(console& con, notation style, std::int64_t minus_b, std::int64_t outside, int128 radicand,
+                std::int64_t denominator, std::int32_t sign) {
+    auto root = [&] {
+        if (outside != 1) {
+            write_integer(con, outside);
+        }
+        if (style.unicode) {
+            write_ascii(con, square_root_sign);
+            write_int128(con, radicand);
+        } else {
+            write_ascii(con, "sqrt(");
+            write_int128(con, radicand);
+            write_ascii(con, ")");
+        }
+    };
+    if (minus_b == 0) {
+        write_ascii(con, sign < 0 ? "-" : "");
+        root();
+    } else {
+        write_ascii(con, denominator != 1 ? "(" : "");
+        write_integer(con, minus_b);
+        write_ascii(con, sign < 0 ? " - " : " + ");
+        root();
+        write_ascii(con, denominator != 1 ? ")" : "");
+    }
+    if (denominator != 1) {
+        write_ascii(con, "/");
+        write_integer(con, denominator);
+    }
+}
+
+void write_decimal(console& con, std::int32_t significand, std::int32_t exponent) {
+    std::array<char, 12> digits;
+    const char* const end =
+        std::to_chars(digits.begin(), digits.end(), significand < 0 ? -significand : significand).ptr;
+    const std::string_view all(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    write_ascii(con, significand < 0 ? "-" : "");
+    if (exponent >= 0) {
+        write_ascii(con, all);
+        for (std::int32_t i = 0; i < exponent; ++i) {
+            write_ascii(con, "0");
+        }
+        return;
+    }
+    const auto whole = static_cast<std::int64_t>(all.size()) + exponent; // digits before the point
+    if (whole > 0) {
+        write_ascii(con, all.substr(0, static_cast<std::size_t>(whole)));
+        write_ascii(con, ".");
+        write_ascii(con, all.substr(static_cast<std::size_t>(whole)));
+        return;
+    }
+    write_ascii(con, "0.");
+    for (std::int64_t i = whole; i < 0; ++i) {
+        write_ascii(con, "0");
+    }
+    write_ascii(con, all);
+}
+
+void write_approximately(console& con, notation style) {
+    write_ascii(con, style.unicode ? almost_equal : std::string_view("~"));
+}
+
+} // namespace scomponi

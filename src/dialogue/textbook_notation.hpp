@@ -1,0 +1,76 @@
+// The notation of an Italian exercise book, for the solution of --explain: polynomials with
+// their terms joined by " + " and " - ", a coefficient 1 and a term 0 left out, "x" for x^1
+// and no x^0; products with the constant first and repeated factors as powers, "(x - 1)^2";
+// fractions, simplified square roots and approximate values. Under a UTF-8 locale powers are
+// superscripts (x³, (x - 1)²), roots "√" and the approximation "≈"; otherwise ASCII ("x^3",
+// "sqrt(2)", "~"). Every piece goes out through the console; nothing here is Latin-1 text,
+// so the pieces are written as bytes, never converted.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "core/numbers.hpp"
+#include "core/run_state.hpp"
+
+namespace scomponi {
+
+class big_integer;
+
+// Which characters the notation uses: the console's (its locale's) for the text; ASCII for
+// the JSON's "testo", the same whatever the locale.
+struct notation {
+    bool unicode = false;
+};
+
+inline notation notation_of(const console& con) {
+    return {con.utf8_texts};
+}
+
+// "^7" or "⁷"; nothing for an exponent of 1.
+void write_power(console& con, notation style, std::int64_t exponent);
+
+// A polynomial other than 0: "2x^3 - x^2 + 2x - 1", "-x^2 + 1", "x", "7".
+void write_polynomial(console& con, notation style, const polynomial& p);
+
+// coefficient x^power alone: "2x^3", "-x", "x", "-3".
+void write_monomial(console& con, notation style, std::int64_t coefficient, std::int32_t power);
+
+// One factor of a product, base^exponent: in brackets, "(x - 1)^2", unless `alone` (the
+// whole product is this one factor, with the exponent 1) or the base is one term, x^k,
+// written "x^k" with the powers multiplied.
+void write_factor(console& con, notation style, const polynomial& base, std::int32_t exponent, bool alone);
+
+// A product: the constant first ("-" for -1, nothing for 1), then each factor; the constant
+// alone when there is no factor.
+struct factor_power {
+    const polynomial* base = nullptr;
+    std::int32_t exponent = 1;
+};
+void write_product(console& con, notation style, std::int64_t constant, std::span<const factor_power> factors);
+
+// Decimal digits of values past 64 bits.
+void write_big_integer(console& con, const big_integer& value);
+void write_int128(console& con, int128 value);
+
+// "3", "-1/2".
+void write_fraction(console& con, fraction value);
+
+// One of the two zeros (minus_b +- outside sqrt(radicand)) / denominator of an irreducible
+// quadratic, reduced, with sign -1 for the lesser: "1 - sqrt(2)", "(1 + sqrt(5))/2", "-2sqrt(3)",
+// "sqrt(5)/2"; under UTF-8 "1 - √2".
+void write_surd(console& con, notation style, std::int64_t minus_b, std::int64_t outside, int128 radicand,
+                std::int64_t denominator, std::int32_t sign);
+
+// significand * 10^exponent, plainly in decimal with every one of its digits: 125992 and -5
+// as "1.25992", -123457 and -7 as "-0.0123457", 123457 and 1 as "1234570".
+void write_decimal(console& con, std::int32_t significand, std::int32_t exponent);
+
+// "≈" or "~".
+void write_approximately(console& con, notation style);
+
+} // namespace scomponi

@@ -1,0 +1,209 @@
+// The textbook's methods of factoring, each a pure function that recognises a polynomial and
+// returns its factors with what the step shows, as the data that the solution is written from:
+// no text here.
+//
+// Every method but the raccoglimento totale takes what the plan hands it: a polynomial of degree
+// 2 or more, primitive, with a positive leading coefficient and a constant term other than 0
+// (the raccoglimento totale has taken out the content and the power of x). Each returns false,
+// and leaves the step as it was, when it does not apply or does not split the polynomial
+// (Ruffini's rule then keeps its search, which the fattorizzazione completa shows). The
+// factors it returns have integer coefficients, are primitive with a positive leading
+// coefficient, and their product is exactly the polynomial: by Gauss's lemma every factor of a
+// primitive polynomial is primitive, and by Mignotte's bound (see `polynomial`) every factor of
+// a polynomial with 32-bit coefficients has coefficients below 2^51, so they fit 64 bits; every
+// product formed on the way is computed in 128 bits and checked.
+//
+// Choices where the textbook leaves it open:
+// - A binomial is a x^n + c; the difference of squares needs n even, a and -c squares; the sum
+//   and the difference of cubes n a multiple of 3, a and |c| cubes. x^6 - 1 is first a
+//   difference of squares, (x^3 - 1)(x^3 + 1), as the order of the methods has it. A binomial
+//   that is none of these (x^5 - 32, x^4 + 4) goes to Ruffini's rule.
+// - A trinomial is a x^2k + b x^k + c (k >= 1): the quadrato di binomio, then for a = 1 the
+//   trinomio notevole (integer zeros in t = x^k), then for a != 1 the trinomio di secondo grado
+//   (rational zeros in t = x^k, by its discriminant): 4x^4 - 5x^2 + 1 through t = x^2 as
+//   x^4 - 5x^2 + 4 is. A monic quadratic with integer zeros is thus a trinomio notevole, and a
+//   quadratic that no method splits has no rational zero: it goes to the note on its
+//   discriminant, never to Ruffini's rule. A trinomial of another shape (x^3 - 7x + 6) goes to
+//   Ruffini's rule.
+// - Four terms: the cubo di binomio (a x^3k + b x^2k + c x^k + d), then the raccoglimento
+//   parziale of the first two terms and the last two (the other groupings of four terms split
+//   nothing that this one does not: see split_by_grouping).
+// - Ruffini's rule tries the candidates as --rational lists them: the integers, each divisor d
+//   of the constant term then -d, then the fractions (see fraction_candidates).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/run_state.hpp"
+#include "irreducible/irreducible_factors.hpp"
+#include "methods/stored_integer.hpp"
+
+namespace scomponi {
+
+enum class method : std::uint8_t {
+    common_factor,         // raccoglimento totale
+    difference_of_squares, // differenza di quadrati: A^2 - B^2 = (A - B)(A + B)
+    sum_of_cubes,          // somma di cubi: A^3 + B^3 = (A + B)(A^2 - AB + B^2)
+    difference_of_cubes,   // differenza di cubi: A^3 - B^3 = (A - B)(A^2 + AB + B^2)
+    square_of_binomial,    // quadrato di binomio: A^2 + 2AB + B^2 = (A + B)^2
+    sum_product_trinomial, // trinomio notevole: t^2 + s t + p = (t + m)(t + n), m + n = s, mn = p
+    quadratic_trinomial,   // trinomio di secondo grado: a t^2 + b t + c by its discriminant
+    cube_of_binomial,      // cubo di binomio: A^3 + 3A^2B + 3AB^2 + B^3 = (A + B)^3
+    grouping,              // raccoglimento parziale
+    ruffini,               // regola di Ruffini
+    irreducible_quadratic, // a quadratic without rational zeros: irreducible over the integers
+    complete,              // fattorizzazione completa, by the factoriser (NTL)
+};
+
+// coefficient x^power.
+struct monomial {
+    std::int64_t coefficient = 0;
+    std::int32_t power = 0;
+};
+
+// A factor of a step has degree 1 or more. Only the fattorizzazione completa returns more than
+// three (of a factor without rational zeros, so of degree 2 or more each: at most 19 / 2).
+constexpr std::size_t max_step_factors = max_degree / 2;
+
+struct power_of_factor {
+    polynomial base; // primitive, positive leading coefficient, degree 1 or more
+    std::int32_t exponent = 1;
+};
+
+// constant times the product of the bases to their exponents.
+struct factor_list {
+    std::int64_t constant = 1; // other than 1 only in the raccoglimento totale
+    std::array<power_of_factor, max_step_factors> entries{};
+    std::size_t count = 0;
+};
+
+// raccoglimento totale: p = content x^x_power rest.
+struct common_factor_details {
+    std::int64_t content = 1; // the gcd of the coefficients, with the sign of the leading one
+    std::int32_t x_power = 0; // the lowest power of x
+};
+
+// The two monomials of a product notable: the difference of squares and of cubes are A^2 - B^2
+// and A^3 - B^3, the sum of cubes A^3 + B^3, each with B > 0; the square and the cube of a
+// binomial (A + B)^2 and (A + B)^3, with B of either sign ((x - 3)^2: B = -3). A = a x^k, a > 0;
+// B is a constant (the polynomial's constant term is not 0).
+struct binomial_terms {
+    monomial a;
+    monomial b;
+};
+
+// A trinomial a t^2 + b t + c in t = x^power (power 1: in x itself).
+struct trinomial_details {
+    std::int32_t power = 1;
+    std::int64_t a = 0, b = 0, c = 0;
+    stored_integer discriminant;     // b^2 - 4ac, exact (it can pass 64 bits)
+    std::int64_t root = 0;           // its square root, when it is a square
+    std::array<fraction, 2> zeros{}; // in t, reduced, denominators > 0: (-b - root) / 2a, then (-b + root) / 2a
+    // The trinomio notevole's m and n: m + n = b, mn = c (the zeros negated).
+    std::array<std::int64_t, 2> addends{};
+};
+
+// raccoglimento parziale: p = gathered[0] common + gathered[1] common = (gathered[0] +
+// gathered[1]) common, each group gathered[g] common.
+struct grouping_details {
+    std::array<polynomial, 2> groups{}; // the first two terms of p, then the last two
+    std::array<monomial, 2> gathered{}; // the factor gathered from each (the first positive)
+    polynomial common;                  // the binomial left in both
+};
+
+// A remainder of Ruffini's rule, P(candidate), as a reduced fraction (denominator 1 for an
+// integer candidate). It passes 64 bits for a large candidate: a constant of up to 2^34 raised
+// to the 19th power.
+struct remainder_value {
+    stored_integer numerator;
+    stored_integer denominator; // positive
+};
+
+struct tried_candidate {
+    fraction candidate; // denominator 1 for the integers
+    remainder_value remainder;
+};
+
+// The candidates listed, the first ones tried with their remainders, and the zero.
+constexpr std::size_t most_remainders_kept = 20;
+
+struct zero_search {
+    std::int64_t constant = 0; // the integer candidates are its divisors, both signs
+    std::int64_t leading = 0;  // the fractions' denominators are its divisors
+    std::uint64_t integer_candidates = 0;
+    std::uint64_t fraction_candidates = 0; // fraction_candidates::count
+    // The first candidates tried, in order, with their remainders: min(tried_count, 20).
+    std::array<tried_candidate, most_remainders_kept> tried{};
+    std::size_t kept = 0;
+    std::uint64_t tried_count = 0; // up to the zero; every candidate when none is a zero
+    bool found = false;
+    fraction zero{};
+};
+
+// Ruffini's table as --ruffini draws it: the dividend's coefficients a_k, the products
+// m_k = zero b_(k-1) (from k = 1) and the sums b_k = a_k + m_k, the last of which is the
+// remainder, 0; the others are the quotient's coefficients.
+struct ruffini_table {
+    fraction zero{};
+    polynomial dividend;
+    std::array<std::int64_t, max_degree + 1> products{}; // entries 1 to dividend.degree
+    std::array<std::int64_t, max_degree + 1> sums{};     // entries 0 to dividend.degree
+};
+
+// One division of the check of the fattorizzazione completa: the dividend (the polynomial,
+// then each quotient) divided by factors.entries[factor].base.
+struct checking_division {
+    std::size_t factor = 0;
+    polynomial quotient;
+    bool remainder_zero = false;
+};
+
+struct complete_details {
+    factoring status = factoring::unavailable;
+    bool irreducible = false; // done, and the polynomial is its only factor
+    // p divided by each factor in turn, with its multiplicity, but the last: the last quotient
+    // is the last factor. At most max_step_factors - 1 divisions (each factor of degree 2+).
+    std::array<checking_division, max_step_factors - 1> divisions{};
+    std::size_t division_count = 0;
+};
+
+struct step {
+    method how = method::common_factor;
+    polynomial from;     // "da": the polynomial that the step splits
+    factor_list factors; // their product is exactly `from`; `from` alone when it is not split
+    // What the step shows: the member of its method (the search also for the complete one,
+    // whose polynomial has no rational zero among the candidates).
+    common_factor_details common;
+    binomial_terms binomial;     // the products notable
+    trinomial_details trinomial; // square_of_binomial: its a, b, c; the trinomials; irreducible_quadratic
+    grouping_details grouping;
+    zero_search search;        // ruffini and complete
+    ruffini_table table;       // ruffini
+    complete_details complete; // complete
+};
+
+// The methods. Each fills `s` (how, from, factors and its details) and returns true when it
+// splits p; the raccoglimento totale when the content is not 1 or x divides p.
+bool collect_common_factor(const polynomial& p, step& s);
+bool split_difference_of_squares(const polynomial& p, step& s);
+bool split_sum_of_cubes(const polynomial& p, step& s);
+bool split_difference_of_cubes(const polynomial& p, step& s);
+bool split_square_of_binomial(const polynomial& p, step& s);
+bool split_sum_product_trinomial(const polynomial& p, step& s);
+bool split_quadratic_trinomial(const polynomial& p, step& s);
+bool split_cube_of_binomial(const polynomial& p, step& s);
+bool split_by_grouping(const polynomial& p, step& s);
+// Ruffini's rule on p of degree 2 or more: true with the zero's factor (q x - p) and the rest
+// when a candidate is a zero; false with the search in s.search (every candidate tried)
+// otherwise.
+bool split_by_ruffini(const polynomial& p, step& s);
+// A quadratic without rational zeros: the step that says so, with its discriminant.
+void note_irreducible_quadratic(const polynomial& p, step& s);
+// The factoriser's irreducible factors of p, with the divisions that check them; p alone when
+// it is irreducible or when the build has no factoriser (status unavailable) or it ran out of
+// memory. s.search is left as it is.
+void split_completely(const polynomial& p, step& s);
+
+} // namespace scomponi

@@ -1,0 +1,122 @@
+#include "methods/plan.hpp"
+
+#include "methods/polynomial_arithmetic.hpp"
+
+namespace scomponi {
+
+namespace {
+
+// The factors of the polynomial so far, in the textbook's order: distinct, each of degree 1
+// or more with its multiplicity, so no more than 19 of them.
+struct work_list {
+    struct item {
+        polynomial base;
+        std::int32_t exponent = 1;
+        bool irreducible = false;
+    };
+    std::array<item, max_degree> items{};
+    std::size_t count = 0;
+
+    // Adds base^exponent at `at` (then one place further), or to the entry of an equal base.
+    void add(std::size_t& at, const polynomial& base, std::int32_t exponent, bool irreducible) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (same_polynomial(items[i].base, base)) {
+                items[i].exponent += exponent;
+                return;
+            }
+        }
+        for (std::size_t i = count; i > at; --i) {
+            items[i] = items[i - 1];
+        }
+        items[at++] = {base, exponent, irreducible};
+        ++count;
+    }
+
+    void remove(std::size_t at) {
+        for (std::size_t i = at; i + 1 < count; ++i) {
+            items[i] = items[i + 1];
+        }
+        --count;
+    }
+};
+
+// The first school method that splits p, by the number of its terms.
+bool split_by_school_method(const polynomial& p, step& s) {
+    switch (term_count(p)) {
+    case 2:
+        return split_difference_of_squares(p, s) || split_sum_of_cubes(p, s) || split_difference_of_cubes(p, s);
+    case 3:
+        return split_square_of_binomial(p, s) || split_sum_product_trinomial(p, s) || split_quadratic_trinomial(p, s);
+    case 4:
+        return split_cube_of_binomial(p, s) || split_by_grouping(p, s);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void explain_factorisation(const polynomial& p, explanation& result) {
+    result.equation = p;
+    result.step_count = 0;
+    result.factorisation = irreducible_factorisation{};
+    result.complete = true;
+
+    work_list work;
+    std::size_t at = 0;
+    step* s = &result.steps[0];
+    if (collect_common_factor(p, *s)) {
+        result.factorisation.content = s->factors.constant;
+        for (std::size_t i = 0; i < s->factors.count; ++i) {
+            const power_of_factor& f = s->factors.entries[i];
+            work.add(at, f.base, f.exponent, f.base.degree == 1);
+        }
+        ++result.step_count;
+    } else {
+        work.add(at, p, 1, false);
+    }
+
+    // The factor at `at` is split in place by its first method, or left as irreducible; the
+    // steps are fewer than max_steps (see there).
+    at = 0;
+    while (at < work.count) {
+        work_list::item& item = work.items[at];
+        if (item.irreducible || item.base.degree == 1) {
+            item.irreducible = true;
+            ++at;
+            continue;
+        }
+        s = &result.steps[result.step_count];
+        const polynomial base = item.base;
+        const std::int32_t exponent = item.exponent;
+        bool split = split_by_school_method(base, *s);
+        bool factors_irreducible = false;
+        if (!split && base.degree == 2) {
+            note_irreducible_quadratic(base, *s);
+        } else if (!split && !split_by_ruffini(base, *s)) {
+            split_completely(base, *s);
+            split = s->factors.count > 1 || s->factors.entries[0].exponent > 1;
+            factors_irreducible = s->complete.status == factoring::done;
+            result.complete = result.complete && factors_irreducible;
+        } else {
+            split = true;
+        }
+        ++result.step_count;
+        if (!split) {
+            work.items[at].irreducible = true;
+            ++at;
+            continue;
+        }
+        work.remove(at);
+        std::size_t insert_at = at;
+        for (std::size_t i = 0; i < s->factors.count; ++i) {
+            const power_of_factor& f = s->factors.entries[i];
+            work.add(insert_at, f.base, f.exponent * exponent, factors_irreducible);
+        }
+    }
+    for (std::size_t i = 0; i < work.count; ++i) {
+        add_factor(result.factorisation, work.items[i].base, work.items[i].exponent);
+    }
+}
+
+} // namespace scomponi

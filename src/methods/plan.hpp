@@ -1,0 +1,58 @@
+// The teacher's plan: the textbook's methods applied in order to each factor not yet
+// irreducible, until every factor is, as the steps of the solution and its final
+// factorisation over the integers.
+//
+// The order, for each factor:
+// 1. the raccoglimento totale, once, on the whole polynomial (every factor that follows is
+//    primitive, with a positive leading coefficient and a constant term other than 0);
+// 2. a factor of degree 1 is irreducible, with no step;
+// 3. by the number of its terms, the first method that splits it: two terms, the difference of
+//    squares, then the sum and the difference of cubes; three, the quadrato di binomio, then
+//    the trinomio notevole, then the trinomio di secondo grado; four, the cubo di binomio, then
+//    the raccoglimento parziale (see methods.hpp);
+// 4. a quadratic that none splits has no rational zero: the note on its discriminant;
+// 5. otherwise Ruffini's rule, when a candidate is a zero;
+// 6. otherwise (degree 3 or more, no rational zero) the fattorizzazione completa.
+// Each factor that a step makes goes through the same order (x^4 - 1: a difference of squares,
+// then x^2 - 1 one more), the first of them first: the steps and the final factors come in the
+// order in which a textbook writes them, left to right. A factor equal to one already found is
+// counted as a power of it, and split once.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "core/run_state.hpp"
+#include "irreducible/irreducible_factors.hpp"
+#include "methods/methods.hpp"
+
+namespace scomponi {
+
+// The steps of a polynomial of degree 19 at most. The raccoglimento totale comes once. Every
+// other step that splits a factor raises by one or more the number of the factors counted
+// with their multiplicities, which starts at 1 and ends at 19 at most: 18 such steps. The notes
+// that do not split (an irreducible quadratic, a factor that the complete factorisation leaves
+// whole) come once for each distinct final factor of degree 2 or more: 9 at most.
+constexpr std::size_t max_steps = 1 + 18 + 9;
+
+// About 260 KB (each step keeps its 20 remainders, its table and its checking divisions):
+// held where the caller keeps its large tables, as the dialogue keeps its candidate lists.
+struct explanation {
+    polynomial equation; // the polynomial given
+    std::array<step, max_steps> steps{};
+    std::size_t step_count = 0;
+    // The factorisation into irreducible factors over the integers: the content, then the
+    // factors in the order the steps found them, each primitive with a positive leading
+    // coefficient and its multiplicity. Up to order, what factor_over_integers gives.
+    irreducible_factorisation factorisation;
+    // False when a factor of degree 3 or more without rational zeros was left whole because
+    // the build has no factoriser (or it ran out of memory): that factor is in
+    // `factorisation` as it is, and the step of its fattorizzazione completa says why.
+    bool complete = true;
+};
+
+// The solution of p (degree 1 to 19, leading coefficient not 0, coefficients of 32 bits, or
+// any whose factors all have 64-bit coefficients) as the textbook writes it.
+void explain_factorisation(const polynomial& p, explanation& result);
+
+} // namespace scomponi

@@ -1,0 +1,555 @@
+#include "roots/real_roots.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numeric>
+
+#include "core/primes.hpp"
+#include "roots/square_part.hpp"
+
+namespace scomponi {
+
+namespace {
+
+constexpr auto degree_limit = static_cast<std::size_t>(max_degree);
+
+// Coefficients from the lowest power up, of a polynomial of degree n.
+using big_coefficients = std::array<big_integer, degree_limit + 1>;
+
+std::int64_t coefficient_of_power(const polynomial& f, std::int32_t power) {
+    return f.coefficients[static_cast<std::size_t>(f.degree - power)];
+}
+
+bool any_overflowed(const big_coefficients& p, int n) {
+    return std::any_of(p.begin(), p.begin() + n + 1, [](const big_integer& c) { return c.overflowed(); });
+}
+
+// p(x) -> 2^n p(x / 2).
+void halve_argument(big_coefficients& p, int n) {
+    for (int i = 0; i < n; ++i) {
+        p[static_cast<std::size_t>(i)] = shifted_left(p[static_cast<std::size_t>(i)], n - i);
+    }
+}
+
+// p(x) -> p(x + a), by the Horner scheme of repeated synthetic division.
+void shift_argument(big_coefficients& p, int n, const big_integer& a) {
+    const bool by_one = a == 1;
+    for (int i = 0; i < n; ++i) {
+        for (int j = n - 1; j >= i; --j) {
+            const auto k = static_cast<std::size_t>(j);
+            p[k] += by_one ? p[k + 1] : a * p[k + 1];
+        }
+    }
+}
+
+// Descartes' bound for the zeros of p in (0, 1): the sign variations of
+// (x + 1)^n p(1 / (x + 1)), which exceed the number of zeros by an even number.
+int descartes_bound(const big_coefficients& p, int n, big_coefficients& t) {
+    for (int i = 0; i <= n; ++i) {
+        t[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(n - i)];
+    }
+    shift_argument(t, n, 1);
+    int variations = 0;
+    int last = 0;
+    for (int i = 0; i <= n; ++i) {
+        const int s = t[static_cast<std::size_t>(i)].sign();
+        if (s != 0) {
+            variations += (last != 0 && s != last) ? 1 : 0;
+            last = s;
+        }
+    }
+    return variations;
+}
+
+// The polynomial of the interval (a / 2^k, (a + 1) / 2^k) of g's argument: 2^(kn) g((x + a) / 2^k).
+void interval_polynomial(const big_coefficients& g, int n, const big_integer& a, int k, big_coefficients& p) {
+    for (int i = 0; i <= n; ++i) {
+        p[static_cast<std::size_t>(i)] = shifted_left(g[static_cast<std::size_t>(i)], k * (n - i));
+    }
+    if (!a.is_zero()) {
+        shift_argument(p, n, a);
+    }
+}
+
+// The zeros of g in (0, 1), none of them rational, each in an interval (a / 2^k, (a + 1) / 2^k)
+// handed to `record`; false when a value passes the capacity. The bisection goes depth
+// first, with the polynomial of the interval at hand; an interval put aside (both halves with
+// a bound of 2 or more) is made again from g when its turn comes. Descartes' bound is
+// subadditive (the bounds of the halves add up to at most the whole's), so the intervals put
+// aside, each with a bound of 2 or more, are at most n / 2, and the right half need not be
+// made when the left one has the whole's bound: around a cluster of zeros, half the time.
+template <typename Record> bool isolate_in_unit_interval(const big_coefficients& g, int n, Record record) {
+    big_coefficients p = g;
+    big_coefficients right;
+    big_coefficients scratch;
+    big_integer a = 0;
+    int k = 0;
+    struct set_aside {
+        big_integer a;
+        int k = 0;
+        int bound = 0;
+    };
+    std::array<set_aside, degree_limit / 2 + 1> pending;
+    std::size_t pending_count = 0;
+    int bound = descartes_bound(p, n, scratch);
+    if (bound == 1) {
+        record(a, k);
+    }
+    if (bound < 2) {
+        return true;
+    }
+    for (;;) {
+        // p is the polynomial of (a, k), whose bound is 2 or more: its halves.
+        halve_argument(p, n);
+        if (any_overflowed(p, n)) {
+            return false;
+        }
+        const int left_bound = descartes_bound(p, n, scratch);
+        int right_bound = 0;
+        if (left_bound < bound) {
+            right = p;
+            shift_argument(right, n, 1);
+            if (any_overflowed(right, n)) {
+                return false;
+            }
+            right_bound = descartes_bound(right, n, scratch);
+        }
+        a = shifted_left(a, 1);
+        ++k;
+        if (left_bound == 1) {
+            record(a, k);
+        }
+        if (right_bound == 1) {
+            record(a + 1, k);
+        }
+        if (left_bound >= 2 && right_bound >= 2) {
+            if (pending_count == pending.size()) {
+                return false; // not for a square-free g
+            }
+            pending[pending_count++] = {a + 1, k, right_bound};
+            bound = left_bound;
+        } else if (left_bound >= 2) {
+            bound = left_bound;
+        } else if (right_bound >= 2) {
+            a += 1;
+            p = right;
+            bound = right_bound;
+        } else {
+            if (pending_count == 0) {
+                return true;
+            }
+            --pending_count;
+            a = pending[pending_count].a;
+            k = pending[pending_count].k;
+            bound = pending[pending_count].bound;
+            interval_polynomial(g, n, a, k, p);
+            if (any_overflowed(p, n)) {
+                return false;
+            }
+        }
+    }
+}
+
+// A bound 2^bits above the magnitude of every complex zero of f (Fujiwara's
+// 2 max |c_i / c_0|^(1/i), from the bit lengths of the coefficients).
+int zero_bound_bits(const polynomial& f) {
+    const int leading_bits = std::bit_width(magnitude(f.leading()));
+    int largest = 0;
+    for (std::int32_t i = 1; i <= f.degree; ++i) {
+        const std::int64_t c = f.coefficients[static_cast<std::size_t>(i)];
+        if (c != 0) {
+            const int ratio_bits = std::bit_width(magnitude(c)) - leading_bits + 1; // |c / c_0| < 2^ratio_bits
+            if (ratio_bits > 0) {
+                largest = std::max(largest, (ratio_bits + i - 1) / i);
+            }
+        }
+    }
+    return largest + 1;
+}
+
+// A rational u / v with v > 0.
+struct rational {
+    big_integer u;
+    big_integer v;
+};
+
+int compare(const rational& x, const rational& y) {
+    return (x.u * y.v - y.u * x.v).sign();
+}
+
+rational lower_end(const dyadic_interval& i) {
+    if (i.exponent >= 0) {
+        return {i.numerator, power_of_two(i.exponent)};
+    }
+    return {shifted_left(i.numerator, -i.exponent), 1};
+}
+
+rational upper_end(const dyadic_interval& i) {
+    dyadic_interval next{i.numerator + 1, i.exponent};
+    return lower_end(next);
+}
+
+big_integer power_of_ten(int e) {
+    big_integer p = 1;
+    for (int i = 0; i < e; ++i) {
+        p *= 10;
+    }
+    return p;
+}
+
+// The work on one factorisation: the factors' polynomials and the first value to pass the
+// capacity.
+struct solver {
+    const irreducible_factorisation& factorisation;
+    real_solutions& result;
+    bool overflow = false;
+
+    const polynomial& polynomial_of(const real_solution& s) const {
+        return factorisation.factors[result.factors[s.factor].factor].factor;
+    }
+
+    int sign(const polynomial& f, const rational& x) {
+        const std::optional<int> s = sign_at(f, x.u, x.v);
+        if (!s) {
+            overflow = true;
+            return 1;
+        }
+        return *s;
+    }
+
+    // Whether the zero s lies below x (never at x: the factor has no rational zero).
+    bool below(const real_solution& s, const rational& x) {
+        if (compare(x, lower_end(s.interval)) <= 0) {
+            return false;
+        }
+        if (compare(x, upper_end(s.interval)) >= 0) {
+            return true;
+        }
+        return sign(polynomial_of(s), x) != s.sign_below;
+    }
+
+    // Halves the interval of s, keeping the half that holds it.
+    void bisect(real_solution& s) {
+        dyadic_interval middle{shifted_left(s.interval.numerator, 1) + 1, s.interval.exponent + 1};
+        const bool upper_half = sign(polynomial_of(s), lower_end(middle)) == s.sign_below;
+        s.interval.numerator = upper_half ? middle.numerator : middle.numerator - 1;
+        s.interval.exponent = middle.exponent;
+        overflow = overflow || s.interval.numerator.overflowed();
+    }
+
+    // |s| below x > 0; the interval of s does not hold 0.
+    bool magnitude_below(const real_solution& s, const rational& x) {
+        if (s.interval.numerator.sign() >= 0) {
+            return below(s, x);
+        }
+        return !below(s, {-x.u, x.v});
+    }
+
+    // A double near s, by bisection on the double values of its factor within its interval;
+    // only a guess, which the exact signs then check.
+    double guess(const real_solution& s) {
+        const polynomial& f = polynomial_of(s);
+        double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
+        double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+        for (int i = 0; i < 200; ++i) {
+            const double middle = low + (high - low) / 2;
+            if (middle <= low || middle >= high) {
+                break;
+            }
+            double value = 0;
+            for (std::int32_t j = 0; j <= f.degree; ++j) {
+                value = value * middle + static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
+            }
+            if ((value > 0 ? 1 : -1) == s.sign_below) {
+                low = middle;
+            } else {
+                high = middle;
+            }
+        }
+        return low + (high - low) / 2;
+    }
+
+    // The 6 significant digits of s, correctly rounded, and its double.
+    void settle_digits(real_solution& s) {
+        for (;;) {
+            const double approximation = guess(s);
+            const double size = std::fabs(approximation);
+            if (size > 0 && std::isfinite(size) && try_digits(s, approximation, size)) {
+                return;
+            }
+            if (overflow) {
+                return;
+            }
+            for (int i = 0; i < 16 && !overflow; ++i) {
+                bisect(s);
+            }
+        }
+    }
+
+    // 10^e as a rational.
+    static rational ten_to(int e) { return e >= 0 ? rational{power_of_ten(e), 1} : rational{1, power_of_ten(-e)}; }
+
+    // (2j + 1) / 2 * 10^e.
+    static rational half_step(std::int64_t j, int e) {
+        if (e >= 0) {
+            return {big_integer{2 * j + 1} * power_of_ten(e), 2};
+        }
+        return {2 * j + 1, big_integer{2} * power_of_ten(-e)};
+    }
+
+    // The digits from a guess: its decade 10^e <= |s| < 10^(e + 1), then j = |s| / 10^(e - 5)
+    // rounded, each moved a few steps until the exact signs agree; false when the guess is too
+    // far off.
+    bool try_digits(real_solution& s, double approximation, double size) {
+        int e = static_cast<int>(std::floor(std::log10(size)));
+        int steps = 0;
+        for (;; ++steps) {
+            if (steps > 4 || overflow) {
+                return false;
+            }
+            if (magnitude_below(s, ten_to(e))) {
+                --e;
+            } else if (!magnitude_below(s, ten_to(e + 1))) {
+                ++e;
+            } else {
+                break;
+            }
+        }
+        const double scaled = size * std::pow(10.0, 5 - e);
+        auto j = static_cast<std::int64_t>(std::llround(std::clamp(scaled, 100000.0, 1000000.0)));
+        for (;; ++steps) {
+            if (steps > 8 || overflow) {
+                return false;
+            }
+            if (j > 100000 && magnitude_below(s, half_step(j - 1, e - 5))) {
+                --j;
+            } else if (j < 1000000 && !magnitude_below(s, half_step(j, e - 5))) {
+                ++j;
+            } else {
+                break;
+            }
+        }
+        int exponent = e - 5;
+        if (j == 1000000) {
+            j = 100000;
+            ++exponent;
+        }
+        const bool negative = s.interval.numerator.sign() < 0;
+        s.digits = {static_cast<std::int32_t>(negative ? -j : j), exponent};
+        // The double within the range that rounds to the digits.
+        const double unit = std::pow(10.0, exponent);
+        const double low = (static_cast<double>(j) - 0.5) * unit;
+        const double high = (static_cast<double>(j) + 0.5) * unit;
+        const double clamped = std::clamp(size, low, high);
+        s.value = negative ? -clamped : clamped;
+        (void)approximation;
+        return true;
+    }
+
+    static int compare_digits(const six_digits& x, const six_digits& y) {
+        const int x_sign = x.significand < 0 ? -1 : 1;
+        const int y_sign = y.significand < 0 ? -1 : 1;
+        if (x_sign != y_sign) {
+            return x_sign < y_sign ? -1 : 1;
+        }
+        if (x.exponent != y.exponent) {
+            return (x.exponent < y.exponent) == (x_sign > 0) ? -1 : 1;
+        }
+        return x.significand == y.significand ? 0 : (x.significand < y.significand ? -1 : 1);
+    }
+
+    static rational exact_of(const real_solution& s) { return {s.exact.numerator, s.exact.denominator}; }
+
+    // Narrows s until its interval leaves out the rational x, which is not its zero.
+    void exclude(real_solution& s, const rational& x) {
+        while (!overflow && compare(x, lower_end(s.interval)) > 0 && compare(x, upper_end(s.interval)) < 0) {
+            bisect(s);
+        }
+    }
+
+    // Narrows s and t, zeros of two factors or of one, until their intervals are disjoint;
+    // whether s comes first.
+    bool separate(real_solution& s, real_solution& t) {
+        for (;;) {
+            if (compare(upper_end(s.interval), lower_end(t.interval)) <= 0) {
+                return true;
+            }
+            if (compare(upper_end(t.interval), lower_end(s.interval)) <= 0) {
+                return false;
+            }
+            if (overflow) {
+                return true;
+            }
+            const std::int32_t e = std::min(s.interval.exponent, t.interval.exponent);
+            if (s.interval.exponent == e) {
+                bisect(s);
+            }
+            if (t.interval.exponent == e) {
+                bisect(t);
+            }
+        }
+    }
+
+    // Whether s is below t, exactly.
+    bool before(real_solution& s, real_solution& t) {
+        const bool s_exact = s.form == solution_form::rational;
+        const bool t_exact = t.form == solution_form::rational;
+        if (s_exact && t_exact) {
+            return int128{s.exact.numerator} * t.exact.denominator < int128{t.exact.numerator} * s.exact.denominator;
+        }
+        if (s_exact) {
+            return !below(t, exact_of(s));
+        }
+        if (t_exact) {
+            return below(s, exact_of(t));
+        }
+        const int by_digits = compare_digits(s.digits, t.digits);
+        if (by_digits != 0) {
+            return by_digits < 0; // rounding to 6 digits keeps the order
+        }
+        return separate(s, t);
+    }
+};
+
+} // namespace
+
+std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_integer& v) {
+    big_integer value = p.coefficients[0];
+    big_integer v_power = 1;
+    for (std::int32_t i = 1; i <= p.degree; ++i) {
+        v_power *= v;
+        value = value * u + v_power * p.coefficients[static_cast<std::size_t>(i)];
+    }
+    if (value.overflowed()) {
+        return std::nullopt;
+    }
+    return value.sign();
+}
+
+real_solutions solve_real(const irreducible_factorisation& factorisation) {
+    real_solutions result;
+    solver work{factorisation, result};
+    const auto fail = [&result] {
+        result.status = solving::too_large;
+        return result;
+    };
+    for (std::size_t index = 0; index < factorisation.count; ++index) {
+        const irreducible_factor& entry = factorisation.factors[index];
+        const polynomial& f = entry.factor;
+        factor_entry& out = result.factors[result.factor_count++];
+        out.factor = index;
+        const std::size_t first = result.solution_count;
+        const auto add = [&](solution_form form) -> real_solution& {
+            real_solution& s = result.solutions[result.solution_count++];
+            s = real_solution{};
+            s.form = form;
+            s.factor = result.factor_count - 1;
+            s.multiplicity = entry.multiplicity;
+            return s;
+        };
+        if (f.degree == 1) {
+            out.kind = factor_solutions::rational;
+            real_solution& s = add(solution_form::rational);
+            s.exact = {-f.coefficients[1], f.coefficients[0]};
+            s.value = static_cast<double>(s.exact.numerator) / static_cast<double>(s.exact.denominator);
+            continue;
+        }
+        const int n = f.degree;
+        if (n == 2) {
+            const std::int64_t a = f.coefficients[0];
+            const std::int64_t b = f.coefficients[1];
+            const std::int64_t c = f.coefficients[2];
+            if (magnitude(a) >= (std::uint64_t{1} << 62) || magnitude(b) >= (std::uint64_t{1} << 62) ||
+                magnitude(c) >= (std::uint64_t{1} << 62)) {
+                return fail();
+            }
+            out.discriminant = int128{b} * b - 4 * int128{a} * c;
+            if (out.discriminant < 0) {
+                out.kind = factor_solutions::none;
+                continue;
+            }
+            const std::optional<square_split> split = split_square(static_cast<uint128>(out.discriminant));
+            if (!split || split->outside > static_cast<std::uint64_t>(INT64_MAX)) {
+                return fail();
+            }
+            const auto outside = static_cast<std::int64_t>(split->outside);
+            const std::int64_t common = std::gcd(std::gcd(b, outside), 2 * a);
+            out.kind = factor_solutions::surd;
+            out.surd = {-b / common, outside / common, static_cast<int128>(split->radicand), 2 * a / common};
+        } else {
+            out.kind = factor_solutions::isolated;
+        }
+        // The real zeros of f, isolated: those in (0, 2^B) as zeros of g(x) = f(2^B x) in (0, 1),
+        // those in (-2^B, 0) as zeros of f(-2^B x). 0 is not a zero.
+        const int bits = zero_bound_bits(f);
+        for (const int side : {-1, 1}) {
+            big_coefficients g;
+            for (int i = 0; i <= n; ++i) {
+                const std::int64_t c = coefficient_of_power(f, i);
+                g[static_cast<std::size_t>(i)] = shifted_left(side < 0 && i % 2 != 0 ? -big_integer{c} : c, bits * i);
+            }
+            const bool isolated = isolate_in_unit_interval(g, n, [&](const big_integer& at, int k) {
+                real_solution& s = add(n == 2 ? solution_form::surd : solution_form::approximated);
+                s.interval = {side > 0 ? at : -(at + 1), k - bits};
+                s.sign_below = work.sign(f, lower_end(s.interval));
+            });
+            if (!isolated || work.overflow) {
+                return fail();
+            }
+        }
+        // The zeros of f in increasing order (their intervals are disjoint), then their digits.
+        std::sort(result.solutions.begin() + static_cast<std::ptrdiff_t>(first),
+                  result.solutions.begin() + static_cast<std::ptrdiff_t>(result.solution_count),
+                  [](const real_solution& x, const real_solution& y) {
+                      return compare(lower_end(x.interval), lower_end(y.interval)) < 0;
+                  });
+        for (std::size_t i = first; i < result.solution_count; ++i) {
+            real_solution& s = result.solutions[i];
+            if (n == 2) {
+                s.sign = i == first ? -1 : 1;
+            }
+            work.settle_digits(s);
+        }
+        if (work.overflow) {
+            return fail();
+        }
+    }
+
+    // All the solutions in increasing order, by insertion (each comparison exact, narrowing
+    // intervals where the digits agree), then the intervals of neighbours made disjoint.
+    for (std::size_t i = 1; i < result.solution_count; ++i) {
+        for (std::size_t j = i; j > 0 && work.before(result.solutions[j], result.solutions[j - 1]); --j) {
+            std::swap(result.solutions[j], result.solutions[j - 1]);
+        }
+    }
+    for (std::size_t i = 1; i < result.solution_count; ++i) {
+        real_solution& s = result.solutions[i - 1];
+        real_solution& t = result.solutions[i];
+        if (s.form == solution_form::rational && t.form != solution_form::rational) {
+            work.exclude(t, solver::exact_of(s));
+        } else if (t.form == solution_form::rational && s.form != solution_form::rational) {
+            work.exclude(s, solver::exact_of(t));
+        } else if (s.form != solution_form::rational) {
+            work.separate(s, t);
+        }
+    }
+    if (work.overflow) {
+        return fail();
+    }
+    for (std::size_t i = 0; i < result.solution_count; ++i) {
+        real_solution& s = result.solutions[i];
+        if (s.form != solution_form::rational) {
+            // Within the interval's ends rounded to doubles: within a unit in the last place
+            // of the zero when the interval is narrower than that.
+            const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
+            const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+            s.value = std::clamp(s.value, low, high);
+        }
+        factor_entry& entry = result.factors[s.factor];
+        entry.solutions[entry.solution_count++] = static_cast<std::uint8_t>(i);
+    }
+    return result;
+}
+
+} // namespace scomponi

@@ -1,0 +1,139 @@
+// The real solutions of a polynomial equation from its complete factorisation, factor by
+// factor, as an exercise book lists them by the zero-product rule: the zero p/q of qx - p;
+// the two zeros (-b +- k sqrt(r)) / 2a of a quadratic, simplified, or none; and for a factor
+// of degree 3 or more every real zero, each certainly there and none missed, to 6
+// significant digits. Then all of them in increasing order, each with its multiplicity.
+//
+// The zeros of a factor of degree 2 or more are isolated exactly: Descartes' rule of signs
+// with the bisection of Vincent, Collins and Akritas, on big integers, gives each real zero
+// an interval with dyadic ends that holds it alone; exact signs of the factor at rational
+// points then settle its digits and its place among the zeros of the other factors.
+//
+// Why the capacity of a big_integer always suffices for the factors of a typed polynomial P
+// (degree n <= 19, coefficients below 2^31 in magnitude):
+// - every factor f has M(f) <= M(P) <= ||P||_2 < sqrt(20) 2^31 < 2^33.2 (M the Mahler
+//   measure; Landau's inequality), and coefficients below 2^49;
+// - the zeros lie in (-2^B, 2^B) with B <= 51, the bound computed below (Fujiwara's, from
+//   the bit lengths of the coefficients);
+// - two distinct complex zeros of the square-free part Q of P (a zero of one factor against
+//   one of another, or of the same) are more than sqrt(3) n^-(n+2)/2 M(Q)^-(n-1) >= 2^-641
+//   apart (Mahler's bound, M(Q) <= M(P));
+// - a bisection interval of width w whose sign variations are 2 or more has two zeros in
+//   its two-circle region (the two-circle theorem: one zero there gives 1, none in the
+//   circle on the interval gives 0), so w >= 2^-641 / sqrt(3): no interval is split past
+//   depth k = B + 643 <= 694;
+// - the polynomial of an interval of depth k, 2^(kn) g((x + a) / 2^k) with g(x) = f(2^B x),
+//   has coefficients below 2^(19k) ||g||_1 < 2^(19k + 1023), and its Descartes transform
+//   (x + 1)^n P(1/(x + 1)) at most 2^24 times more: below 2^14233 at k = 694. The values of
+//   f at the ends of the intervals, made integers, are smaller still; those at the decimal
+//   points that fix the digits (denominators below 2^72, |x| < 2^51) below 2^2400.
+// So `too_large` is only for polynomials past that contract, such as factors handed in
+// directly with coefficients near 2^63.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "core/big_integer.hpp"
+#include "core/numbers.hpp"
+#include "core/run_state.hpp"
+#include "irreducible/irreducible_factors.hpp"
+
+namespace scomponi {
+
+// The open interval (numerator / 2^exponent, (numerator + 1) / 2^exponent); a negative
+// exponent stands for the factor 2^-exponent.
+struct dyadic_interval {
+    big_integer numerator;
+    std::int32_t exponent = 0;
+};
+
+// A decimal value to 6 significant digits, correctly rounded: significand * 10^exponent,
+// with 100000 <= |significand| <= 999999 (1.25992 is 125992 and -5; -0.0123457 is -123457
+// and -7).
+struct six_digits {
+    std::int32_t significand = 0;
+    std::int32_t exponent = 0;
+};
+
+enum class solution_form : std::uint8_t {
+    rational,     // the zero of a factor of degree 1: `exact`
+    surd,         // one of the two zeros of an irreducible quadratic: its `surd` with `sign`
+    approximated, // a zero of a factor of degree 3 or more: known to `digits`
+};
+
+// The zeros of an irreducible quadratic a x^2 + b x + c with a positive discriminant (never a
+// square): (minus_b +- outside * sqrt(radicand)) / denominator, radicand square-free and
+// greater than 1, reduced by the gcd of minus_b, outside and denominator (2a at first), as
+// an exercise book writes them: 1 +- sqrt(2) has denominator 1, (1 +- sqrt(5)) / 2
+// denominator 2. minus_b may be 0; outside and denominator are positive.
+struct surd_zeros {
+    std::int64_t minus_b = 0;
+    std::int64_t outside = 1;
+    int128 radicand = 0;
+    std::int64_t denominator = 1;
+};
+
+// One real solution.
+struct real_solution {
+    solution_form form = solution_form::rational;
+    std::size_t factor = 0;        // its factor's entry in real_solutions::factors
+    std::int32_t multiplicity = 0; // its factor's
+    fraction exact{};              // rational: reduced, with a positive denominator
+    std::int32_t sign = 0;         // surd: -1 for the lesser zero (minus), +1 for the greater
+    six_digits digits{};           // surd and approximated: the value to 6 digits
+    // The value as a double: for a rational zero the nearest; otherwise a guess by bisection
+    // on the double values of the factor (within a few units in the last place where they
+    // are accurate), kept within the range that rounds to `digits` (less than 5 10^-6
+    // relative) and then within the interval's ends rounded to doubles.
+    double value = 0;
+    // surd and approximated: an interval that holds this zero and no other real zero of any
+    // factor (the intervals of the table are disjoint, in its order); 0 for a rational zero.
+    dyadic_interval interval;
+    std::int32_t sign_below = 0; // surd and approximated: the sign of the factor at the interval's lower end
+};
+
+enum class factor_solutions : std::uint8_t {
+    rational, // degree 1: one solution
+    surd,     // degree 2, positive discriminant: two solutions
+    none,     // degree 2, negative discriminant: no real solution
+    isolated, // degree 3 or more: as many solutions as the factor has real zeros, maybe none
+};
+
+struct factor_entry {
+    std::size_t factor = 0; // the entry in the factorisation
+    factor_solutions kind = factor_solutions::rational;
+    int128 discriminant = 0; // degree 2
+    surd_zeros surd{};       // degree 2 with a positive discriminant
+    // Its solutions' entries in real_solutions::solutions, in increasing order.
+    std::array<std::uint8_t, max_degree> solutions{};
+    std::size_t solution_count = 0;
+};
+
+enum class solving : std::uint8_t {
+    done,
+    too_large, // a value passed the capacity of big_integer (not for a typed polynomial's factors)
+};
+
+struct real_solutions {
+    solving status = solving::done;
+    // One entry per factor of the factorisation, in its order.
+    std::array<factor_entry, max_degree> factors{};
+    std::size_t factor_count = 0;
+    // Every distinct real solution, in increasing order.
+    std::array<real_solution, max_degree> solutions{};
+    std::size_t solution_count = 0;
+};
+
+// The real solutions of the factorisation's polynomial (its factors primitive and
+// irreducible, with positive leading coefficients and coefficients below 2^49, of degree 19
+// at most together). On `too_large` the tables are unspecified.
+real_solutions solve_real(const irreducible_factorisation& factorisation);
+
+// The sign of p at the rational u / v (v > 0), exactly: -1, 0 or 1; nullopt when
+// v^degree p(u / v) passes the capacity of big_integer.
+std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_integer& v);
+
+} // namespace scomponi

@@ -1,0 +1,725 @@
+"""scomponi --explain and --json through pipes: the textbook's exercises byte for byte in both
+character sets, and on generated polynomials the JSON object checked by its own shape and by
+an independent route: each step's factors multiplied back, the factorisation against SymPy's
+factor_list, the real solutions against SymPy's real_roots. Then the refusal object and the
+exit statuses, with the factoriser or without it (SCOMPONI_FACTORISER=none).
+
+    binary_explain_test.py BINARY   (run by a Python that has SymPy)
+    binary_explain_test.py --windows WINE scomponi.exe   (the Windows build, under Wine)"""
+
+import decimal
+import json
+import os
+import random
+import re
+import subprocess
+import sys
+import unittest
+
+import sympy
+from sympy.parsing.sympy_parser import implicit_multiplication, parse_expr, standard_transformations
+
+from texts import ENDED, INVALID, command_from_arguments, prompts, typed
+
+COMMAND, WINDOWS = command_from_arguments(sys.argv)
+TIMEOUT = 120 if WINDOWS else 20
+FACTORISER = os.environ.get("SCOMPONI_FACTORISER", "built-in")
+X = sympy.Symbol("x")
+
+METHODS = {"raccoglimento totale", "differenza di quadrati", "somma di cubi", "differenza di cubi",
+           "quadrato di binomio", "trinomio notevole", "trinomio di secondo grado", "cubo di binomio",
+           "raccoglimento parziale", "regola di Ruffini", "fattorizzazione completa"}
+
+
+def run(*arguments, data=b"", locale="C"):
+    # A new session has no controlling terminal, as in CI.
+    return subprocess.run(COMMAND + list(arguments), input=data, capture_output=True, timeout=TIMEOUT,
+                          start_new_session=True, env={**os.environ, "LC_ALL": locale})
+
+
+def text_mode(expected):
+    return expected.replace(b"\n", b"\r\n") if WINDOWS else expected
+
+
+SUPERSCRIPTS = "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079"
+
+
+def in_utf8(ascii_text):
+    """The text of a UTF-8 locale from the ASCII one: powers as superscripts, roots as the
+    root sign, "~" as "≈", the Latin-1 letters as UTF-8."""
+    text = ascii_text.decode("latin-1")
+    text = re.sub(r"\^(\d+)", lambda m: "".join(SUPERSCRIPTS[int(d)] for d in m.group(1)), text)
+    text = re.sub(r"sqrt\((\d+)\)", "\u221a\\1", text)
+    text = text.replace("x ~ ", "x \u2248 ")
+    return text.encode("utf-8")
+
+
+# The exercises of a textbook's chapter, one or more for each method, as the program writes
+# them under the C locale.
+TEXTBOOK = {
+    "2x^3 - x^2 + 2x - 1": b"""Equazione: 2x^3 - x^2 + 2x - 1 = 0
+
+Raccoglimento parziale:
+2x^3 - x^2 + 2x - 1 = x^2(2x - 1) + (2x - 1) = (2x - 1)(x^2 + 1)
+
+x^2 + 1 non \xe8 scomponibile: discriminante negativo (-4).
+
+Scomposizione: (2x - 1)(x^2 + 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+2x - 1 = 0: x = 1/2
+x^2 + 1 = 0: nessuna soluzione reale
+
+Soluzione reale: x = 1/2
+""",
+    "6x^3 - 2x^2": b"""Equazione: 6x^3 - 2x^2 = 0
+
+Raccoglimento totale:
+6x^3 - 2x^2 = 2x^2(3x - 1)
+
+Scomposizione: 2x^2(3x - 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^2 = 0: x = 0 (doppia)
+3x - 1 = 0: x = 1/3
+
+Soluzioni reali in ordine crescente: x = 0 (doppia), x = 1/3
+""",
+    "x^5 - x": b"""Equazione: x^5 - x = 0
+
+Raccoglimento totale:
+x^5 - x = x(x^4 - 1)
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x^2 e B = 1:
+x^4 - 1 = (x^2 - 1)(x^2 + 1)
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:
+x^2 - 1 = (x - 1)(x + 1)
+
+x^2 + 1 non \xe8 scomponibile: discriminante negativo (-4).
+
+Scomposizione: x(x - 1)(x + 1)(x^2 + 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x = 0
+x - 1 = 0: x = 1
+x + 1 = 0: x = -1
+x^2 + 1 = 0: nessuna soluzione reale
+
+Soluzioni reali in ordine crescente: x = -1, x = 0, x = 1
+""",
+    "-x^4 + 2x^2 - 1": b"""Equazione: -x^4 + 2x^2 - 1 = 0
+
+Raccoglimento totale:
+-x^4 + 2x^2 - 1 = -(x^4 - 2x^2 + 1)
+
+Quadrato di binomio, A^2 + 2AB + B^2 = (A + B)^2, con A = x^2 e B = -1:
+x^4 - 2x^2 + 1 = (x^2 - 1)^2
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:
+x^2 - 1 = (x - 1)(x + 1)
+
+Scomposizione: -(x - 1)^2(x + 1)^2 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+(x - 1)^2 = 0: x = 1 (doppia)
+(x + 1)^2 = 0: x = -1 (doppia)
+
+Soluzioni reali in ordine crescente: x = -1 (doppia), x = 1 (doppia)
+""",
+    "8x^3 + 27": b"""Equazione: 8x^3 + 27 = 0
+
+Somma di cubi, A^3 + B^3 = (A + B)(A^2 - AB + B^2), con A = 2x e B = 3:
+8x^3 + 27 = (2x + 3)(4x^2 - 6x + 9)
+
+4x^2 - 6x + 9 non \xe8 scomponibile: discriminante negativo (-108).
+
+Scomposizione: (2x + 3)(4x^2 - 6x + 9) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+2x + 3 = 0: x = -3/2
+4x^2 - 6x + 9 = 0: nessuna soluzione reale
+
+Soluzione reale: x = -3/2
+""",
+    "x^6 - 1": b"""Equazione: x^6 - 1 = 0
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x^3 e B = 1:
+x^6 - 1 = (x^3 - 1)(x^3 + 1)
+
+Differenza di cubi, A^3 - B^3 = (A - B)(A^2 + AB + B^2), con A = x e B = 1:
+x^3 - 1 = (x - 1)(x^2 + x + 1)
+
+x^2 + x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+
+Somma di cubi, A^3 + B^3 = (A + B)(A^2 - AB + B^2), con A = x e B = 1:
+x^3 + 1 = (x + 1)(x^2 - x + 1)
+
+x^2 - x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+
+Scomposizione: (x - 1)(x^2 + x + 1)(x + 1)(x^2 - x + 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x - 1 = 0: x = 1
+x^2 + x + 1 = 0: nessuna soluzione reale
+x + 1 = 0: x = -1
+x^2 - x + 1 = 0: nessuna soluzione reale
+
+Soluzioni reali in ordine crescente: x = -1, x = 1
+""",
+    "4x^4 + 12x^2 + 9": b"""Equazione: 4x^4 + 12x^2 + 9 = 0
+
+Quadrato di binomio, A^2 + 2AB + B^2 = (A + B)^2, con A = 2x^2 e B = 3:
+4x^4 + 12x^2 + 9 = (2x^2 + 3)^2
+
+2x^2 + 3 non \xe8 scomponibile: discriminante negativo (-24).
+
+Scomposizione: (2x^2 + 3)^2 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+(2x^2 + 3)^2 = 0: nessuna soluzione reale
+
+L'equazione non ha soluzioni reali.
+""",
+    "x^2 + 7x + 12": b"""Equazione: x^2 + 7x + 12 = 0
+
+Trinomio notevole: somma 7 e prodotto 12, i numeri 3 e 4:
+x^2 + 7x + 12 = (x + 3)(x + 4)
+
+Scomposizione: (x + 3)(x + 4) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x + 3 = 0: x = -3
+x + 4 = 0: x = -4
+
+Soluzioni reali in ordine crescente: x = -4, x = -3
+""",
+    "x^4 - 5x^2 + 4": b"""Equazione: x^4 - 5x^2 + 4 = 0
+
+Trinomio notevole in t = x^2, t^2 - 5t + 4: somma -5 e prodotto 4, i numeri -4 e -1:
+x^4 - 5x^2 + 4 = (x^2 - 4)(x^2 - 1)
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 2:
+x^2 - 4 = (x - 2)(x + 2)
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:
+x^2 - 1 = (x - 1)(x + 1)
+
+Scomposizione: (x - 2)(x + 2)(x - 1)(x + 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x - 2 = 0: x = 2
+x + 2 = 0: x = -2
+x - 1 = 0: x = 1
+x + 1 = 0: x = -1
+
+Soluzioni reali in ordine crescente: x = -2, x = -1, x = 1, x = 2
+""",
+    "6x^2 - x - 2": b"""Equazione: 6x^2 - x - 2 = 0
+
+Trinomio di secondo grado: discriminante 49 = 7^2, zeri -1/2 e 2/3:
+6x^2 - x - 2 = (2x + 1)(3x - 2)
+
+Scomposizione: (2x + 1)(3x - 2) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+2x + 1 = 0: x = -1/2
+3x - 2 = 0: x = 2/3
+
+Soluzioni reali in ordine crescente: x = -1/2, x = 2/3
+""",
+    "4x^4 - 5x^2 + 1": b"""Equazione: 4x^4 - 5x^2 + 1 = 0
+
+Trinomio di secondo grado in t = x^2, 4t^2 - 5t + 1: discriminante 9 = 3^2, zeri 1/4 e 1:
+4x^4 - 5x^2 + 1 = (4x^2 - 1)(x^2 - 1)
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = 2x e B = 1:
+4x^2 - 1 = (2x - 1)(2x + 1)
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:
+x^2 - 1 = (x - 1)(x + 1)
+
+Scomposizione: (2x - 1)(2x + 1)(x - 1)(x + 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+2x - 1 = 0: x = 1/2
+2x + 1 = 0: x = -1/2
+x - 1 = 0: x = 1
+x + 1 = 0: x = -1
+
+Soluzioni reali in ordine crescente: x = -1, x = -1/2, x = 1/2, x = 1
+""",
+    "x^3 - 3x^2 + 3x - 1": b"""Equazione: x^3 - 3x^2 + 3x - 1 = 0
+
+Cubo di binomio, A^3 + 3A^2B + 3AB^2 + B^3 = (A + B)^3, con A = x e B = -1:
+x^3 - 3x^2 + 3x - 1 = (x - 1)^3
+
+Scomposizione: (x - 1)^3 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+(x - 1)^3 = 0: x = 1 (tripla)
+
+Soluzione reale: x = 1 (tripla)
+""",
+    "2x^3 + 3x^2 + 3x + 1": b"""Equazione: 2x^3 + 3x^2 + 3x + 1 = 0
+
+Regola di Ruffini su P(x) = 2x^3 + 3x^2 + 3x + 1:
+Candidati (teorema del resto): 2 interi e 2 frazioni.
+
+DIV(1) = { 1 -1 }
+
+DIV(1)/DIV(2) = { 1/2 -1/2 }
+
+P(1) = 9
+P(-1) = -1
+P(1/2) = 7/2
+P(-1/2) = 0
+x = -1/2 \xe8 uno zero: P(x) \xe8 divisibile per (x + 1/2).
+
+     | 2  3  3 |  1
+-1/2 |   -1 -1 | -1
+-----+---------+---
+     | 2  2  2 |  0
+
+2x^3 + 3x^2 + 3x + 1 = (x + 1/2)(2x^2 + 2x + 2) = (2x + 1)(x^2 + x + 1)
+
+x^2 + x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+
+Scomposizione: (2x + 1)(x^2 + x + 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+2x + 1 = 0: x = -1/2
+x^2 + x + 1 = 0: nessuna soluzione reale
+
+Soluzione reale: x = -1/2
+""",
+    "x^4 - 4x^3 + 6x^2 - 4x + 1": b"""Equazione: x^4 - 4x^3 + 6x^2 - 4x + 1 = 0
+
+Regola di Ruffini su P(x) = x^4 - 4x^3 + 6x^2 - 4x + 1:
+Candidati (teorema del resto): 2 interi.
+
+DIV(1) = { 1 -1 }
+
+P(1) = 0
+x = 1 \xe8 uno zero: P(x) \xe8 divisibile per (x - 1).
+
+  | 1 -4  6 -4 |  1
+1 |    1 -3  3 | -1
+--+------------+---
+  | 1 -3  3 -1 |  0
+
+x^4 - 4x^3 + 6x^2 - 4x + 1 = (x - 1)(x^3 - 3x^2 + 3x - 1)
+
+Cubo di binomio, A^3 + 3A^2B + 3AB^2 + B^3 = (A + B)^3, con A = x e B = -1:
+x^3 - 3x^2 + 3x - 1 = (x - 1)^3
+
+Scomposizione: (x - 1)^4 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+(x - 1)^4 = 0: x = 1 (molteplicit\xe0 4)
+
+Soluzione reale: x = 1 (molteplicit\xe0 4)
+""",
+    "x^3 - 59x^2 - 59x - 60": b"""Equazione: x^3 - 59x^2 - 59x - 60 = 0
+
+Regola di Ruffini su P(x) = x^3 - 59x^2 - 59x - 60:
+Candidati (teorema del resto): 24 interi.
+
+DIV(-60) = { 1 -1 2 -2 3 -3 4 -4 5 -5 6 -6 10 -10 12 -12 15 -15 20 -20 30 -30 60 -60 }
+
+P(1) = -177
+P(-1) = -61
+P(2) = -406
+P(-2) = -186
+P(3) = -741
+P(-3) = -441
+P(4) = -1176
+P(-4) = -832
+P(5) = -1705
+P(-5) = -1365
+P(6) = -2322
+P(-6) = -2046
+P(10) = -5550
+P(-10) = -6370
+P(12) = -7536
+P(-12) = -9576
+P(15) = -10845
+P(-15) = -15825
+P(20) = -16840
+P(-20) = -30480
+... e altri 2 candidati, con resto diverso da 0
+P(60) = 0
+x = 60 \xe8 uno zero: P(x) \xe8 divisibile per (x - 60).
+
+   | 1 -59 -59 | -60
+60 |    60  60 |  60
+---+-----------+----
+   | 1   1   1 |   0
+
+x^3 - 59x^2 - 59x - 60 = (x - 60)(x^2 + x + 1)
+
+x^2 + x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+
+Scomposizione: (x - 60)(x^2 + x + 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x - 60 = 0: x = 60
+x^2 + x + 1 = 0: nessuna soluzione reale
+
+Soluzione reale: x = 60
+""",
+    "x^2 - 2x - 1": b"""Equazione: x^2 - 2x - 1 = 0
+
+x^2 - 2x - 1 non \xe8 scomponibile: discriminante positivo ma non quadrato (8).
+
+Scomposizione: x^2 - 2x - 1 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^2 - 2x - 1 = 0: x = 1 - sqrt(2), x = 1 + sqrt(2)
+
+Soluzioni reali in ordine crescente: x = 1 - sqrt(2), x = 1 + sqrt(2)
+""",
+    "2x - 3": b"""Equazione: 2x - 3 = 0
+
+Scomposizione: 2x - 3 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+2x - 3 = 0: x = 3/2
+
+Soluzione reale: x = 3/2
+""",
+}
+
+# Those that need the fattorizzazione completa, by the factoriser.
+COMPLETE = {
+    "x^3 - 2": b"""Equazione: x^3 - 2 = 0
+
+Regola di Ruffini su P(x) = x^3 - 2:
+Candidati (teorema del resto): 4 interi.
+
+DIV(-2) = { 1 -1 2 -2 }
+
+P(1) = -1
+P(-1) = -3
+P(2) = 6
+P(-2) = -10
+Nessun candidato \xe8 uno zero: P(x) non ha zeri razionali.
+
+Fattorizzazione completa:
+x^3 - 2 \xe8 irriducibile sugli interi.
+
+Scomposizione: x^3 - 2 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^3 - 2 = 0: x ~ 1.25992
+
+Soluzione reale: x ~ 1.25992
+""",
+    "x^4 + 4": b"""Equazione: x^4 + 4 = 0
+
+Regola di Ruffini su P(x) = x^4 + 4:
+Candidati (teorema del resto): 6 interi.
+
+DIV(4) = { 1 -1 2 -2 4 -4 }
+
+P(1) = 5
+P(-1) = 5
+P(2) = 20
+P(-2) = 20
+P(4) = 260
+P(-4) = 260
+Nessun candidato \xe8 uno zero: P(x) non ha zeri razionali.
+
+Fattorizzazione completa:
+nessun metodo scolastico trova questi fattori, che la divisione verifica.
+x^4 + 4 = (x^2 - 2x + 2)(x^2 + 2x + 2)
+(x^4 + 4) : (x^2 - 2x + 2) = x^2 + 2x + 2, resto 0
+
+Scomposizione: (x^2 - 2x + 2)(x^2 + 2x + 2) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^2 - 2x + 2 = 0: nessuna soluzione reale
+x^2 + 2x + 2 = 0: nessuna soluzione reale
+
+L'equazione non ha soluzioni reali.
+""",
+}
+
+# Without the factoriser the factor is left whole and the run ends with status 1.
+INCOMPLETE = b"""Equazione: x^4 + 4 = 0
+
+Regola di Ruffini su P(x) = x^4 + 4:
+Candidati (teorema del resto): 6 interi.
+
+DIV(4) = { 1 -1 2 -2 4 -4 }
+
+P(1) = 5
+P(-1) = 5
+P(2) = 20
+P(-2) = 20
+P(4) = 260
+P(-4) = 260
+Nessun candidato \xe8 uno zero: P(x) non ha zeri razionali.
+
+Fattorizzazione completa:
+questa versione non la comprende (compilata senza la libreria NTL): x^4 + 4 resta non scomposto.
+
+Scomposizione non completa: x^4 + 4 = 0
+Un fattore resta non scomposto: le soluzioni non sono determinate.
+"""
+
+# The issue's example as JSON, whole.
+EXAMPLE_JSON = {
+    "polinomio": ["2", "-1", "2", "-1"],
+    "passi": [
+        {"metodo": "raccoglimento parziale", "da": ["2", "-1", "2", "-1"], "fattori": [["2", "-1"], ["1", "0", "1"]],
+         "gruppi": [["2", "-1", "0", "0"], ["2", "-1"]],
+         "raccolti": [{"coefficiente": "1", "esponente": 2}, {"coefficiente": "1", "esponente": 0}],
+         "comune": ["2", "-1"]},
+        {"metodo": "trinomio di secondo grado", "da": ["1", "0", "1"], "fattori": [["1", "0", "1"]], "t": 1,
+         "a": "1", "b": "0", "c": "1", "discriminante": "-4", "irriducibile": True},
+    ],
+    "scomposizione": {"costante": "1", "fattori": [{"polinomio": ["2", "-1"], "esponente": 1},
+                                                  {"polinomio": ["1", "0", "1"], "esponente": 1}], "completa": True},
+    "soluzioni": [{"testo": "1/2", "valore": 0.5, "molteplicita": 1, "esatta": True}],
+}
+
+
+def written(coefficients):
+    """An operand for the coefficients, highest power first: "3x^2 + -1x^1 + 5"."""
+    n = len(coefficients) - 1
+    return " + ".join("%dx^%d" % (c, n - i) for i, c in enumerate(coefficients))
+
+
+def times(a, b):
+    product = [0] * (len(a) + len(b) - 1)
+    for i, u in enumerate(a):
+        for j, v in enumerate(b):
+            product[i + j] += u * v
+    return product
+
+
+def integers(polynomial):
+    for c in polynomial:
+        assert re.fullmatch(r"-?(0|[1-9][0-9]*)", c), c
+    return [int(c) for c in polynomial]
+
+
+def six_digits(value):
+    """The value to 6 significant digits, as the program writes it: plainly, every digit."""
+    d = decimal.Decimal(str(sympy.N(value, 50)))
+    exponent = d.adjusted() - 5
+    significand = int(d.scaleb(-exponent).to_integral_value(decimal.ROUND_HALF_EVEN))
+    if abs(significand) == 10 ** 6:
+        exponent += 1
+        significand //= 10
+    digits = str(abs(significand))
+    sign = "-" if significand < 0 else ""
+    if exponent >= 0:
+        return sign + digits + "0" * exponent
+    whole = len(digits) + exponent
+    if whole > 0:
+        return sign + digits[:whole] + "." + digits[whole:]
+    return sign + "0." + "0" * -whole + digits
+
+
+PARSE = standard_transformations + (implicit_multiplication,)
+
+
+class Textbook(unittest.TestCase):
+    def check_text(self, operand, expected, status=0):
+        # The Windows program writes Latin-1 but on a console, in any locale: the ASCII notation.
+        charsets = (("C", expected),) if WINDOWS else (("C", expected), ("C.UTF-8", in_utf8(expected)))
+        for locale, text in charsets:
+            done = run("--explain", "--no-wait", operand, locale=locale)
+            self.assertEqual(done.stdout, text_mode(text), (operand, locale))
+            if not WINDOWS:
+                self.assertEqual(done.stderr, b"")
+            self.assertEqual(done.returncode, status, (operand, locale))
+
+    def test_every_method_byte_for_byte_in_both_character_sets(self):
+        for operand, expected in TEXTBOOK.items():
+            self.check_text(operand, expected)
+
+    def test_the_complete_factorisation_or_the_factor_left_whole(self):
+        if FACTORISER == "none":
+            self.check_text("x^4 + 4", INCOMPLETE, status=1)
+            done = run("--json", "x^4 + 4")
+            self.assertEqual(done.returncode, 1)
+            solution = json.loads(done.stdout)
+            self.assertFalse(solution["scomposizione"]["completa"])
+            self.assertIsNone(solution["soluzioni"])
+            self.assertEqual(solution["passi"][0]["esito"], "non disponibile")
+            return
+        for operand, expected in COMPLETE.items():
+            self.check_text(operand, expected)
+
+    @unittest.skipIf(WINDOWS, "the Windows program writes Latin-1 but on a console")
+    def test_the_utf8_text_written_out(self):
+        done = run("--explain", "--no-wait", "x^2 - 2x - 1", locale="C.UTF-8")
+        self.assertIn(text_mode("x\u00b2 - 2x - 1 non \u00e8 scomponibile".encode()), done.stdout)
+        self.assertIn("x = 1 - \u221a2, x = 1 + \u221a2".encode(), done.stdout)
+
+    def test_the_example_as_json(self):
+        for locale in ("C", "C.UTF-8"):
+            done = run("--json", "2x^3 - x^2 + 2x - 1", locale=locale)
+            self.assertEqual(done.returncode, 0)
+            self.assertTrue(done.stdout.endswith(text_mode(b"}\n")))
+            self.assertEqual(done.stdout.count(b"\n"), 1)
+            self.assertEqual(json.loads(done.stdout), EXAMPLE_JSON)
+
+    def test_typed_answers(self):
+        # With --explain the prompts as in the default run, then the solution; with --json none.
+        done = run("--explain", "--no-wait", data=typed([1, 0, -2]))
+        self.assertEqual(done.returncode, 0)
+        self.assertTrue(done.stdout.startswith(text_mode(prompts(2) + b"\n\nEquazione: x^2 - 2 = 0\n")))
+        done = run("--json", data=typed([1, 0, -2]))
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(json.loads(done.stdout)["polinomio"], ["1", "0", "-2"])
+        self.assertEqual(json.loads(done.stdout)["soluzioni"][0]["testo"], "-sqrt(2)")
+
+    def test_statuses(self):
+        # The key wait without a terminal: 255, as the default run.
+        self.assertEqual(run("--explain", "x^2 - 1").returncode, 255)
+        # --rational, --ruffini and --complete change nothing.
+        plain = run("--explain", "--no-wait", "x^3 - 2")
+        implied = run("--explain", "--complete", "--rational", "--ruffini", "--no-wait", "x^3 - 2")
+        self.assertEqual(implied.stdout, plain.stdout)
+        self.assertEqual(implied.returncode, plain.returncode)
+        self.assertEqual(plain.returncode, 1 if FACTORISER == "none" else 0)
+        # Bad typed input: 2; a leading coefficient of 0: 1, as the default run.
+        done = run("--explain", "--no-wait", data=b"2\n1\nx")
+        self.assertEqual((done.returncode, done.stdout.endswith(text_mode(INVALID + b"\n"))), (2, True))
+        done = run("--explain", "--no-wait", data=b"2\n1\n")
+        self.assertEqual((done.returncode, done.stdout.endswith(text_mode(ENDED + b"\n"))), (2, True))
+        done = run("--json", data=b"2\n1\nx")
+        self.assertEqual(json.loads(done.stdout),
+                         {"errore": "Valore non valido: era atteso un numero intero.", "posizione": None})
+        self.assertEqual(done.returncode, 2)
+        done = run("--json", data=typed([0, 1, 1]))
+        self.assertEqual(json.loads(done.stdout), {
+            "errore": "L'equazione non \u00e8 di grado 2: il termine di grado massimo \u00e8 nullo.", "posizione": None})
+        self.assertEqual(done.returncode, 1)
+
+    def test_a_refused_operand(self):
+        for operand, position in (("x^2 + y", 7), ("x^2 +", 6), ("0x^2 + 3", None)):
+            done = run("--json", operand)
+            self.assertEqual(done.returncode, 2)
+            refusal = json.loads(done.stdout)
+            self.assertEqual(set(refusal), {"errore", "posizione"})
+            self.assertEqual(refusal["posizione"], position, operand)
+            if not WINDOWS:
+                # The message stays on standard error, its first line.
+                self.assertEqual(done.stderr.decode("latin-1").splitlines()[0], "scomponi: " + refusal["errore"])
+        # Without --json the refusal is the default run's: nothing on standard output.
+        done = run("--explain", "x^2 + y")
+        self.assertEqual((done.returncode, done.stdout), (2, b""))
+
+
+def random_textbook_polynomial(rng):
+    """A product of textbook-shaped factors: a content, a power of x, linear factors with small
+    coefficients, quadratics, binomials x^k +- c, repeated factors; or random coefficients."""
+    if rng.random() < 0.2:
+        degree = rng.randint(1, 8)
+        p = [rng.randint(-50, 50) for _ in range(degree + 1)]
+        p[0] = p[0] or 1
+        return p
+    p = [rng.choice([1, 1, 1, -1, 2, -3, 6])]
+    shapes = rng.randint(1, 4)
+    for _ in range(shapes):
+        kind = rng.random()
+        if kind < 0.4:
+            factor = [rng.randint(1, 4), rng.randint(-6, 6)]
+        elif kind < 0.65:
+            factor = [rng.randint(1, 3), rng.randint(-6, 6), rng.randint(-9, 9) or 1]
+        elif kind < 0.8:
+            k = rng.randint(2, 4)
+            factor = [1] + [0] * (k - 1) + [rng.choice([-8, -4, -1, 1, 2, 8, 27])]
+        else:
+            factor = [1, 0]
+        for _ in range(rng.choice([1, 1, 1, 2, 3])):
+            if len(p) + len(factor) - 2 <= 19:
+                p = times(p, factor)
+    return p if len(p) > 1 else [1, p[0]]
+
+
+class Generated(unittest.TestCase):
+    """Generated polynomials: the JSON object by its shape, each step's equality multiplied back,
+    the factorisation and the real solutions against SymPy."""
+
+    def check(self, coefficients):
+        done = run("--json", written(coefficients))
+        self.assertEqual(done.stdout.count(b"\n"), 1)
+        solution = json.loads(done.stdout)
+        where = written(coefficients)
+        self.assertEqual(integers(solution["polinomio"]), coefficients, where)
+        complete = solution["scomposizione"]["completa"]
+        self.assertEqual(done.returncode, 0 if complete else 1, where)
+        self.assertNotIn("trasformazioni", solution)
+        # Each step: a method of the textbook, and factors whose product is exactly "da".
+        made = [coefficients]
+        for step in solution["passi"]:
+            self.assertIn(step["metodo"], METHODS, where)
+            product = [1]
+            for factor in step["fattori"]:
+                product = times(product, integers(factor))
+            self.assertEqual(product, integers(step["da"]), (where, step))
+            if step["metodo"] == "regola di Ruffini":
+                self.assertIsNotNone(step["zero"])
+                self.assertLessEqual(len(step["provati"]), 20)
+                self.assertEqual(step["provati"][-1]["resto"] == "0", step["provati_in_tutto"] <= 20)
+        # The factorisation: the constant times the factors is the polynomial; the factors are
+        # SymPy's irreducible ones, up to order.
+        factorisation = solution["scomposizione"]
+        product = [int(factorisation["costante"])]
+        found = []
+        for entry in factorisation["fattori"]:
+            factor = integers(entry["polinomio"])
+            self.assertGreater(factor[0], 0, where)
+            self.assertEqual(sympy.igcd(*factor), 1, where)
+            for _ in range(entry["esponente"]):
+                product = times(product, factor)
+            found.append((tuple(factor), entry["esponente"]))
+        self.assertEqual(product, coefficients, where)
+        if not complete:
+            self.assertEqual(FACTORISER, "none", where)
+            self.assertIsNone(solution["soluzioni"])
+            return
+        content, factors = sympy.factor_list(sympy.Poly(coefficients, X))
+        expected = []
+        for factor, multiplicity in factors:
+            c = [int(v) for v in factor.all_coeffs()]
+            expected.append((tuple(-v for v in c) if c[0] < 0 else tuple(c), multiplicity))
+        self.assertEqual(sorted(found), sorted(expected), where)
+        # The real solutions, in increasing order, with their multiplicities.
+        roots = sympy.Poly(coefficients, X).real_roots()
+        distinct = []
+        for root in roots:
+            if distinct and distinct[-1][0] == root:
+                distinct[-1][1] += 1
+            else:
+                distinct.append([root, 1])
+        self.assertEqual(len(solution["soluzioni"]), len(distinct), where)
+        for given, (root, multiplicity) in zip(solution["soluzioni"], distinct):
+            self.assertEqual(set(given), {"testo", "valore", "molteplicita", "esatta"})
+            self.assertEqual(given["molteplicita"], multiplicity, where)
+            self.assertAlmostEqual(given["valore"], float(root), delta=5e-6 * max(1.0, abs(float(root))))
+            if given["esatta"]:
+                value = parse_expr(given["testo"], transformations=PARSE)
+                self.assertEqual(sympy.simplify(value - root), 0, (where, given))
+            else:
+                self.assertEqual(given["testo"], six_digits(root), (where, given))
+
+    def test_random_textbook_products(self):
+        rng = random.Random(26)
+        for _ in range(60 if WINDOWS else 300):
+            self.check(random_textbook_polynomial(rng))
+
+    def test_named_cases(self):
+        for p in ([1, 0, 0, -2], [1, 0, 0, 0, 4], [1, 0, -10, 0, 1], [2, 0, -3, 0, -7, 5], [1, 0, 0, 0, 0, -1],
+                  [-2 ** 31, 0, 2 ** 31 - 1], [6, -7, -39, 28, 60]):
+            self.check(p)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "core/big_integer.hpp"
+#include "roots/real_roots.hpp"
+
+// The real solutions by exact checks of their own: the factor changes sign across each
+// interval, the intervals are disjoint and in increasing order, a surd satisfies its
+// quadratic, a fraction is a zero. tests/binary_roots_test.py checks the counts and the digits
+// against SymPy.
+
+namespace scomponi {
+namespace {
+
+polynomial make(std::initializer_list<std::int64_t> coefficients) {
+    polynomial p;
+    p.degree = static_cast<std::int32_t>(coefficients.size()) - 1;
+    std::copy(coefficients.begin(), coefficients.end(), p.coefficients.begin());
+    return p;
+}
+
+irreducible_factorisation factorisation(const std::vector<std::pair<polynomial, std::int32_t>>& factors) {
+    irreducible_factorisation f;
+    for (const auto& [p, m] : factors) {
+        f.factors[f.count++] = {p, m};
+    }
+    return f;
+}
+
+struct end_point {
+    big_integer u;
+    big_integer v;
+};
+
+end_point lower(const dyadic_interval& i) {
+    return i.exponent >= 0 ? end_point{i.numerator, power_of_two(i.exponent)}
+                           : end_point{shifted_left(i.numerator, -i.exponent), 1};
+}
+
+end_point upper(const dyadic_interval& i) {
+    return lower({i.numerator + 1, i.exponent});
+}
+
+// The lower and upper ends of a solution: its interval's, or its fraction twice.
+std::pair<end_point, end_point> ends(const real_solution& s) {
+    if (s.form == solution_form::rational) {
+        const end_point x{s.exact.numerator, s.exact.denominator};
+        return {x, x};
+    }
+    return {lower(s.interval), upper(s.interval)};
+}
+
+int compare(const end_point& x, const end_point& y) {
+    return (x.u * y.v - y.u * x.v).sign();
+}
+
+// Every exact property of the result, for the factorisation f.
+void check(const irreducible_factorisation& f, const real_solutions& r) {
+    ASSERT_EQ(r.status, solving::done);
+    ASSERT_EQ(r.factor_count, f.count);
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < r.factor_count; ++i) {
+        const factor_entry& e = r.factors[i];
+        ASSERT_EQ(e.factor, i);
+        const polynomial& p = f.factors[i].factor;
+        for (std::size_t k = 0; k < e.solution_count; ++k) {
+            const real_solution& s = r.solutions[e.solutions[k]];
+            ASSERT_EQ(s.factor, i);
+            ASSERT_EQ(s.multiplicity, f.factors[i].multiplicity);
+            ASSERT_TRUE(k == 0 || e.solutions[k - 1] < e.solutions[k]);
+        }
+        listed += e.solution_count;
+        if (p.degree == 1) {
+            ASSERT_EQ(e.kind, factor_solutions::rational);
+            ASSERT_EQ(e.solution_count, 1u);
+        } else if (p.degree == 2) {
+            const int128 d =
+                int128{p.coefficients[1]} * p.coefficients[1] - 4 * int128{p.coefficients[0]} * p.coefficients[2];
+            ASSERT_TRUE(e.discriminant == d);
+            ASSERT_EQ(e.kind, d < 0 ? factor_solutions::none : factor_solutions::surd);
+            ASSERT_EQ(e.solution_count, d < 0 ? 0u : 2u);
+        } else {
+            ASSERT_EQ(e.kind, factor_solutions::isolated);
+        }
+        if (e.kind == factor_solutions::surd) {
+            // x = (m +- k sqrt(r)) / d is a zero of a x^2 + b x + c exactly when
+            // a (m^2 + k^2 r) + b m d + c d^2 = 0 and 2 a m k + b k d = 0.
+            const big_integer m = e.surd.minus_b;
+            const big_integer k = e.surd.outside;
+            const big_integer radicand = from_int128(e.surd.radicand);
+            const big_integer d = e.surd.denominator;
+            const std::int64_t a = p.coefficients[0];
+            const std::int64_t b = p.coefficients[1];
+            const std::int64_t c = p.coefficients[2];
+            EXPECT_TRUE((a * (m * m + k * k * radicand) + b * m * d + c * d * d).is_zero());
+            EXPECT_TRUE((2 * a * m * k + b * k * d).is_zero());
+            EXPECT_EQ(gcd(gcd(m, k), d), 1);
+            EXPECT_GT(e.surd.outside, 0);
+            EXPECT_GT(e.surd.denominator, 0);
+            EXPECT_GT(e.surd.radicand, 1);
+            EXPECT_EQ(r.solutions[e.solutions[0]].sign, -1);
+            EXPECT_EQ(r.solutions[e.solutions[1]].sign, 1);
+        }
+    }
+    ASSERT_EQ(listed, r.solution_count);
+    for (std::size_t i = 0; i < r.solution_count; ++i) {
+        const real_solution& s = r.solutions[i];
+        const polynomial& p = f.factors[r.factors[s.factor].factor].factor;
+        const auto [low, high] = ends(s);
+        if (s.form == solution_form::rational) {
+            EXPECT_EQ(sign_at(p, low.u, low.v), 0);
+            EXPECT_GT(s.exact.denominator, 0);
+            EXPECT_EQ(gcd(s.exact.numerator, s.exact.denominator), 1);
+        } else {
+            // One sign change across the interval, which holds no zero of another factor: its
+            // ends are signs of every factor, and between them the zero alone.
+            EXPECT_EQ(sign_at(p, low.u, low.v), s.sign_below);
+            EXPECT_EQ(sign_at(p, high.u, high.v), -s.sign_below);
+            EXPECT_NE(s.sign_below, 0);
+            EXPECT_LE(std::abs(s.digits.significand), 999999);
+            EXPECT_GE(std::abs(s.digits.significand), 100000);
+            EXPECT_EQ(s.digits.significand < 0, s.value < 0);
+        }
+        if (i > 0) {
+            EXPECT_LE(compare(ends(r.solutions[i - 1]).second, low), 0) << i;
+            EXPECT_LT(r.solutions[i - 1].value, s.value) << i;
+        }
+    }
+}
+
+TEST(RealSolutions, AsTheExerciseBookWritesThem) {
+    // (2x - 1)(x^2 + 1)(x^2 - 2x - 1)(x^2 - x - 1)(9x^2 + 6x - 11)(x^3 - 2)(x - 1)^2
+    const irreducible_factorisation f = factorisation({{make({2, -1}), 1},
+                                                       {make({1, 0, 1}), 1},
+                                                       {make({1, -2, -1}), 1},
+                                                       {make({1, -1, -1}), 1},
+                                                       {make({9, 6, -11}), 1},
+                                                       {make({1, 0, 0, -2}), 1},
+                                                       {make({1, -1}), 2}});
+    const real_solutions r = solve_real(f);
+    check(f, r);
+    EXPECT_EQ(r.solutions[r.factors[0].solutions[0]].exact.numerator, 1);
+    EXPECT_EQ(r.solutions[r.factors[0].solutions[0]].exact.denominator, 2);
+    EXPECT_EQ(r.factors[1].kind, factor_solutions::none);
+    EXPECT_TRUE(r.factors[1].discriminant == -4);
+    const auto surd = [&](std::size_t i) {
+        const surd_zeros& s = r.factors[i].surd;
+        return std::vector<std::int64_t>{s.minus_b, s.outside, static_cast<std::int64_t>(s.radicand), s.denominator};
+    };
+    EXPECT_EQ(surd(2), (std::vector<std::int64_t>{1, 1, 2, 1}));  // 1 +- sqrt(2)
+    EXPECT_EQ(surd(3), (std::vector<std::int64_t>{1, 1, 5, 2}));  // (1 +- sqrt(5)) / 2
+    EXPECT_EQ(surd(4), (std::vector<std::int64_t>{-1, 2, 3, 3})); // (-1 +- 2 sqrt(3)) / 3
+    const real_solution& cube_root = r.solutions[r.factors[5].solutions[0]];
+    EXPECT_EQ(cube_root.digits.significand, 125992);
+    EXPECT_EQ(cube_root.digits.exponent, -5);
+    EXPECT_EQ(r.solutions[r.factors[6].solutions[0]].multiplicity, 2);
+    // -1.48803, -0.618034, -0.414214, 1/2, 0.821367, 1, 1.25992, 1.61803, 2.41421
+    std::vector<double> values;
+    for (std::size_t i = 0; i < r.solution_count; ++i) {
+        values.push_back(r.solutions[i].value);
+    }
+    EXPECT_EQ(values.size(), 9u);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+}
+
+// Factors known to be irreducible without a factoriser: linear ones, quadratics whose
+// discriminant is no square, and Eisenstein's polynomials for a prime p (every coefficient
+// but the leading one a multiple of p, the constant not of p^2).
+polynomial random_factor(std::mt19937_64& random, std::int32_t degree) {
+    polynomial f;
+    f.degree = degree;
+    const auto draw = [&](std::int64_t bound) {
+        return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(2 * bound + 1)) - bound;
+    };
+    for (;;) {
+        if (degree <= 2) {
+            for (std::int32_t i = 0; i <= degree; ++i) {
+                f.coefficients[static_cast<std::size_t>(i)] = draw(degree == 2 ? 40000 : 1000);
+            }
+            f.coefficients[0] = std::abs(f.coefficients[0]);
+        } else {
+            const std::int64_t p = std::array<std::int64_t, 4>{2, 3, 5, 7}[random() % 4];
+            f.coefficients[0] = 1 + static_cast<std::int64_t>(random() % 3) * p + (random() % 2);
+            for (std::int32_t i = 1; i <= degree; ++i) {
+                f.coefficients[static_cast<std::size_t>(i)] = p * draw(5);
+            }
+            std::int64_t unit = draw(5);
+            while (unit % p == 0) {
+                unit = draw(5);
+            }
+            f.coefficients[static_cast<std::size_t>(degree)] = p * unit;
+            if (f.coefficients[0] % p == 0) {
+                continue;
+            }
+        }
+        std::int64_t g = 0;
+        for (std::int32_t i = 0; i <= degree; ++i) {
+            g = std::gcd(g, f.coefficients[static_cast<std::size_t>(i)]);
+        }
+        if (f.coefficients[0] <= 0 || g != 1) {
+            continue;
+        }
+        if (degree == 2) {
+            const int128 d =
+                int128{f.coefficients[1]} * f.coefficients[1] - 4 * int128{f.coefficients[0]} * f.coefficients[2];
+            const auto root = static_cast<int128>(d >= 0 ? integer_square_root(static_cast<std::uint64_t>(d)) : 0);
+            if (d >= 0 && root * root == d) {
+                continue;
+            }
+        }
+        return f;
+    }
+}
+
+TEST(RealSolutions, RandomProductsHoldEveryExactProperty) {
+    std::mt19937_64 random(26);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::pair<polynomial, std::int32_t>> factors;
+        std::int32_t degree = 0;
+        while (degree < 19) {
+            const auto d = static_cast<std::int32_t>(1 + random() % (round % 3 == 0 ? 9 : 4));
+            if (degree + d > 19 || random() % 5 == 0) {
+                break;
+            }
+            factors.emplace_back(random_factor(random, d), 1 + static_cast<std::int32_t>(random() % 2));
+            degree += d;
+        }
+        if (factors.empty()) {
+            continue;
+        }
+        const irreducible_factorisation f = factorisation(factors);
+        SCOPED_TRACE(round);
+        check(f, solve_real(f));
+    }
+}
+
+TEST(RealSolutions, TooLargeIsSaidNotGuessed) {
+    const irreducible_factorisation f = factorisation({{make({std::int64_t{1} << 62, 1, -1}), 1}});
+    EXPECT_EQ(solve_real(f).status, solving::too_large);
+    EXPECT_EQ(sign_at(make({1, 0, -2}), power_of_two(9000), 1), std::nullopt);
+    EXPECT_EQ(sign_at(make({1, 0, -2}), power_of_two(8000), 1), 1);
+}
+
+} // namespace
+} // namespace scomponi

@@ -1,0 +1,285 @@
+// The textbook's notation in both character sets, and the primitives of the JSON object.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/big_integer.hpp"
+#include "dialogue/json_output.hpp"
+#include "dialogue/textbook_notation.hpp"
+#include "support/harness.hpp"
+
+namespace scomponi {
+namespace {
+
+polynomial poly(std::initializer_list<std::int64_t> coefficients) {
+    polynomial p;
+    p.degree = static_cast<std::int32_t>(coefficients.size()) - 1;
+    std::size_t i = 0;
+    for (const std::int64_t c : coefficients) {
+        p.coefficients[i++] = c;
+    }
+    return p;
+}
+
+// What `write` writes on a console of the given character set.
+std::string written_in(bool utf8, const std::function<void(console&, notation)>& write) {
+    testing::fake_terminal terminal;
+    console con = terminal.make(false, utf8);
+    write(con, notation_of(con));
+    flush_output(con);
+    return terminal.output;
+}
+
+struct notation_case {
+    const char* name;
+    std::function<void(console&, notation)> write;
+    std::string ascii;
+    std::string unicode;
+};
+
+const polynomial x = poly({1, 0});
+const polynomial x_squared = poly({1, 0, 0});
+const polynomial x_minus_1 = poly({1, -1});
+const polynomial two_x_minus_1 = poly({2, -1});
+const polynomial three_x_minus_1 = poly({3, -1});
+const polynomial x2_plus_1 = poly({1, 0, 1});
+
+std::vector<notation_case> notation_cases() {
+    return {
+        {"PolynomialSignsAndOnes",
+         [](console& c, notation s) {
+             write_polynomial(c, s, poly({2, -1, 2, -1}));
+         },
+         "2x^3 - x^2 + 2x - 1", "2x\xC2\xB3 - x\xC2\xB2 + 2x - 1"},
+        {"LeadingMinusAndMissingTerms",
+         [](console& c, notation s) {
+             write_polynomial(c, s, poly({-1, 0, 0, 0, 1}));
+         },
+         "-x^4 + 1", "-x\xE2\x81\xB4 + 1"},
+        {"LinearAndConstant",
+         [](console& c, notation s) {
+             write_polynomial(c, s, poly({-3, 0}));
+         },
+         "-3x", "-3x"},
+        {"ConstantAlone", [](console& c, notation s) { write_polynomial(c, s, poly({-7})); }, "-7", "-7"},
+        {"EveryDigitAsSuperscript",
+         [](console& c, notation s) {
+             polynomial p;
+             p.degree = 19;
+             p.coefficients[0] = 1;
+             p.coefficients[9] = -1; // x^10
+             p.coefficients[19] = 5;
+             write_polynomial(c, s, p);
+             write_ascii(c, " ");
+             write_power(c, s, 2345);
+             write_power(c, s, 678);
+         },
+         "x^19 - x^10 + 5 ^2345^678",
+         "x\xC2\xB9\xE2\x81\xB9 - x\xC2\xB9\xE2\x81\xB0 + 5 "
+         "\xC2\xB2\xC2\xB3\xE2\x81\xB4\xE2\x81\xB5\xE2\x81\xB6\xE2\x81\xB7"
+         "\xE2\x81\xB8"},
+        {"Coefficients64Bits",
+         [](console& c, notation s) {
+             write_polynomial(c, s, poly({INT64_MAX, INT64_MIN + 1}));
+         },
+         "9223372036854775807x - 9223372036854775807", "9223372036854775807x - 9223372036854775807"},
+        {"Monomials",
+         [](console& c, notation s) {
+             write_monomial(c, s, 1, 1);
+             write_ascii(c, " ");
+             write_monomial(c, s, -1, 2);
+             write_ascii(c, " ");
+             write_monomial(c, s, 2, 3);
+             write_ascii(c, " ");
+             write_monomial(c, s, -1, 0);
+         },
+         "x -x^2 2x^3 -1", "x -x\xC2\xB2 2x\xC2\xB3 -1"},
+        {"ConstantFirstThenPowersOfX",
+         [](console& c, notation s) {
+             const std::vector<factor_power> f = {{&x, 2}, {&three_x_minus_1, 1}};
+             write_product(c, s, 2, f);
+         },
+         "2x^2(3x - 1)", "2x\xC2\xB2(3x - 1)"},
+        {"RepeatedFactorsAsPowers",
+         [](console& c, notation s) {
+             const std::vector<factor_power> f = {{&x_minus_1, 2}, {&x2_plus_1, 3}};
+             write_product(c, s, -1, f);
+         },
+         "-(x - 1)^2(x^2 + 1)^3", "-(x - 1)\xC2\xB2(x\xC2\xB2 + 1)\xC2\xB3"},
+        {"OneFactorAloneHasNoBrackets",
+         [](console& c, notation s) {
+             const std::vector<factor_power> f = {{&x2_plus_1, 1}};
+             write_product(c, s, 1, f);
+             write_ascii(c, " ");
+             write_product(c, s, 3, f);
+             write_ascii(c, " ");
+             write_product(c, s, -5, {});
+         },
+         "x^2 + 1 3(x^2 + 1) -5", "x\xC2\xB2 + 1 3(x\xC2\xB2 + 1) -5"},
+        {"PowerOfAPowerOfX",
+         [](console& c, notation s) {
+             const std::vector<factor_power> f = {{&x_squared, 3}, {&two_x_minus_1, 1}};
+             write_product(c, s, 1, f);
+         },
+         "x^6(2x - 1)", "x\xE2\x81\xB6(2x - 1)"},
+        {"Fractions",
+         [](console& c, notation) {
+             write_fraction(c, {1, 2});
+             write_ascii(c, " ");
+             write_fraction(c, {-3, 1});
+             write_ascii(c, " ");
+             write_fraction(c, {-7, 12});
+         },
+         "1/2 -3 -7/12", "1/2 -3 -7/12"},
+        {"SurdsReduced",
+         [](console& c, notation s) {
+             write_surd(c, s, 1, 1, 2, 1, -1);
+             write_ascii(c, ", ");
+             write_surd(c, s, 1, 1, 5, 2, 1);
+             write_ascii(c, ", ");
+             write_surd(c, s, 0, 2, 3, 1, -1);
+             write_ascii(c, ", ");
+             write_surd(c, s, 0, 1, 5, 2, 1);
+             write_ascii(c, ", ");
+             write_surd(c, s, -3, 4, 7, 5, -1);
+         },
+         "1 - sqrt(2), (1 + sqrt(5))/2, -2sqrt(3), sqrt(5)/2, (-3 - 4sqrt(7))/5",
+         "1 - \xE2\x88\x9A"
+         "2, (1 + \xE2\x88\x9A"
+         "5)/2, -2\xE2\x88\x9A"
+         "3, \xE2\x88\x9A"
+         "5/2, (-3 - 4\xE2\x88\x9A"
+         "7)/5"},
+        {"RadicandPast64Bits",
+         [](console& c, notation s) { write_surd(c, s, 0, 1, (static_cast<int128>(1) << 100) + 7, 1, 1); },
+         "sqrt(1267650600228229401496703205383)",
+         "\xE2\x88\x9A"
+         "1267650600228229401496703205383"},
+        {"Int128Extremes",
+         [](console& c, notation) {
+             const int128 top = static_cast<int128>((static_cast<uint128>(1) << 127) - 1);
+             write_int128(c, top);
+             write_ascii(c, " ");
+             write_int128(c, -top - 1);
+             write_ascii(c, " ");
+             write_int128(c, static_cast<int128>(10000000000000000000u) * 10000000000000000000u);
+         },
+         "170141183460469231731687303715884105727 -170141183460469231731687303715884105728 "
+         "100000000000000000000000000000000000000",
+         "170141183460469231731687303715884105727 -170141183460469231731687303715884105728 "
+         "100000000000000000000000000000000000000"},
+        {"ApproximateValues",
+         [](console& c, notation s) {
+             write_approximately(c, s);
+             write_ascii(c, " ");
+             write_decimal(c, 125992, -5);
+             write_ascii(c, " ");
+             write_decimal(c, -123457, -7);
+             write_ascii(c, " ");
+             write_decimal(c, 123457, 1);
+             write_ascii(c, " ");
+             write_decimal(c, -100000, -6);
+             write_ascii(c, " ");
+             write_decimal(c, 999999, 0);
+         },
+         "~ 1.25992 -0.0123457 1234570 -0.100000 999999", "\xE2\x89\x88 1.25992 -0.0123457 1234570 -0.100000 999999"},
+        {"BigIntegers",
+         [](console& c, notation) {
+             write_big_integer(c, shifted_left(big_integer(-1), 200));
+             write_ascii(c, " ");
+             write_big_integer(c, big_integer(0));
+         },
+         "-1606938044258990275541962092341162602522202993782792835301376 0",
+         "-1606938044258990275541962092341162602522202993782792835301376 0"},
+    };
+}
+
+class Notation : public ::testing::TestWithParam<notation_case> {};
+
+TEST_P(Notation, WritesBothCharacterSets) {
+    EXPECT_EQ(written_in(false, GetParam().write), GetParam().ascii);
+    EXPECT_EQ(written_in(true, GetParam().write), GetParam().unicode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Textbook, Notation, ::testing::ValuesIn(notation_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// JSON, by what a console writes for a json_writer's calls.
+std::string json_of(const std::function<void(json_writer&)>& write, bool utf8_console = false) {
+    return written_in(utf8_console, [&](console& con, notation) {
+        json_writer json = make_json_writer(con);
+        write(json);
+    });
+}
+
+TEST(Json, CommasKeysAndNesting) {
+    const std::string text = json_of([](json_writer& j) {
+        begin_object(j);
+        write_key(j, "a");
+        begin_array(j);
+        end_array(j);
+        write_key(j, "b");
+        begin_array(j);
+        write_number(j, std::int64_t{1});
+        begin_object(j);
+        end_object(j);
+        write_null(j);
+        write_boolean(j, true);
+        write_boolean(j, false);
+        end_array(j);
+        write_key(j, "c");
+        begin_object(j);
+        write_key(j, "d");
+        write_polynomial(j, poly({2, 0, -1}));
+        end_object(j);
+        end_object(j);
+    });
+    EXPECT_EQ(text, R"({"a":[],"b":[1,{},null,true,false],"c":{"d":["2","0","-1"]}})");
+}
+
+TEST(Json, StringsEscapedAndLatin1AsUtf8WhateverTheLocale) {
+    for (const bool utf8 : {false, true}) {
+        const std::string text = json_of(
+            [](json_writer& j) {
+                begin_array(j);
+                write_string(j, "non \xE8 \"x\" \\ a\nb\tc\x01\x1F\x7F fine");
+                write_string(j, "");
+                write_string_by(j, [](console& con) { write_surd(con, notation{}, 1, 1, 2, 1, -1); });
+                end_array(j);
+            },
+            utf8);
+        EXPECT_EQ(text, "[\"non \xC3\xA8 \\\"x\\\" \\\\ a\\nb\\tc\\u0001\\u001f\\u007f fine\",\"\",\"1 - sqrt(2)\"]");
+    }
+}
+
+TEST(Json, IntegersAsExactDecimalStrings) {
+    const std::string text = json_of([](json_writer& j) {
+        begin_array(j);
+        write_decimal_string(j, INT64_MIN);
+        write_decimal_string(j, std::int64_t{9007199254740993}); // 2^53 + 1: no double holds it
+        write_decimal_string(j, shifted_left(big_integer(3), 100));
+        write_number(j, std::int64_t{-42});
+        end_array(j);
+    });
+    EXPECT_EQ(text, R"(["-9223372036854775808","9007199254740993","3802951800684688204490109616128",-42])");
+}
+
+TEST(Json, NumbersReadBackExactlyAndNonFiniteAsNull) {
+    const std::vector<double> values = {1.2599210498948732, -0.5, 1e-300, 2.5e15, 0.1, -0.0};
+    for (const double v : values) {
+        const std::string text = json_of([v](json_writer& j) { write_number(j, v); });
+        EXPECT_EQ(std::stod(text), v) << text;
+        EXPECT_EQ(text.find_first_not_of("0123456789.-e+"), std::string::npos) << text;
+    }
+    EXPECT_EQ(json_of([](json_writer& j) { write_number(j, std::numeric_limits<double>::infinity()); }), "null");
+    EXPECT_EQ(json_of([](json_writer& j) { write_number(j, std::nan("")); }), "null");
+}
+
+} // namespace
+} // namespace scomponi
