@@ -80,7 +80,7 @@
       return null;
     }
     const wanted = (query.get("opzioni") || "").split(/[\s,]+/);
-    return { p: query.get("p"), opzioni: optionNames.filter((n) => wanted.includes(n)) };
+    return { p: query.get("p"), opzioni: optionNames.filter((n) => wanted.includes(n) && !options[n].disabled) };
   }
 
   function addressOf(exercise) {
@@ -171,19 +171,16 @@
       showError(exercise.p, refused.errore, refused.posizione);
       return;
     }
-    const solution = objectOf(run(["--json", "--", exercise.p]).stdout);
+    const json = run(["--json", "--", exercise.p]);
+    const solution = objectOf(json.stdout);
     const args = ["--no-wait"].concat(exercise.opzioni.map((n) => "--" + n), ["--", exercise.p]);
-    const dialogue = run(args);
-    transcript.textContent = dialogue.stdout;
-    if (solution && solution.errore !== undefined) {
+    transcript.textContent = run(args).stdout;
+    if (!solution) {
+      showError(exercise.p, json.stderr || "il programma non ha scritto la soluzione", null);
+    } else if (solution.errore !== undefined) {
       showError(exercise.p, solution.errore, solution.posizione);
-    } else if (dialogue.stderr !== "") {
-      const position = dialogue.stderr.match(/alla posizione (\d+)\n/);
-      showError(exercise.p, dialogue.stderr, position ? Number(position[1]) : null);
-    } else if (solution) {
-      showSolution(solution);
     } else {
-      clearResult();
+      showSolution(solution);
     }
   }
 

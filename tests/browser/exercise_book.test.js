@@ -22,19 +22,6 @@ function jsonOnLinux(operand) {
   return JSON.parse(done.stdout.toString("utf8"));
 }
 
-// Until the program writes its object, the page renders these (the object's shape, for a
-// few polynomials) in place of the module's.
-const withJson = spawnSync(linux, ["--json", "--", "x"], { input: "" }).status === 0;
-const fixtures = require("./fixtures.json");
-const needsJson = { skip: withJson ? false : "the program writes no JSON yet" };
-
-function renderFixture(json) {
-  document.getElementById("risultato").hidden = false;
-  document.getElementById("spiegazione").replaceChildren(...scomponiSpiegazione.steps(json));
-  document.getElementById("soluzioni").replaceChildren(...scomponiSpiegazione.solutions(json));
-  scomponiGrafico.draw(document.getElementById("grafico"), json);
-}
-
 // What the page shows of a solution: the steps' methods, the solutions listed, and the
 // graph's geometry (its frame, the axis, the curve's pieces, the numbers on its axes, the
 // marks with their labels' boxes, its accessible description).
@@ -228,11 +215,7 @@ test("the page as the exercise book", async (t) => {
     await open(page, origin);
     const solve = async (operand, options = []) => {
       const got = await runInPage(page, options, operand);
-      const json = withJson ? jsonOnLinux(operand) : fixtures[operand];
-      if (!withJson) {
-        await page.evaluate(renderFixture, json);
-      }
-      return { got, state: await page.evaluate(pageState), json };
+      return { got, state: await page.evaluate(pageState), json: jsonOnLinux(operand) };
     };
 
     await t.test("the empty page: the field, the examples, no result", async () => {
@@ -243,7 +226,7 @@ test("the page as the exercise book", async (t) => {
       await shoot(page, "vuota");
     });
 
-    await t.test("an example of every method: its steps, its solutions, its graph", needsJson, async () => {
+    await t.test("an example of every method: its steps, its solutions, its graph", async () => {
       for (const [operand, method] of examples) {
         const { got, state, json } = await solve(operand);
         assert.strictEqual(got.transcript, onLinux([], operand).stdout, operand);
@@ -268,7 +251,7 @@ test("the page as the exercise book", async (t) => {
       await page.setViewportSize({ width: 1100, height: 900 });
     });
 
-    await t.test("generated polynomials: the solutions and the marks as the JSON gives them", needsJson, async () => {
+    await t.test("generated polynomials: the solutions and the marks as the JSON gives them", async () => {
       let approximate = 0;
       for (const operand of generated()) {
         const { state, json } = await solve(operand);
@@ -286,9 +269,6 @@ test("the page as the exercise book", async (t) => {
       assert.strictEqual(second.state.marks.length, 2);
       checkAgainst(second.state, second.json, "x^2 - 8");
       await runInPage(page, [], "x^2 +");
-      if (!withJson) {
-        return;
-      }
       const failed = await page.evaluate(pageState);
       assert.deepStrictEqual([failed.shown, failed.marks, failed.pieces, failed.ticks, failed.solutions, failed.methods],
                              [false, [], [], [], [], []]);
@@ -312,7 +292,7 @@ test("the page as the exercise book", async (t) => {
                 "the quartic is not cut");
     });
 
-    await t.test("the link of an exercise runs it, and Back goes to the previous one", needsJson, async () => {
+    await t.test("the link of an exercise runs it, and Back goes to the previous one", async () => {
       await open(page, origin, "?p=x%5E4%2B4&opzioni=complete");
       assert.strictEqual(await page.inputValue("#polinomio"), "x^4+4");
       assert.strictEqual(await page.isChecked("#opzione-complete"), true);
@@ -348,8 +328,7 @@ test("the page as the exercise book", async (t) => {
       await again.close();
     });
 
-    await t.test("a refused polynomial: the message, the typed text with the wrong character marked", needsJson,
-                 async () => {
+    await t.test("a refused polynomial: the message, the typed text with the wrong character marked", async () => {
       const table = [
         // typed, the text shown with its mark in [], missing: the mark stands for what is missing
         ["x^2 +", "x^2 +[\u2423]", true],
