@@ -45,6 +45,11 @@ const scomponiSpiegazione = (function () {
     return N.polynomial(p);
   }
 
+  // "A = 2x", on one line.
+  function equals(name, ...value) {
+    return h("span", { class: "formula" }, h("var", {}, name), " = ", ...value);
+  }
+
   function expression(...children) {
     return h("p", { class: "espressione" }, ...children);
   }
@@ -156,15 +161,14 @@ const scomponiSpiegazione = (function () {
     case "quadrato di binomio":
     case "cubo di binomio": {
       const [text, shape] = sentences[s.metodo];
-      sentence(text, formula(shape), ", con ", h("var", {}, "A"), " = ", monomial(s.A), " e ", h("var", {}, "B"), " = ",
-               monomial(s.B), ".");
+      sentence(text, formula(shape), ", con ", equals("A", monomial(s.A)), " e ", equals("B", monomial(s.B)), ".");
       break;
     }
     case "trinomio notevole": {
       const variable = Number(s.t) > 1 ? "t" : "x";
       sentence("Si cercano due numeri ", h("var", {}, "m"), " e ", h("var", {}, "n"), " di somma ", N.number(s.b),
-               " e prodotto ", N.number(s.c), ...substitution(s.t), ": ", h("var", {}, "m"), " = ", N.number(s.numeri[0]),
-               ", ", h("var", {}, "n"), " = ", N.number(s.numeri[1]), "; ",
+               " e prodotto ", N.number(s.c), ...substitution(s.t), ": ", equals("m", N.number(s.numeri[0])), ", ",
+               equals("n", N.number(s.numeri[1])), "; ",
                formula(variable + "^2 + s" + variable + " + p = (" + variable + " + m)(" + variable + " + n)"), ".");
       break;
     }
