@@ -1,5 +1,5 @@
 // The program's routines against the plain trial divisions they replace, and whole
-// processes side by side with a C program that prints one line. The literal baselines run
+// processes side by side with a C program that writes as much. The literal baselines run
 // once each: for values near 2^31 they take seconds.
 #include <benchmark/benchmark.h>
 
@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "irreducible/irreducible_factors.hpp"
 #include "methods/plan.hpp"
 #include "quadratic/radical.hpp"
+#include "rational/fractions.hpp"
 #include "roots/real_roots.hpp"
 #include "support/hard_set.hpp"
 #include "support/harness.hpp"
@@ -142,15 +145,38 @@ void fast_whole_run(benchmark::State& state) {
 BENCHMARK(fast_whole_run)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 // The worst searches of --rational, in-process (bench/pari_factor.gp times PARI/GP's nfroots,
-// its rational roots, on the same polynomials).
+// its rational roots, on the same polynomials): whole dialogues, and the search alone, sieved
+// and trying every candidate in turn.
 void fast_whole_run_rational(benchmark::State& state) {
-    const bench::worst_case& c = bench::rational_cases()[static_cast<std::size_t>(state.range(0))];
+    const bench::rational_case& c = bench::rational_cases()[static_cast<std::size_t>(state.range(0))];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(testing::run_on(c.input, 13, 0, {false, false, true, false}).output.size());
+        benchmark::DoNotOptimize(testing::run_on(c.input(), 13, 0, {false, false, true, false}).output.size());
     }
     state.SetLabel(c.name);
 }
-BENCHMARK(fast_whole_run_rational)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fast_whole_run_rational)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+template <typename Search> void fraction_search(benchmark::State& state, Search search) {
+    const bench::rational_case& c = bench::rational_cases()[static_cast<std::size_t>(state.range(0))];
+    polynomial p;
+    p.degree = static_cast<std::int32_t>(c.coefficients.size()) - 1;
+    std::copy(c.coefficients.begin(), c.coefficients.end(), p.coefficients.begin());
+    fraction_candidates candidates;
+    list_fractions(list_divisors(p.constant()), p.leading(), candidates);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search(p, candidates).before);
+    }
+    state.counters["fractions"] = static_cast<double>(candidates.count);
+    state.SetLabel(c.name);
+}
+void fast_search_fraction_zero(benchmark::State& state) {
+    fraction_search(state, search_fraction_zero);
+}
+BENCHMARK(fast_search_fraction_zero)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+void literal_search_fraction_zero(benchmark::State& state) {
+    fraction_search(state, literal::search_fraction_zero);
+}
+BENCHMARK(literal_search_fraction_zero)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The factoriser alone, in-process, on the primitive polynomials that --complete hands it
 // (bench/pari_factor.gp times PARI/GP's factor on the same ones).
@@ -167,22 +193,49 @@ void fast_factor_over_integers(benchmark::State& state) {
 }
 BENCHMARK(fast_factor_over_integers)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
-// Whole processes: the program on a worst case against the one-line C program, each
-// started with the input on a file and its output to /dev/null.
-void run_process(const char* program, const std::string& input_file, const char* option = nullptr,
-                 const char* second_option = nullptr) {
+// Whole processes: the program on a worst case against a C program that writes as much, each
+// started with the input on a file and its output to a pipe that this process reads to the
+// end, as a shell's pipe is read. A run's time is that of the program and of the pipe's
+// reader; the C program (bench/trivial_line.c) prints its one line, or, given a count, that
+// many bytes of it, so that it pays for the same output through the same pipe. The bytes
+// read are returned.
+std::size_t run_process(const char* program, const std::string& input_file, const char* option = nullptr,
+                        const char* second_option = nullptr) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return 0;
+    }
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, input_file.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&files, out[0]);
+    posix_spawn_file_actions_addclose(&files, out[1]);
     pid_t pid = 0;
     char* const argv[] = {const_cast<char*>(program), const_cast<char*>(option), const_cast<char*>(second_option),
                           nullptr};
-    if (posix_spawn(&pid, program, &files, nullptr, argv, environ) == 0) {
+    const bool started = posix_spawn(&pid, program, &files, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&files);
+    close(out[1]);
+    std::size_t bytes = 0;
+    static char buffer[1 << 16];
+    for (ssize_t n = 0; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            break;
+        }
+        bytes += static_cast<std::size_t>(n);
+    }
+    close(out[0]);
+    if (started) {
         int status = 0;
         waitpid(pid, &status, 0);
     }
-    posix_spawn_file_actions_destroy(&files);
+    return bytes;
+}
+
+// The C program, writing `bytes` bytes.
+std::size_t run_c_program(const std::string& input_file, std::size_t bytes) {
+    return run_process(TRIVIAL_BINARY, input_file, std::to_string(bytes).c_str());
 }
 
 std::string input_file(const char* name, const std::string& input) {
@@ -194,13 +247,19 @@ std::string input_file(const char* name, const std::string& input) {
     return path;
 }
 
-void process(benchmark::State& state, const char* program) {
+void process(benchmark::State& state, bool c_program) {
     const bench::worst_case& c = bench::worst_cases()[static_cast<std::size_t>(state.range(0))];
     const std::string path = input_file(c.name, c.input);
+    const std::size_t bytes = run_process(SCOMPONI_BINARY, path);
     for (auto _ : state) {
-        run_process(program, path);
+        if (c_program) {
+            run_c_program(path, bytes);
+        } else {
+            run_process(SCOMPONI_BINARY, path);
+        }
     }
     std::remove(path.c_str());
+    state.counters["bytes"] = static_cast<double>(bytes);
     state.SetLabel(c.name);
 }
 
@@ -216,12 +275,17 @@ void process_scomponi_complete(benchmark::State& state) {
 }
 // The hard set as whole runs: each number the discriminant of a typed quadratic. The time
 // is the mean per process; the counters give the median and the maximum over the set (each
-// number's best of 3 runs), beside the one-line C program's median.
-double microseconds_to_run(const char* program, const std::string& path) {
+// number's best of 3 runs), beside the median of the C program that writes as much.
+double microseconds_to_run(const std::string& path, bool c_program) {
+    const std::size_t bytes = c_program ? run_process(SCOMPONI_BINARY, path) : 0;
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        run_process(program, path);
+        if (c_program) {
+            run_c_program(path, bytes);
+        } else {
+            run_process(SCOMPONI_BINARY, path);
+        }
         best =
             std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
@@ -243,8 +307,8 @@ void process_scomponi_hard_set(benchmark::State& state) {
     }
     std::vector<double> times, trivial;
     for (const std::string& path : paths) {
-        times.push_back(microseconds_to_run(SCOMPONI_BINARY, path));
-        trivial.push_back(microseconds_to_run(TRIVIAL_BINARY, path));
+        times.push_back(microseconds_to_run(path, false));
+        trivial.push_back(microseconds_to_run(path, true));
         std::remove(path.c_str());
     }
     std::sort(times.begin(), times.end());
@@ -261,27 +325,31 @@ BENCHMARK(process_scomponi_hard_set)->DenseRange(0, 1)->Unit(benchmark::kMillise
 BENCHMARK(process_scomponi_complete)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void process_scomponi(benchmark::State& state) {
-    process(state, SCOMPONI_BINARY);
+    process(state, false);
 }
-void process_one_line_c_program(benchmark::State& state) {
-    process(state, TRIVIAL_BINARY);
+void process_c_program(benchmark::State& state) {
+    process(state, true);
 }
-BENCHMARK(process_one_line_c_program)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(process_c_program)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(process_scomponi)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Side by side: each iteration runs the one-line C program, then the program, then (when
-// SCOMPONI_OTHER_BINARY names one, such as the shared build's) another build of it, on the
-// same input, so that all see the same state of the machine. The counters give the medians
-// over the iterations, and the median of each iteration's ratio to the C program's time
-// (which follows the machine's load less than a ratio of medians); with --complete as the
-// option, the --complete cases; with --rational, its worst searches.
+// Side by side: each iteration runs the C program that writes as many bytes as the program
+// does on the input, the program, then (when SCOMPONI_OTHER_BINARY names one, such as the
+// shared build's) another build of it, and the C program that writes one line, on the same
+// input, so that all see the same state of the machine; every other iteration in the
+// opposite order, as a process runs faster or slower for its place in the turn. The counters give the medians over
+// the iterations, and the median of each iteration's ratio to the C program's time (which
+// follows the machine's load less than a ratio of medians): `ratio` to the one that writes
+// as much, the yardstick, and `one_line_ratio` to the one-line program, which adds the cost
+// of the output itself; with --complete as the option, the --complete cases; with
+// --rational, its worst searches.
 struct paired_times {
-    std::vector<double> trivial, program, other;
+    std::vector<double> trivial, program, other, one_line;
 };
 
-double time_process(const char* binary, const std::string& path, const char* option, const char* second_option) {
+template <typename Run> double time_of(Run run) {
     const auto start = std::chrono::steady_clock::now();
-    run_process(binary, path, option, second_option);
+    run();
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -302,18 +370,37 @@ void run_paired(benchmark::State& state, const std::string& name, const std::str
                 const char* second_option = nullptr) {
     const std::string path = input_file(name.c_str(), input);
     const char* const other = std::getenv("SCOMPONI_OTHER_BINARY");
+    const std::size_t bytes = run_process(SCOMPONI_BINARY, path, option, second_option);
     paired_times times;
-    for (auto _ : state) {
-        times.trivial.push_back(time_process(TRIVIAL_BINARY, path, option, second_option));
-        times.program.push_back(time_process(SCOMPONI_BINARY, path, option, second_option));
-        if (other != nullptr) {
-            times.other.push_back(time_process(other, path, option, second_option));
+    const auto run_each = [&](bool forward) {
+        const std::array<std::function<void()>, 4> runs = {
+            [&] { times.trivial.push_back(time_of([&] { run_c_program(path, bytes); })); },
+            [&] {
+                times.program.push_back(time_of([&] { run_process(SCOMPONI_BINARY, path, option, second_option); }));
+            },
+            [&] {
+                if (other != nullptr) {
+                    times.other.push_back(time_of([&] { run_process(other, path, option, second_option); }));
+                }
+            },
+            [&] { times.one_line.push_back(time_of([&] { run_process(TRIVIAL_BINARY, path); })); },
+        };
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            runs[forward ? i : runs.size() - 1 - i]();
         }
+    };
+    bool forward = true;
+    for (auto _ : state) {
+        run_each(forward);
+        forward = !forward;
     }
     std::remove(path.c_str());
+    state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["trivial_us"] = median(times.trivial);
     state.counters["scomponi_us"] = median(times.program);
     state.counters["ratio"] = median_ratio(times.program, times.trivial);
+    state.counters["one_line_us"] = median(times.one_line);
+    state.counters["one_line_ratio"] = median_ratio(times.program, times.one_line);
     if (other != nullptr) {
         state.counters["other_us"] = median(times.other);
         state.counters["other_ratio"] = median_ratio(times.other, times.trivial);
@@ -328,10 +415,10 @@ void paired_process(benchmark::State& state) {
 BENCHMARK(paired_process)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(400);
 
 void paired_process_rational(benchmark::State& state) {
-    const bench::worst_case& c = bench::rational_cases()[static_cast<std::size_t>(state.range(0))];
-    run_paired(state, c.name, c.input, "--no-wait", "--rational");
+    const bench::rational_case& c = bench::rational_cases()[static_cast<std::size_t>(state.range(0))];
+    run_paired(state, c.name, c.input(), "--no-wait", "--rational");
 }
-BENCHMARK(paired_process_rational)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(400);
+BENCHMARK(paired_process_rational)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(400);
 
 void paired_process_complete(benchmark::State& state) {
     const bench::complete_case& c = bench::complete_cases()[static_cast<std::size_t>(state.range(0))];
@@ -348,25 +435,36 @@ struct explain_case {
     std::vector<std::int64_t> coefficients; // highest power first
 };
 
+// The plan's own worst cases, then the factoriser's hardest and the worst searches of
+// --rational (bench/worst_cases.hpp).
 const std::vector<explain_case>& explain_cases() {
-    static const std::vector<explain_case> cases = {
-        // (x-1)^2 (x+1)^2 (x-2)^2 (x+2)(x-3)(x+3)...(x-7)(x+7)(x^2+2): 17 zeros, one Ruffini
-        // step each, from a constant with 1,296 candidates.
-        {"seventeen_zeros_degree_19",
-         {1,         -2,       -139,     278,       7320,     -14640,    -183878,    367756,    2268929,  -4537858,
-          -12432927, 24865854, 18159478, -36318956, 43583744, -87167488, -102205728, 204411456, 50803200, -101606400}},
-        {"swinnerton_dyer_16",
-         {1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225}},
-        // 2.46 million pairs (before the search by the rules of q - p and q + p), 162,816 fractions, no zero.
-        {"slowest_fraction_search", {2095133040, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2113511400}},
-        // 274,176 fractions, no zero.
-        {"most_fractions", {2118785760, 1, 1, 2118223800}},
-        {"largest_fraction_search", {1945944000, 1, 1, 1784742960}},
-        // (2^20 x + 3^4 5^4 7^4 11)(x^2 + x + 1): 10,000 fractions, the zero the last of them.
-        {"ten_thousand_fractions_zero_last", {1048576, 1338105451, 1338105451, 1337056875}},
-        // 2095133040 (x^19 + ... + 1): the raccoglimento totale, then x^19 + ... + 1.
-        {"most_divisors_degree_19", std::vector<std::int64_t>(20, 2095133040)},
-    };
+    static const std::vector<explain_case> cases = [] {
+        std::vector<explain_case> all = {
+            // (x-1)^2 (x+1)^2 (x-2)^2 (x+2)(x-3)(x+3)...(x-7)(x+7)(x^2+2): 17 zeros, one Ruffini
+            // step each, from a constant with 1,296 candidates.
+            {"seventeen_zeros_degree_19", {1,        -2,        -139,       278,       7320,     -14640,    -183878,
+                                           367756,   2268929,   -4537858,   -12432927, 24865854, 18159478,  -36318956,
+                                           43583744, -87167488, -102205728, 204411456, 50803200, -101606400}},
+            // (x-1)(x+1)(x-2)(x+2)(x-3)(x+3)(x-4)(7x^12 + 9699690): seven Ruffini steps of degree
+            // 19 down to 13, each with 20 remainders of large candidates, then a search without a
+            // zero and the factoriser.
+            {"growing_zeros_degree_19",
+             {7, -28, -98,     392,       343,        -1372,     -252,      1008,        0,          0,
+              0, 0,   9699690, -38798760, -135795660, 543182640, 475284810, -1901139240, -349188840, 1396755360}},
+            // 2095133040 (x^19 + ... + 1): the raccoglimento totale, then x^19 + ... + 1.
+            {"most_divisors_degree_19", std::vector<std::int64_t>(20, 2095133040)},
+            // 2147483647 (x^19 + ... + 1), whose remainders at +-2147483647 have 590 bits.
+            {"prime_constant_degree_19", std::vector<std::int64_t>(20, 2147483647)},
+            // (2^20 x + 3^4 5^4 7^4 11)(x^2 + x + 1): 10,000 fractions, the zero the last of them
+            // (the worst searches' own case of 10,000 fractions is a raccoglimento parziale).
+            {"ten_thousand_fractions_ruffini", {1048576, 1338105451, 1338105451, 1337056875}},
+        };
+        all.push_back({bench::complete_cases()[0].name, bench::complete_cases()[0].coefficients});
+        for (const bench::rational_case& c : bench::rational_cases()) {
+            all.push_back({c.name, c.coefficients});
+        }
+        return all;
+    }();
     return cases;
 }
 
@@ -376,14 +474,15 @@ void fast_explain(benchmark::State& state) {
     p.degree = static_cast<std::int32_t>(c.coefficients.size()) - 1;
     std::copy(c.coefficients.begin(), c.coefficients.end(), p.coefficients.begin());
     static explanation result; // 300 KB: kept off the benchmark's stack
+    static const polynomial_factoriser factoriser = open_polynomial_factoriser().factoriser;
     for (auto _ : state) {
-        explain_factorisation(p, result);
+        explain_factorisation(p, factoriser, result);
         benchmark::DoNotOptimize(result.step_count);
     }
     state.counters["steps"] = static_cast<double>(result.step_count);
     state.SetLabel(c.name);
 }
-BENCHMARK(fast_explain)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fast_explain)->DenseRange(0, static_cast<int>(explain_cases().size()) - 1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

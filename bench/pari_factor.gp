@@ -20,7 +20,9 @@ cases = [ \
 \\ nfroots, the rational roots, on the worst searches of --rational (rational_cases).
 rational = [ \
   ["ten_thousand_fractions_zero_last", 1048576*x^3+1337056875*x^2+1048576*x+1337056875], \
-  ["largest_fraction_search", 1945944000*x^3+x^2+x+1784742960]];
+  ["largest_fraction_search", 2100384000*x^3+x^2+x+2136781857], \
+  ["slowest_scan_degree_19", 2095133040*x^19+x+2113511400], \
+  ["zeros_modulo_every_prime", (x^2-2)*(x^2-3)*(x^2-6)*(43243200*x+36756721)]];
 {
   for (k = 1, #rational,
     p = rational[k][2]; n = 0; start = getabstime();

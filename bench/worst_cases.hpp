@@ -40,15 +40,31 @@ inline const std::vector<worst_case>& worst_cases() {
 }
 
 // The worst searches of --rational (run with it).
-inline const std::vector<worst_case>& rational_cases() {
-    static const std::vector<worst_case> cases = {
+struct rational_case {
+    const char* name;
+    std::vector<std::int64_t> coefficients; // highest power first
+    std::string input() const { return testing::typed_polynomial(coefficients); }
+};
+
+inline const std::vector<rational_case>& rational_cases() {
+    static const std::vector<rational_case> cases = {
         // 2^20 x^3 + c x^2 + 2^20 x + c, c = 3^4 5^4 7^4 11: 10,000 fractions written out, the
         // zero -c/2^20 the last of them.
-        {"ten_thousand_fractions_zero_last", testing::typed({3, 1048576, 1337056875, 1048576, 1337056875})},
-        // A leading coefficient with 1344 divisors and a constant with 1280 (their primes
-        // shared in part): 163,760 fractions in lowest terms, the most of the pairs of highly
-        // divisible 32-bit values, none a zero.
-        {"largest_fraction_search", testing::typed({3, 1945944000, 1, 1, 1784742960})},
+        {"ten_thousand_fractions_zero_last", {1048576, 1337056875, 1048576, 1337056875}},
+        // 2^8 3^3 5^3 11 13 17 and 3 7^2 19 23 29 31 37, 1152 and 192 divisors: 276,096
+        // fractions in lowest terms, the most of any two 32-bit values, none a zero.
+        {"largest_fraction_search", {2100384000, 1, 1, 2136781857}},
+        // 1599 denominators and 1536 numerators, 162,816 fractions among their pairs, none a
+        // zero: the most work for a search that tries every pair (its cost is that of the
+        // pairs and of the fractions tried: over the highly divisible pairs, only 1889727840
+        // and 2131889760 come as close, within 0.2 per cent; 2095133040 with itself, the
+        // most pairs, 1599 by 1600, is 2 per cent cheaper), the slowest before the sieve.
+        {"slowest_scan_degree_19", {2095133040, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2113511400}},
+        // (x^2 - 2)(x^2 - 3)(x^2 - 6)(43243200 x + 36756721): zeros modulo every prime, so
+        // that the sieve passes the most candidates; the zero the last of 10,296 fractions,
+        // then 33,858 fractions without one.
+        {"zeros_modulo_every_prime",
+         {43243200, 36756721, -475675200, -404323931, 1556755200, 1323241956, -1556755200, -1323241956}},
     };
     return cases;
 }

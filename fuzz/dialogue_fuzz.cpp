@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "irreducible/irreducible_factors.hpp"
 #include "options/options.hpp"
@@ -151,17 +153,112 @@ void check_complete(std::string_view input, bool rational, bool ruffini, const s
 
 } // namespace
 
+// Writes no control character but line feeds (the user's bytes escaped; the program's own
+// Latin-1 letters are past 0xA0), and ends in a line feed.
+std::string written_lines;
+void collect(std::string_view piece) {
+    written_lines += piece;
+}
+bool printable_lines(const scomponi::error_lines& lines) {
+    written_lines.clear();
+    scomponi::write_error_lines(lines, collect);
+    for (const char c : written_lines) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < ' ' && byte != '\n') || (byte >= 0x7F && byte < 0xA0)) {
+            return false;
+        }
+    }
+    return lines.count > 0 && written_lines.ends_with('\n');
+}
+
+// A polynomial read from the operand, written again in the other notations a student uses,
+// reads back as the same equation, up to the smallest integer multiple: its terms with
+// superscripts, the minus sign and non-breaking spaces; its negative terms on the second side;
+// divided by 2; its coefficients as decimals with the comma (divided by 10).
+void check_notations(const scomponi::operand_polynomial& p) {
+    auto power = [](std::int64_t k, bool superscripts) {
+        if (!superscripts) {
+            return "x^" + std::to_string(k);
+        }
+        const char* digits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+                                "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+        std::string text = "x";
+        for (const char d : std::to_string(k)) {
+            text += digits[d - '0'];
+        }
+        return text;
+    };
+    std::int64_t content = 0;
+    for (std::int64_t i = 0; i <= p.degree; ++i) {
+        content = std::gcd(content, static_cast<std::int64_t>(p.coefficients[static_cast<std::size_t>(i)]));
+    }
+    std::string unicode;
+    std::string left;
+    std::string right;
+    std::string halved;
+    std::string decimals;
+    for (std::int64_t i = 0; i <= p.degree; ++i) {
+        const std::int64_t c = p.coefficients[static_cast<std::size_t>(i)];
+        const std::int64_t k = p.degree - i;
+        const std::string magnitude = std::to_string(c < 0 ? -c : c);
+        const std::string x = k == 0 ? "" : power(k, true);
+        unicode += (c < 0 ? "\u2212" : "+") + std::string("\u00a0") + magnitude + x + " ";
+        (c < 0 ? right : left) += "+" + magnitude + (k == 0 ? "" : "*" + power(k, false));
+        halved += std::to_string(c) + (k == 0 ? "" : "x**" + std::to_string(k)) + "+";
+        decimals += (c < 0 ? "-" : "+") + (magnitude.size() > 1 ? magnitude.substr(0, magnitude.size() - 1) : "0") +
+                    "," + magnitude.back() + x;
+    }
+    const std::int64_t by2 = std::gcd(content, std::int64_t{2});
+    const std::int64_t by10 = std::gcd(content, std::int64_t{10});
+    const struct {
+        std::string operand;
+        std::int64_t divisor;
+    } forms[] = {
+        {unicode, 1},
+        {(left.empty() ? "0" : left) + " = " + (right.empty() ? "0" : right), 1},
+        {"(" + halved + "0)/2", by2},
+        {decimals, by10},
+    };
+    for (const auto& form : forms) {
+        const scomponi::operand_polynomial again = scomponi::parse_operand(form.operand);
+        if (again.error != scomponi::operand_error::none || again.degree != p.degree) {
+            std::fprintf(stderr, "not read back: %s\n", form.operand.c_str());
+            std::abort();
+        }
+        for (std::int64_t i = 0; i <= p.degree; ++i) {
+            const std::size_t at = static_cast<std::size_t>(i);
+            if (static_cast<std::int64_t>(again.coefficients[at]) * form.divisor != p.coefficients[at]) {
+                std::fprintf(stderr, "read back otherwise: %s\n", form.operand.c_str());
+                std::abort();
+            }
+        }
+    }
+}
+
 // The same bytes as a polynomial on the command line: read or refused with a message, and when
 // read, a polynomial the dialogue takes (degree 1 to 19, its leading coefficient not 0) that
-// reads back the same from the notation of its own echo.
+// reads back the same from the notation of its own echo; then the whole dialogue on the
+// answers made from it, as the program makes them: the transcript of typing those answers,
+// and right in its mathematics.
 void check_operand(std::string_view input) {
     const scomponi::operand_polynomial p = scomponi::parse_operand(input);
     std::array<char, 64> numbers;
     if (p.error != scomponi::operand_error::none) {
-        if (scomponi::describe_operand_error(p, numbers).count == 0) {
+        if (!printable_lines(scomponi::describe_operand_error(p, numbers)) || p.position > input.size() + 1) {
             std::abort();
         }
         return;
+    }
+    // The transformations in their order, each once, the multiplier with them.
+    bool multiplied = false;
+    for (std::size_t i = 0; i < p.transformation_count; ++i) {
+        if (i > 0 && p.transformations[i] <= p.transformations[i - 1]) {
+            std::abort();
+        }
+        multiplied = multiplied || p.transformations[i] == scomponi::transformation::multiplied_by_lcm;
+    }
+    if (multiplied != (p.multiplier_size > 0) || (multiplied && (p.multiplier() == "1" || p.multiplier()[0] == '0'))) {
+        std::abort();
     }
     if (p.degree < 1 || p.degree > 19 || p.coefficients[0] == 0) {
         std::abort();
@@ -176,11 +273,58 @@ void check_operand(std::string_view input) {
         again.coefficients != p.coefficients) {
         std::abort();
     }
+    check_notations(p);
+    const scomponi::typed_answers answers = scomponi::answers_for(p);
+    const scomponi::dialogue_settings settings{true, false, false, false};
+    scomponi::testing::fake_terminal from_operand;
+    scomponi::memory_input memory{answers.view()};
+    scomponi::console con = from_operand.make();
+    con.input = scomponi::memory_source(memory);
+    con.echo_answers = true;
+    scomponi::run_dialogue(con, settings);
+    scomponi::testing::fake_terminal typed;
+    typed.input = std::string(answers.view());
+    typed.chunk = 0;
+    typed.echo_typed = true;
+    scomponi::console typed_con = typed.make();
+    scomponi::run_dialogue(typed_con, settings);
+    if (from_operand.output != typed.output || from_operand.key_waits != 1) {
+        std::abort();
+    }
+    checked_run(answers.view(), false, false);
+}
+
+// The same bytes as a command line, split into arguments at each line feed: read as getopt_long
+// would, and a refusal written with every byte of the user's printable.
+void check_command_line(std::string_view input) {
+    std::string copy(input);
+    std::vector<const char*> argv = {"scomponi"};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= copy.size(); ++i) {
+        if (i == copy.size() || copy[i] == '\n' || copy[i] == '\0') {
+            if (i < copy.size()) {
+                copy[i] = '\0';
+            }
+            argv.push_back(copy.c_str() + start);
+            start = i + 1;
+        }
+    }
+    const scomponi::command_line line = scomponi::parse_command_line(static_cast<int>(argv.size()), argv.data());
+    if ((line.action == scomponi::command::refused) != (line.error != scomponi::line_error::none)) {
+        std::abort();
+    }
+    if (line.action == scomponi::command::refused && !printable_lines(scomponi::describe_refusal(line))) {
+        std::abort();
+    }
+    if (line.action == scomponi::command::dialogue && line.has_operand) {
+        check_operand(line.operand);
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     check_operand(input);
+    check_command_line(input);
     for (const bool rational : {false, true}) {
         for (const bool ruffini : {false, true}) {
             const std::string output = checked_run(input, rational, ruffini);

@@ -41,21 +41,32 @@ int print(std::string_view text, std::string_view more = {}) {
 }
 
 int refuse(const error_lines& lines) {
-    for (std::size_t i = 0; i < lines.count; ++i) {
-        write_standard_error(lines.pieces[i]);
-    }
+    write_error_lines(lines, write_standard_error_text);
     return 2;
 }
 
 // A refused operand under --json: the message on standard error, and on standard output as
-// the object {"errore": ..., "posizione": ...}, without "scomponi: " and the hint of --help.
+// the object {"errore": ..., "posizione": ...}, without "scomponi: " and the hint of --help;
+// the user's bytes in it escaped as on standard error.
 int refuse_as_json(const error_lines& lines, std::size_t position) {
-    std::array<char, 1024> message;
+    std::array<char, 2048> message;
     std::size_t size = 0;
+    auto append = [&](char c) {
+        if (size < message.size()) {
+            message[size++] = c;
+        }
+    };
+    constexpr char hex[] = "0123456789abcdef";
     for (std::size_t i = 0; i + 1 < lines.count; ++i) { // the last piece is the hint
+        const bool from_user = (lines.from_user & (std::uint32_t{1} << i)) != 0;
         for (const char c : lines.pieces[i]) {
-            if (size < message.size()) {
-                message[size++] = c;
+            if (from_user && (c < ' ' || c > '~')) {
+                const auto byte = static_cast<unsigned char>(c);
+                for (const char e : {'\\', 'x', hex[byte >> 4], hex[byte & 15]}) {
+                    append(e);
+                }
+            } else {
+                append(c);
             }
         }
     }
@@ -74,31 +85,31 @@ int refuse_as_json(const error_lines& lines, std::size_t position) {
     return finish(con, 2);
 }
 
-// The answers a person would type for the polynomial: the degree, then each coefficient
-// from the highest power down, one a line.
-struct typed_answers {
-    std::array<char, 21 * 12> bytes; // past `size` not set
-    std::size_t size = 0;
-};
-
-typed_answers answers_for(const operand_polynomial& polynomial) {
-    typed_answers answers;
-    char* next = answers.bytes.data();
-    char* const end = answers.bytes.data() + answers.bytes.size();
-    next = std::to_chars(next, end, polynomial.degree).ptr;
-    *next++ = '\n';
-    for (std::int64_t i = 0; i <= polynomial.degree; ++i) {
-        next = std::to_chars(next, end, polynomial.coefficients[static_cast<std::size_t>(i)]).ptr;
-        *next++ = '\n';
+// What the operand's reader did to the equation, as the explanation says it.
+equation_changes changes_of(const operand_polynomial& polynomial) {
+    equation_changes changes;
+    for (std::size_t i = 0; i < polynomial.transformation_count; ++i) {
+        switch (polynomial.transformations[i]) {
+        case transformation::terms_to_first_side:
+            changes.changes[changes.count++] = equation_change::terms_to_first_side;
+            break;
+        case transformation::products_expanded:
+            changes.changes[changes.count++] = equation_change::products_expanded;
+            break;
+        case transformation::multiplied_by_lcm:
+            changes.changes[changes.count++] = equation_change::multiplied_by_lcm;
+            break;
+        }
     }
-    answers.size = static_cast<std::size_t>(next - answers.bytes.data());
-    return answers;
+    changes.multiplier = polynomial.multiplier();
+    return changes;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const command_line line = parse_command_line(argc, argv);
+    const command_arguments arguments = arguments_in_utf8(argc, argv);
+    const command_line line = parse_command_line(arguments.argc, arguments.argv);
     switch (line.action) {
     case command::help:
         return print(usage_text(), usage_build_text(has_polynomial_factoriser()));
@@ -122,7 +133,11 @@ int main(int argc, char** argv) {
     }
     // Opened once, before the first prompt: a factoriser that cannot run is said here.
     factoriser_availability factoriser;
-    if (line.complete && !line.explain) { // the explanation's factorisation is its own
+    if (line.explain) {
+        // The explanation splits what no school method does with it, when there is one: a
+        // build without it leaves such a factor whole and says so (with --complete too).
+        factoriser = open_polynomial_factoriser();
+    } else if (line.complete) {
         factoriser = open_polynomial_factoriser();
         if (!factoriser.usable) {
             write_standard_error(factoriser.problem());
@@ -131,7 +146,7 @@ int main(int argc, char** argv) {
     }
     console con = make_standard_console();
     const typed_answers answers = answers_for(polynomial);
-    memory_input memory{std::string_view(answers.bytes.data(), answers.size)};
+    memory_input memory{answers.view()};
     if (line.has_operand) {
         con.input = memory_source(memory);
         con.echo_answers = true;
@@ -139,6 +154,7 @@ int main(int argc, char** argv) {
     dialogue_settings settings{!line.no_wait, line.complete, line.rational, line.ruffini};
     settings.explain = line.explain;
     settings.json = line.json;
+    settings.changes = changes_of(polynomial);
     const int status = run_dialogue(con, settings, factoriser.factoriser);
     return finish(con, status);
 }

@@ -7,6 +7,7 @@ from SymPy's factors by the rules of the program's output, here written again in
     binary_complete_test.py --windows WINE scomponi.exe   (the Windows build, under Wine: the same
                                                          bytes in Windows text mode)"""
 
+import ctypes
 import os
 import random
 import resource
@@ -116,6 +117,9 @@ class AgainstSympy(unittest.TestCase):
                 self.assertEqual(written, expected_factors(coefficients) + b" = 0\n")
 
 
+ADDR_NO_RANDOMIZE = 0x0040000  # <sys/personality.h>
+
+
 class OutOfMemory(unittest.TestCase):
     # The module's libraries are mapped after the stack: under a low limit the stack then finds
     # no room to grow, which no program survives, before the factoriser's allocations fail.
@@ -130,8 +134,14 @@ class OutOfMemory(unittest.TestCase):
         # The limit is that of the address space, as "ulimit -v" sets it.
         data = typed([1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225])
 
+        # The address space's layout is fixed (as "setarch -R" fixes it), so that a limit
+        # means the same room on every run: randomised, a run near the first limit that
+        # works may fail where the one before did not.
+        libc = ctypes.CDLL(None, use_errno=True)
+
         def run(limit, *options):
             def limited():
+                libc.personality(ADDR_NO_RANDOMIZE)
                 resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
             return subprocess.run(COMMAND + ["--no-wait", *options], input=data, capture_output=True, timeout=20,
                                   env=dict(os.environ, LC_ALL="C"), preexec_fn=limited)

@@ -568,6 +568,26 @@ class Textbook(unittest.TestCase):
             self.assertEqual(done.stdout.count(b"\n"), 1)
             self.assertEqual(json.loads(done.stdout), EXAMPLE_JSON)
 
+    def test_what_was_done_to_the_equation(self):
+        first_side = "Porto tutti i termini al primo membro"
+        expanded = "Sviluppo i prodotti"
+        for operand, lines, equation in (
+                ("x^3 = 6x^2 - 11x + 6", [first_side], "x^3 - 6x^2 + 11x - 6"),
+                ("(x - 1)(x + 2)^2", [expanded], "x^3 + 3x^2 - 4"),
+                ("x^2 - 1/4", ["Moltiplico per 4, il minimo comune multiplo dei denominatori"], "4x^2 - 1"),
+                ("0,5x^2 - 2 = x", [first_side, "Moltiplico per 2, il minimo comune multiplo dei denominatori"],
+                 "x^2 - 2x - 4"),
+                ("2x^2 - 8", [], "2x^2 - 8")):
+            done = run("--explain", "--no-wait", operand)
+            self.assertEqual(done.returncode, 0, operand)
+            expected = "".join(line + ".\n" for line in lines) + "Equazione: " + equation + " = 0\n"
+            self.assertTrue(done.stdout.startswith(text_mode(expected.encode())), (operand, done.stdout[:200]))
+            solution = json.loads(run("--json", operand).stdout)
+            if lines:
+                self.assertEqual(solution["trasformazioni"], lines, operand)
+            else:
+                self.assertNotIn("trasformazioni", solution)
+
     def test_typed_answers(self):
         # With --explain the prompts as in the default run, then the solution; with --json none.
         done = run("--explain", "--no-wait", data=typed([1, 0, -2]))

@@ -139,6 +139,22 @@ class Options(unittest.TestCase):
                                         b"'scomponi --help'.\n" % argument.encode()), done.stderr)
                 self.assertEqual(done.returncode, 2)
 
+    def test_the_users_bytes_are_written_escaped(self):
+        # An escape sequence, control characters and bytes past ASCII in a refused argument
+        # reach no terminal raw.
+        cases = [(["--\x1b[31m"], b"opzione non riconosciuta: '--\\x1b[31m'"),
+                 (["--a\tb\x7f"], b"opzione non riconosciuta: '--a\\x09b\\x7f'"),
+                 (["x", "x\r\x1b]0;title\x07"], b"operando in pi\xf9: 'x\\x0d\\x1b]0;title\\x07'")]
+        if not WINDOWS:
+            cases.append((["--\u00e8"], b"opzione non riconosciuta: '--\\xc3\\xa8'"))
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                done = run(b"", *arguments)
+                self.assertEqual((done.stdout, done.returncode), (b"", 2))
+                self.assertIn(b"scomponi: " + message, done.stderr)
+                if not WINDOWS:  # the program's own texts in Latin-1 (LC_ALL=C), no control character
+                    self.assertTrue(all(b == 10 or 32 <= b < 127 or b >= 160 for b in done.stderr), done.stderr)
+
     def test_no_wait_ends_with_the_outcome(self):
         for data, status in ((b"3\n1\n-6\n11\n-6\n", 0), (b"3\n1\n0\n1\n1\n", 1), (typed([0, 1, -3, 2]), 1),
                              (typed([-2147483648, 0, -2147483648]), 1), (b"2\n1\nabc\n", 2), (b"", 2)):
@@ -381,9 +397,13 @@ class Operand(unittest.TestCase):
         answered = (DEGREE + b"2\n" + b"".join(b"Inserire il coefficente della x^%d: %d\n" % (e, c)
                                                for e, c in ((2, 1), (1, -3), (0, 2))))
         expected = answered + echo([1, -3, 2]) + HEADING + b"(x-2)(x-1) = 0\n"
-        for arguments in (("x^2 - 3x + 2",), ("--no-wait", "2 - 3*x + x^2 = 0", "--no-w"), ("--", "1x^2+-3x^1+2 = 0")):
+        for arguments in (("x^2 - 3x + 2",), ("--no-wait", "2 - 3*x + x^2 = 0", "--no-w"), ("--", "1x^2+-3x^1+2 = 0"),
+                          ("0x^300 + x^2 - 3x + 1099511627778 - 1099511627776",), ("(x - 1)(x \u2212 2)",),
+                          ("x\u00b2 + 2 = 3x",), ("x^2/2 - 1,5x + 1",)):
             with self.subTest(arguments=arguments):
-                done = run(b"this is not read", "--no-wait", *arguments)
+                # A UTF-8 locale, so that Wine passes "²" and "−" on as the characters they are;
+                # the transcript is ASCII.
+                done = run(b"this is not read", "--no-wait", *arguments, extra_env={"LC_ALL": "C.UTF-8"})
                 self.assertEqual((done.stdout, done.returncode), (text_mode(expected), 0))
                 if not WINDOWS:
                     self.assertEqual(done.stderr, b"")
@@ -397,9 +417,12 @@ class Operand(unittest.TestCase):
     def test_a_bad_polynomial_is_refused_before_the_dialogue(self):
         hint = b"Per maggiori informazioni usare 'scomponi --help'.\n"
         for operand, message in (
-                ("x^2 + ", b"scomponi: polinomio non valido: manca un termine alla posizione 7\n"),
-                ("x^2 y", b"scomponi: polinomio non valido: carattere inatteso alla posizione 5\n"),
+                ("x^2 + ", b"scomponi: polinomio non valido: manca un termine dopo '+' alla posizione 7\n"),
+                ("x^2 # 1", b"scomponi: polinomio non valido: carattere inatteso alla posizione 5\n"),
+                ("x2 - 1", b"scomponi: polinomio non valido: manca '^' fra 'x' e '2' alla posizione 2: forse x^2?\n"),
+                ("(x + 1)^20", b"scomponi: un termine ha grado 20 alla posizione 1: il grado deve essere da 1 a 19\n"),
                 ("x^20", b"scomponi: il polinomio ha grado 20: il grado deve essere da 1 a 19\n"),
+                ("x^300 + 0x^400", b"scomponi: il polinomio ha grado 300: il grado deve essere da 1 a 19\n"),
                 ("5", b"scomponi: il polinomio ha grado 0: il grado deve essere da 1 a 19\n"),
                 ("3000000000x", b"scomponi: il coefficiente della x^1 supera l'intervallo degli interi a 32 bit con "
                                 b"segno\n")):
@@ -408,19 +431,25 @@ class Operand(unittest.TestCase):
                 self.assertEqual((done.stdout, done.returncode), (b"", 2))
                 self.assertIn(text_mode(message + hint), done.stderr)
         done = run(b"", "x", "x+1")
-        self.assertIn(text_mode(b"scomponi: operando in piu': 'x+1'"), done.stderr)
+        self.assertIn(text_mode(b"scomponi: operando in pi\xf9: 'x+1'"), done.stderr)
         self.assertEqual(done.returncode, 2)
 
 
 @unittest.skipIf(WINDOWS, "the Windows program keeps its own rule: wide characters on a console, Latin-1 elsewhere")
 class CharacterSet(unittest.TestCase):
     def test_utf8_on_every_output_where_the_locale_is_utf8(self):
-        # The retried degree and --help have "è" and "ù"; the errors are ASCII in any locale.
+        # The retried degree and --help have "è" and "ù", and so have the errors on standard
+        # error ("è" for the variable, "ù" for a second operand); an ASCII error is the same
+        # in every locale.
         runs = ((b"0\n1\n1\n1\n", ("--no-wait",)), (b"", ("--help",)))
         latin = [run(data, *options).stdout for data, options in runs]
         self.assertIn(b"\xe8", latin[0])
         self.assertIn(b"\xf9", latin[1])
         refused = run(b"", "--bogus").stderr
+        errors = (("y^2 - 1",), ("x", "x"))
+        latin_errors = [run(b"", *arguments).stderr for arguments in errors]
+        self.assertIn(b"\xe8 x, non 'y'", latin_errors[0])
+        self.assertIn(b"in pi\xf9: 'x'", latin_errors[1])
         for variables, utf8 in (({"LC_ALL": "C.UTF-8"}, True), ({"LC_ALL": "en_US.utf8"}, True),
                                 ({"LC_ALL": "C"}, False), ({"LC_ALL": "POSIX"}, False),
                                 ({"LC_ALL": "it_IT.ISO-8859-1"}, False), ({"LC_ALL": "it_IT"}, False),
@@ -432,6 +461,9 @@ class CharacterSet(unittest.TestCase):
                     done = run(data, *options, extra_env=variables)
                     self.assertEqual(done.stdout, expected.decode("latin-1").encode("utf-8") if utf8 else expected)
                 self.assertEqual(run(b"", "--bogus", extra_env=variables).stderr, refused)
+                for arguments, expected in zip(errors, latin_errors):
+                    done = run(b"", *arguments, extra_env=variables)
+                    self.assertEqual(done.stderr, expected.decode("latin-1").encode("utf-8") if utf8 else expected)
         # A file gets the same bytes as a pipe.
         with tempfile.TemporaryFile() as output:
             run(b"0\n1\n1\n1\n", "--no-wait", extra_env={"LC_ALL": "C.UTF-8"}, stdout=output)

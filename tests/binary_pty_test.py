@@ -146,17 +146,30 @@ class KeyWait(unittest.TestCase):
                     terminal.close()
 
     def test_help_and_errors_in_the_locale_character_set(self):
-        # --help has "ù"; an error, ASCII, is the same in every locale.
-        for locale, u_grave in (("C.UTF-8", "ù".encode("utf-8")), ("C", b"\xf9"), ("it_IT.ISO-8859-1", b"\xf9")):
+        # --help has "ù", and so has the error of a second operand, the operand's "è"; an ASCII
+        # error is the same in every locale.
+        for locale, u_grave, e_grave in (("C.UTF-8", "ù".encode("utf-8"), "è".encode("utf-8")), ("C", b"\xf9", b"\xe8"),
+                                         ("it_IT.ISO-8859-1", b"\xf9", b"\xe8")):
             with self.subTest(locale=locale):
                 for arguments, expected, status in ((["--help"], b"pi" + u_grave + b"\r\n", 0),
-                                                    (["--bogus"], b"scomponi: opzione non riconosciuta: '--bogus'\r\n", 2)):
+                                                    (["--bogus"], b"scomponi: opzione non riconosciuta: '--bogus'\r\n", 2),
+                                                    (["x", "x"], b"scomponi: operando in pi" + u_grave + b": 'x'", 2),
+                                                    (["y^2 - 1"], b"la variabile " + e_grave + b" x, non 'y'", 2)):
                     terminal = Terminal([BINARY] + arguments, locale)
                     try:
                         self.assertEqual(terminal.finish(), status)
                         self.assertIn(expected, terminal.seen)
                     finally:
                         terminal.close()
+
+    def test_an_escape_sequence_in_an_argument_reaches_the_terminal_escaped(self):
+        terminal = Terminal([BINARY, "--\x1b[31m"], "C.UTF-8")
+        try:
+            self.assertEqual(terminal.finish(), 2)
+            self.assertIn(b"scomponi: opzione non riconosciuta: '--\\x1b[31m'\r\n", terminal.seen)
+            self.assertNotIn(b"\x1b", terminal.seen)
+        finally:
+            terminal.close()
 
 
 if __name__ == "__main__":

@@ -215,18 +215,27 @@ std::optional<polynomial> product_within_bounds(const std::vector<std::vector<st
     return p;
 }
 
-// Up to four zeros p/q of many divisors planted in a cofactor: small or large random
-// coefficients, or (x^2 - 2)(x^2 - 3)(x^2 - 6), which has zeros modulo every prime, so that
-// many candidates pass the sieve and only the exact test tells them apart; the ends of the
-// product scaled by a highly divisible value, for long lists.
+// Up to four zeros p/q of many divisors, some of one denominator, some with -p/q too,
+// planted in a cofactor: small or large random coefficients, or (x^2 - 2)(x^2 - 3)(x^2 - 6),
+// which has zeros modulo every prime, so that many candidates pass the sieve and only the
+// exact test tells them apart; the ends of the product scaled by a highly divisible value,
+// for long lists.
 std::optional<polynomial> planted_zeros(std::mt19937_64& random) {
     std::vector<std::vector<std::int64_t>> factors;
     const std::size_t zeros = random() % 5;
+    std::int64_t q = 1;
     for (std::size_t i = 0; i < zeros; ++i) {
-        std::int64_t q = highly_divisible(random, std::int64_t{1} << (random() % 16 + 1));
+        // A new denominator, or half the time the last one again.
+        if (i == 0 || random() % 2 == 0) {
+            q = highly_divisible(random, std::int64_t{1} << (random() % 16 + 1));
+        }
         std::int64_t p = highly_divisible(random, std::int64_t{1} << (random() % 24 + 1));
         const std::int64_t g = std::gcd(p, q);
         factors.push_back({q / g, (random() % 2 == 0 ? -1 : 1) * p / g});
+        if (random() % 4 == 0) { // and its opposite
+            factors.push_back({q / g, -factors.back()[1]});
+        }
+        q = q / g;
     }
     switch (random() % 4) {
     case 0: {
@@ -294,21 +303,31 @@ TEST(SearchFractionZero, TheFirstZeroOfTheWholeListAfterAsManyCandidates) {
     EXPECT_GT(far, 50u);
 }
 
+// The benchmark's worst searches (bench/worst_cases.hpp) and others of their lists, with a
+// zero where there is one the last candidate of its list.
 TEST(SearchFractionZero, TheWorstCasesAsTryingEveryCandidate) {
-    const std::vector<std::vector<std::int64_t>> cases = {
-        {2095133040, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2113511400},
-        {2118785760, 1, 1, 2118223800},
-        {1945944000, 1, 1, 1784742960},
-        {1048576, 1337056875, 1048576, 1337056875}, // the zero the last of 10,000
-        {2118785760, 2118223800, 2118785760, 2118223800},
-        {2095133040, -2113511400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2095133040, -2113511400},
+    const std::vector<std::pair<std::vector<std::int64_t>, bool>> cases = {
+        {{1048576, 1337056875, 1048576, 1337056875}, true},
+        {{2100384000, 1, 1, 2136781857}, false},
+        {{2095133040, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2113511400}, false},
+        {{43243200, 36756721, -475675200, -404323931, 1556755200, 1323241956, -1556755200, -1323241956}, true},
+        {{43243200, 0, -475675200, 0, 1556755200, 0, -1556755200}, false},
+        {{2118785760, 1, 1, 2118223800}, false},
+        {{2118785760, 2118223800, 2118785760, 2118223800}, false},
+        {{2095133040, -2113511400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2095133040, -2113511400}, false},
     };
     std::uint64_t zeros = 0, far = 0;
-    for (const std::vector<std::int64_t>& c : cases) {
-        expect_same_search(make(c), zeros, far);
+    for (const auto& [c, last] : cases) {
+        const polynomial p = make(c);
+        expect_same_search(p, zeros, far);
+        if (last) {
+            fraction_candidates candidates;
+            list_fractions(list_divisors(p.constant()), p.leading(), candidates);
+            EXPECT_EQ(search_fraction_zero(p, candidates).before, candidates.count - 1) << c[0];
+        }
     }
-    EXPECT_EQ(zeros, 3u);
-    EXPECT_EQ(far, 3u);
+    EXPECT_EQ(zeros, 4u);
+    EXPECT_EQ(far, 4u);
 }
 
 } // namespace

@@ -138,6 +138,7 @@ std::string step_text(const step& s) {
 
 int main() {
     static explanation e; // 260 KB
+    const polynomial_factoriser factoriser = open_polynomial_factoriser().factoriser;
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream in(line);
@@ -147,7 +148,7 @@ int main() {
         while (in >> c) {
             p.coefficients[static_cast<std::size_t>(++p.degree)] = c;
         }
-        explain_factorisation(p, e);
+        explain_factorisation(p, factoriser, e);
         std::cout << "{\"steps\":[";
         for (std::size_t i = 0; i < e.step_count; ++i) {
             std::cout << (i > 0 ? "," : "") << step_text(e.steps[i]);

@@ -139,8 +139,14 @@ std::string text_of(const big_integer& v) {
     return std::string(buffer.data(), written.ptr);
 }
 
+// The build's factoriser, opened once, as the program opens it.
+const polynomial_factoriser& run_factoriser() {
+    static const polynomial_factoriser factoriser = open_polynomial_factoriser().factoriser;
+    return factoriser;
+}
+
 bool has_factoriser() {
-    return has_polynomial_factoriser() && open_polynomial_factoriser().usable;
+    return run_factoriser().factor != nullptr;
 }
 
 // Each step's factors make exactly its polynomial; each factor primitive with a positive
@@ -185,7 +191,7 @@ class Exercise : public ::testing::TestWithParam<exercise> {};
 TEST_P(Exercise, TheTeachersMethodsInOrder) {
     const exercise& x = GetParam();
     explanation e;
-    explain_factorisation(parsed(x.polynomial), e);
+    explain_factorisation(parsed(x.polynomial), run_factoriser(), e);
     const bool needs_factoriser = std::find(x.methods.begin(), x.methods.end(), method::complete) != x.methods.end();
     if (needs_factoriser && !has_factoriser()) {
         // The factor is left whole, and the explanation says so.
@@ -287,6 +293,46 @@ INSTANTIATE_TEST_SUITE_P(
                  {grouping, sum_of_cubes, irreducible_quadratic},
                  "(x+3)(x^3+1)",
                  "(x+3)(x+1)(x^2-x+1)"},
+        // More of the chapter's exercises: powers that a later step splits, contents with x.
+        exercise{"common_x_then_squares",
+                 "3x^3-3x",
+                 {common_factor, difference_of_squares},
+                 "3(x)(x^2-1)",
+                 "3(x)(x-1)(x+1)"},
+        exercise{"square_then_squares",
+                 "x^4-2x^2+1",
+                 {square_of_binomial, difference_of_squares},
+                 "(x^2-1)^2",
+                 "(x-1)^2(x+1)^2"},
+        exercise{"square_of_sum_of_squares",
+                 "x^4+2x^2+1",
+                 {square_of_binomial, irreducible_quadratic},
+                 "(x^2+1)^2",
+                 "(x^2+1)^2"},
+        exercise{"fourth_powers",
+                 "16x^4-81",
+                 {difference_of_squares, difference_of_squares, irreducible_quadratic},
+                 "(4x^2-9)(4x^2+9)",
+                 "(2x-3)(2x+3)(4x^2+9)"},
+        exercise{"cube_of_x_minus_2", "x^3-6x^2+12x-8", {cube_of_binomial}, "(x-2)^3", "(x-2)^3"},
+        exercise{"grouping_then_cubes",
+                 "x^4+2x^3-x-2",
+                 {grouping, difference_of_cubes, irreducible_quadratic},
+                 "(x+2)(x^3-1)",
+                 "(x+2)(x-1)(x^2+x+1)"},
+        exercise{"sum_product_in_x2_squares",
+                 "x^4-10x^2+9",
+                 {sum_product_trinomial, difference_of_squares, difference_of_squares},
+                 "(x^2-9)(x^2-1)",
+                 "(x-3)(x+3)(x-1)(x+1)"},
+        exercise{
+            "quadratic_trinomial_both_fractions", "12x^2-7x+1", {quadratic_trinomial}, "(4x-1)(3x-1)", "(4x-1)(3x-1)"},
+        exercise{"quadratic_trinomial_negative", "2x^2+5x+2", {quadratic_trinomial}, "(x+2)(2x+1)", "(x+2)(2x+1)"},
+        exercise{"common_factor_and_square",
+                 "-2x^3+12x^2-18x",
+                 {common_factor, square_of_binomial},
+                 "-2(x)(x^2-6x+9)",
+                 "-2(x)(x-3)^2"},
         // Ruffini's rule, and what follows it.
         exercise{"ruffini", "x^3-7x+6", {ruffini, sum_product_trinomial}, "(x-1)(x^2+x-6)", "(x-1)(x-2)(x+3)"},
         exercise{"ruffini_then_quadratic",
@@ -419,6 +465,20 @@ TEST(Methods, RuffiniTheRemaindersTheTableAndTheIntegerFactor) {
     EXPECT_EQ(s.search.kept, 20u);
     EXPECT_EQ(s.search.tried[19].candidate.numerator, -20);
     EXPECT_EQ(s.search.zero.numerator, 60);
+}
+
+// Outside the plan, a polynomial with more factors than a step holds is left whole.
+TEST(Methods, CompleteFactorisationWithinTheStepsCapacity) {
+    if (!has_factoriser()) {
+        GTEST_SKIP() << "built without a factoriser";
+    }
+    step s;
+    split_completely(parsed("x^10-1"), run_factoriser(), s); // (x-1)(x+1)(x^4+x^3+x^2+x+1)(x^4-x^3+x^2-x+1)
+    EXPECT_EQ(s.factors.count, 4u);
+    EXPECT_EQ(s.complete.division_count, 3u);
+    split_completely(parsed("x^10-2x^9+x^8"), run_factoriser(), s); // (x)^8 (x-1)^2: ten factors
+    EXPECT_EQ(text_of(s.factors), "(x^10-2x^9+x^8)");
+    EXPECT_EQ(s.complete.division_count, 0u);
 }
 
 // The largest remainders: a constant and a leading coefficient near 2^31 at degree 19.
@@ -593,7 +653,8 @@ void expect_factoriser_agrees(const explanation& e) {
     EXPECT_TRUE(e.complete);
     irreducible_factorisation expected;
     expected.content = content_of(e.equation);
-    ASSERT_EQ(factor_over_integers(primitive_part(e.equation), expected), factoring::done);
+    const polynomial primitive = primitive_part(e.equation);
+    ASSERT_EQ(run_factoriser().factor(&primitive, &expected), factoring::done);
     irreducible_factorisation found = e.factorisation;
     order_factors(found);
     order_factors(expected);
@@ -673,7 +734,7 @@ TEST(Plan, RandomTextbookProducts) {
         }
         SCOPED_TRACE(text_of(polynomial_of(typed)));
         explanation e;
-        explain_factorisation(polynomial_of(typed), e);
+        explain_factorisation(polynomial_of(typed), run_factoriser(), e);
         expect_steps_hold(e);
         bool all_done = true;
         for (std::size_t i = 0; i < e.step_count; ++i) {
@@ -703,7 +764,7 @@ TEST(Plan, WorstCases) {
     for (const coefficients& c : cases) {
         SCOPED_TRACE(text_of(polynomial_of(c)));
         explanation e;
-        explain_factorisation(polynomial_of(c), e);
+        explain_factorisation(polynomial_of(c), run_factoriser(), e);
         expect_steps_hold(e);
         for (std::size_t i = 0; i < e.step_count; ++i) {
             expect_details_hold(e.steps[i]);
@@ -739,7 +800,7 @@ TEST(Plan, RandomTypedPolynomials) {
         coefficients typed(product.begin(), product.end());
         SCOPED_TRACE(text_of(polynomial_of(typed)));
         explanation e;
-        explain_factorisation(polynomial_of(typed), e);
+        explain_factorisation(polynomial_of(typed), run_factoriser(), e);
         expect_steps_hold(e);
         for (std::size_t i = 0; i < e.step_count; ++i) {
             expect_details_hold(e.steps[i]);
@@ -753,7 +814,7 @@ TEST(Plan, RandomTypedPolynomials) {
           coefficients{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, INT32_MIN}}) {
         SCOPED_TRACE(text_of(polynomial_of(typed)));
         explanation e;
-        explain_factorisation(polynomial_of(typed), e);
+        explain_factorisation(polynomial_of(typed), run_factoriser(), e);
         expect_steps_hold(e);
         for (std::size_t i = 0; i < e.step_count; ++i) {
             expect_details_hold(e.steps[i]);

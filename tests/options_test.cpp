@@ -93,10 +93,10 @@ TEST(CommandLine, EachRefusalSaysWhatAndPointsToTheHelp) {
         std::string text;
     } table[] = {
         {{"--bogus"}, "scomponi: opzione non riconosciuta: '--bogus'\n"},
-        {{"--r"}, "scomponi: l'opzione '--r' e' ambigua; possibilita': '--rational' '--ruffini'\n"},
+        {{"--r"}, "scomponi: l'opzione '--r' \xE8 ambigua; possibilit\xE0: '--rational' '--ruffini'\n"},
         {{"--no-wait=yes"}, "scomponi: l'opzione '--no-wait' non accetta argomenti\n"},
         {{"x+1", "x-1"},
-         "scomponi: operando in piu': 'x-1' (il polinomio e' un solo argomento: racchiuderlo fra "
+         "scomponi: operando in pi\xF9: 'x-1' (il polinomio \xE8 un solo argomento: racchiuderlo fra "
          "virgolette)\n"},
     };
     for (const auto& c : table) {
@@ -104,6 +104,41 @@ TEST(CommandLine, EachRefusalSaysWhatAndPointsToTheHelp) {
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         EXPECT_EQ(refusal_text(parse_command_line(static_cast<int>(argv.size()), argv.data())), c.text + hint);
     }
+}
+
+std::string escaped_output;
+void collect(std::string_view piece) {
+    escaped_output += piece;
+}
+
+// The user's bytes reach no terminal raw: what is outside printable ASCII is written "\xHH",
+// the program's own texts as they are.
+TEST(CommandLine, TheUsersBytesAreWrittenEscaped) {
+    const std::string hint = "Per maggiori informazioni usare 'scomponi --help'.\n";
+    const struct {
+        std::vector<const char*> arguments;
+        std::string text;
+    } table[] = {
+        {{"--\x1b[31m"}, "scomponi: opzione non riconosciuta: '--\\x1b[31m'\n"},
+        {{"--a\tb\x7f\x80\xff~ "}, "scomponi: opzione non riconosciuta: '--a\\x09b\\x7f\\x80\\xff~ '\n"},
+        {{"--\xc3\xa8"}, "scomponi: opzione non riconosciuta: '--\\xc3\\xa8'\n"},
+        {{"--\\"}, "scomponi: opzione non riconosciuta: '--\\'\n"},
+        {{"x", "x\r\n"},
+         "scomponi: operando in pi\xF9: 'x\\x0d\\x0a' (il polinomio \xE8 un solo argomento: racchiuderlo fra "
+         "virgolette)\n"},
+        {{"--\x01"}, "scomponi: opzione non riconosciuta: '--\\x01'\n"},
+    };
+    for (const auto& c : table) {
+        std::vector<const char*> argv = {"scomponi"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        escaped_output.clear();
+        write_error_lines(describe_refusal(parse_command_line(static_cast<int>(argv.size()), argv.data())), collect);
+        EXPECT_EQ(escaped_output, c.text + hint) << c.arguments.back();
+    }
+    // "--r" is ambiguous: the options it names are the program's, the argument the user's.
+    std::vector<const char*> argv = {"scomponi", "--r"};
+    const error_lines lines = describe_refusal(parse_command_line(2, argv.data()));
+    EXPECT_EQ(lines.from_user, 2u);
 }
 
 TEST(CommandLine, TheUsageNamesEveryOptionAndTheBuildsComplete) {

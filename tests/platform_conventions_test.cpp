@@ -315,5 +315,13 @@ TEST(WindowsTextMode, CarriageReturnsDroppedAndCtrlZEndsTheInput) {
     EXPECT_EQ(std::u16string(wide.data(), w), u"a\r\nb\r\n\r\n\u00E8");
 }
 
+// The texts on standard error under a UTF-8 locale: each Latin-1 letter as its two bytes.
+TEST(Latin1ToUtf8, EachLetterPastAsciiBecomesTwoBytes) {
+    const std::string text = "\xE8 a\x7F\xA0\xFF\n";
+    std::array<unsigned char, 16> out{};
+    const std::size_t n = latin1_to_utf8(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out.data());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), n), "\xC3\xA8 a\x7F\xC2\xA0\xC3\xBF\n");
+}
+
 } // namespace
 } // namespace scomponi

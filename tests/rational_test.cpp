@@ -188,6 +188,27 @@ TEST(SchoolMethod, TenThousandFractionsAreStillWrittenOut) {
     EXPECT_EQ(check::check_transcript(run.output, true, {true, false}).fault, "");
 }
 
+// The benchmark's worst searches (bench/worst_cases.hpp), with and without the tables: each
+// transcript as the check by trial division and exact division finds it, the first zero of
+// each list and "Nessuno zero trovato." only where no fraction is one.
+TEST(SchoolMethod, TheWorstSearchesAsTrialAndExactDivisionFindThem) {
+    const std::vector<std::pair<std::vector<std::int64_t>, std::int32_t>> cases = {
+        {{2100384000, 1, 1, 2136781857}, status_not_factored},
+        {{2095133040, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2113511400}, status_not_factored},
+        {{43243200, 36756721, -475675200, -404323931, 1556755200, 1323241956, -1556755200, -1323241956},
+         status_not_factored},
+        {{2118785760, 2118223800, 2118785760, 2118223800}, status_not_factored}, // b^2 - 4ac past 64 bits
+        {{1048576, 1337056875, 1048576, 1337056875}, status_factored},
+    };
+    for (const auto& [c, status] : cases) {
+        for (const dialogue_settings& settings : {rational, both}) {
+            const auto run = run_with(typed_polynomial(c), settings);
+            EXPECT_EQ(check::check_transcript(run.output, true, {true, settings.ruffini}).fault, "") << c[0];
+            EXPECT_EQ(run.status, status) << c[0];
+        }
+    }
+}
+
 // What a run with Ruffini's tables writes without them: each table is the four lines after
 // a zero report.
 std::string without_tables(std::string text) {

@@ -82,6 +82,19 @@ std::size_t windows_text_output(const unsigned char* data, std::size_t size, uns
     return n;
 }
 
+std::size_t latin1_to_utf8(const unsigned char* data, std::size_t size, unsigned char* out) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] >= 0x80) {
+            out[n++] = static_cast<unsigned char>(0xC0 | (data[i] >> 6));
+            out[n++] = static_cast<unsigned char>(0x80 | (data[i] & 0x3F));
+        } else {
+            out[n++] = data[i];
+        }
+    }
+    return n;
+}
+
 std::size_t windows_console_output(const unsigned char* data, std::size_t size, char16_t* out) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < size; ++i) {

@@ -50,6 +50,9 @@ std::size_t windows_text_input(unsigned char* buffer, std::size_t size, bool& en
 // Windows text-mode output: each LF goes out as CR LF. `out` holds 2 * size bytes.
 std::size_t windows_text_output(const unsigned char* data, std::size_t size, unsigned char* out);
 
+// Latin-1 text as UTF-8: each byte past ASCII as two bytes. `out` holds 2 * size bytes.
+std::size_t latin1_to_utf8(const unsigned char* data, std::size_t size, unsigned char* out);
+
 // The same for a console, as its wide characters: Latin-1 bytes are their own code points.
 std::size_t windows_console_output(const unsigned char* data, std::size_t size, char16_t* out);
 

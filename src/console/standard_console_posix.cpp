@@ -217,6 +217,10 @@ system_message describe_system_error(int code) {
     return message;
 }
 
+command_arguments arguments_in_utf8(int argc, char** argv) {
+    return {argc, argv};
+}
+
 void write_standard_error(std::string_view text) {
     while (!text.empty()) {
         const ssize_t put = ::write(STDERR_FILENO, text.data(), text.size());
@@ -227,6 +231,21 @@ void write_standard_error(std::string_view text) {
             return; // nowhere left to say it
         }
         text.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+void write_standard_error_text(std::string_view text) {
+    if (!locale_is_utf8()) {
+        write_standard_error(text);
+        return;
+    }
+    std::array<unsigned char, 2 * 256> converted{};
+    while (!text.empty()) {
+        const std::size_t piece = std::min<std::size_t>(text.size(), 256);
+        const std::size_t n =
+            latin1_to_utf8(reinterpret_cast<const unsigned char*>(text.data()), piece, converted.data());
+        write_standard_error(std::string_view(reinterpret_cast<const char*>(converted.data()), n));
+        text.remove_prefix(piece);
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "console/platform_conventions.hpp"
+
 namespace scomponi {
 
 namespace {
@@ -44,8 +46,22 @@ system_message describe_system_error(int code) {
     return message;
 }
 
+command_arguments arguments_in_utf8(int argc, char** argv) {
+    return {argc, argv};
+}
+
 void write_standard_error(std::string_view text) {
     send_to_page(1, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+void write_standard_error_text(std::string_view text) {
+    unsigned char converted[2 * 256];
+    while (!text.empty()) {
+        const std::size_t piece = text.size() < 256 ? text.size() : 256;
+        send_to_page(1, converted,
+                     latin1_to_utf8(reinterpret_cast<const unsigned char*>(text.data()), piece, converted));
+        text.remove_prefix(piece);
+    }
 }
 
 console make_standard_console() {

@@ -134,6 +134,51 @@ system_message describe_system_error(int code) {
     return message;
 }
 
+command_arguments arguments_in_utf8(int argc, char** argv) {
+    // An ASCII command line is the same in every code page: the usual case costs no more.
+    // Otherwise shell32, which splits the wide command line, is loaded for this only: linked,
+    // it would be loaded by every run.
+    const wchar_t* line = GetCommandLineW();
+    while (*line != 0 && *line < 0x80) {
+        ++line;
+    }
+    if (*line == 0) {
+        return {argc, argv};
+    }
+    const HMODULE shell = LoadLibraryW(L"shell32.dll");
+    using splitter = wchar_t** (*)(const wchar_t*, int*);
+    const auto split =
+        shell == nullptr
+            ? nullptr
+            : reinterpret_cast<splitter>(reinterpret_cast<void (*)()>(GetProcAddress(shell, "CommandLineToArgvW")));
+    int count = 0;
+    wchar_t** wide = split == nullptr ? nullptr : split(GetCommandLineW(), &count);
+    if (wide == nullptr || count != argc) {
+        return {argc, argv}; // the ANSI arguments, as a last resort
+    }
+    // One block for the pointers and the bytes, kept for the run.
+    std::size_t bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        bytes += static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr));
+    }
+    const std::size_t pointers = (static_cast<std::size_t>(count) + 1) * sizeof(char*);
+    auto* block = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, pointers + bytes));
+    if (block == nullptr) {
+        LocalFree(wide);
+        return {argc, argv};
+    }
+    auto** utf8 = reinterpret_cast<char**>(block);
+    char* next = block + pointers;
+    for (int i = 0; i < count; ++i) {
+        utf8[i] = next;
+        next += WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, next, static_cast<int>(block + pointers + bytes - next),
+                                    nullptr, nullptr);
+    }
+    utf8[count] = nullptr;
+    LocalFree(wide);
+    return {count, utf8};
+}
+
 void write_standard_error(std::string_view text) {
     const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
     std::array<unsigned char, 2 * 512> translated{};
@@ -143,6 +188,26 @@ void write_standard_error(std::string_view text) {
             windows_text_output(reinterpret_cast<const unsigned char*>(text.data()), piece, translated.data());
         DWORD put = 0;
         if (!WriteFile(err, translated.data(), static_cast<DWORD>(n), &put, nullptr)) {
+            return; // nowhere left to say it
+        }
+        text.remove_prefix(piece);
+    }
+}
+
+void write_standard_error_text(std::string_view text) {
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (!GetConsoleMode(err, &mode)) {
+        write_standard_error(text); // a file or a pipe: Latin-1, as standard output there
+        return;
+    }
+    std::array<char16_t, 2 * 512> wide{};
+    while (!text.empty()) {
+        const std::size_t piece = text.size() < 512 ? text.size() : 512;
+        const std::size_t n =
+            windows_console_output(reinterpret_cast<const unsigned char*>(text.data()), piece, wide.data());
+        DWORD put = 0;
+        if (!WriteConsoleW(err, reinterpret_cast<const wchar_t*>(wide.data()), static_cast<DWORD>(n), &put, nullptr)) {
             return; // nowhere left to say it
         }
         text.remove_prefix(piece);

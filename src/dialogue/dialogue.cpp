@@ -180,7 +180,7 @@ zero_leading_text zero_leading_message(std::int32_t degree) {
 
 // The solution of --explain or --json: the polynomial read (the prompts written only for a
 // person typing the answers of the text's run), the plan's steps and the real solutions.
-std::int32_t run_explanation(console& con, const dialogue_settings& settings) {
+std::int32_t run_explanation(console& con, const dialogue_settings& settings, const polynomial_factoriser& factoriser) {
     const bool prompts = !settings.json && !con.echo_answers;
     con.echo_answers = false;
     polynomial p;
@@ -206,7 +206,7 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings) {
         return status_not_factored;
     }
     explanation e; // about 260 KB, as the dialogue's candidate lists
-    explain_factorisation(p, e);
+    explain_factorisation(p, factoriser, e);
     // The solutions of the irreducible factors; none for a factorisation left incomplete.
     real_solutions solutions;
     bool solved = false;
@@ -228,7 +228,7 @@ std::int32_t run_dialogue(console& con, const dialogue_settings& settings, const
     run_state state;
     std::int32_t outcome = status_bad_input;
     if (settings.explain || settings.json) {
-        outcome = run_explanation(con, settings);
+        outcome = run_explanation(con, settings, factoriser);
     } else if (read_degree(con, state.current) && read_coefficients(con, state.current)) {
         echo_equation(con, state.current, settings);
         outcome = status_not_factored;

@@ -100,25 +100,32 @@ bool split_binomial_power(const polynomial& p, step& s, method how, std::int32_t
         return false;
     }
     const std::optional<std::int64_t> a = root_degree == 2 ? whole_square_root(shape->a) : whole_cube_root(shape->a);
-    const std::int64_t c_magnitude = shape->c < 0 ? -shape->c : shape->c; // |c| < 2^62
+    const std::int64_t c_magnitude = shape->c < 0 ? -shape->c : shape->c; // a factor's: below 2^34
     const std::optional<std::int64_t> b =
         root_degree == 2 ? whole_square_root(c_magnitude) : whole_cube_root(c_magnitude);
     if (!a || !b) {
         return false;
     }
     const std::int32_t k = shape->n / root_degree;
-    begin(s, how, p);
-    s.binomial = {{*a, k}, {*b, 0}};
     if (how == method::difference_of_squares) {
+        begin(s, how, p);
         add_entry(s.factors, binomial(*a, k, -*b));
         add_entry(s.factors, binomial(*a, k, *b));
     } else {
         // A^3 + B^3 = (A + B)(A^2 - AB + B^2), A^3 - B^3 = (A - B)(A^2 + AB + B^2); the
-        // squares are below the cubes a and |c|, and AB below the larger of them.
+        // squares are below the cubes a and |c|, and AB below the larger of them, so the
+        // products are exact (and checked all the same).
         const std::int64_t sign = how == method::sum_of_cubes ? 1 : -1;
+        std::int64_t a2 = 0, ab = 0, b2 = 0;
+        if (__builtin_mul_overflow(*a, *a, &a2) || __builtin_mul_overflow(*a, *b, &ab) ||
+            __builtin_mul_overflow(*b, *b, &b2)) {
+            return false;
+        }
+        begin(s, how, p);
         add_entry(s.factors, binomial(*a, k, sign * *b));
-        add_entry(s.factors, trinomial(*a * *a, k, -sign * *a * *b, *b * *b));
+        add_entry(s.factors, trinomial(a2, k, -sign * ab, b2));
     }
+    s.binomial = {{*a, k}, {*b, 0}};
     return true;
 }
 
@@ -134,9 +141,14 @@ void add_zero_factors(step& s, const trinomial_details& t) {
 // (-b - root) / 2a and (-b + root) / 2a, reduced with a positive denominator (a > 0). For a
 // factor of a typed polynomial, a is below 2^31 (it divides the typed leading coefficient), c
 // below 2^34 and b below 2^51 (see `polynomial`), so root^2 = b^2 - 4ac is below 2^103 and
-// every value here fits 64 bits.
-std::array<fraction, 2> zeros_of(std::int64_t a, std::int64_t b, std::int64_t root) {
-    return {reduce_fraction({-b - root, 2 * a}), reduce_fraction({-b + root, 2 * a})};
+// every value here fits 64 bits (checked all the same).
+std::optional<std::array<fraction, 2>> zeros_of(std::int64_t a, std::int64_t b, std::int64_t root) {
+    std::int64_t two_a = 0, minus = 0, plus = 0;
+    if (__builtin_mul_overflow(a, 2, &two_a) || __builtin_sub_overflow(-b, root, &minus) ||
+        __builtin_add_overflow(-b, root, &plus)) {
+        return std::nullopt;
+    }
+    return std::array<fraction, 2>{reduce_fraction({minus, two_a}), reduce_fraction({plus, two_a})};
 }
 
 // The four terms of p, from the highest power down.
@@ -281,13 +293,14 @@ bool split_quadratic_trinomial(const polynomial& p, step& s) {
     }
     const std::optional<int128> discriminant = discriminant_of(t->a, t->b, t->c);
     const std::optional<std::int64_t> root = discriminant ? whole_root_of(*discriminant) : std::nullopt;
-    if (!root) {
+    const std::optional<std::array<fraction, 2>> zeros = root ? zeros_of(t->a, t->b, *root) : std::nullopt;
+    if (!zeros) {
         return false;
     }
     begin(s, method::quadratic_trinomial, p);
     s.trinomial = trinomial_of(*t, *discriminant);
     s.trinomial.root = *root;
-    s.trinomial.zeros = zeros_of(t->a, t->b, *root);
+    s.trinomial.zeros = *zeros;
     add_zero_factors(s, s.trinomial);
     return true;
 }
@@ -353,16 +366,24 @@ void note_irreducible_quadratic(const polynomial& p, step& s) {
     add_entry(s.factors, p);
 }
 
-void split_completely(const polynomial& p, step& s) {
+void split_completely(const polynomial& p, const polynomial_factoriser& factoriser, step& s) {
     begin(s, method::complete, p);
     s.complete = complete_details{};
     irreducible_factorisation found;
-    s.complete.status = factor_over_integers(p, found);
+    s.complete.status = factoriser.factor != nullptr ? factoriser.factor(&p, &found) : factoring::unavailable;
     if (s.complete.status != factoring::done) {
         add_entry(s.factors, p);
         return;
     }
     order_factors(found);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < found.count; ++i) {
+        total += static_cast<std::size_t>(found.factors[i].multiplicity);
+    }
+    if (total > max_step_factors) {
+        add_entry(s.factors, p);
+        return;
+    }
     for (std::size_t i = 0; i < found.count; ++i) {
         add_entry(s.factors, found.factors[i].factor, found.factors[i].multiplicity);
     }
@@ -372,10 +393,7 @@ void split_completely(const polynomial& p, step& s) {
     }
     // The chain of divisions: p by the first factor, its quotient by the next, and so on.
     polynomial dividend = p;
-    std::size_t left = 0;
-    for (std::size_t i = 0; i < s.factors.count; ++i) {
-        left += static_cast<std::size_t>(s.factors.entries[i].exponent);
-    }
+    std::size_t left = total;
     for (std::size_t i = 0; i < s.factors.count; ++i) {
         for (std::int32_t e = 0; e < s.factors.entries[i].exponent && left > 1; ++e, --left) {
             checking_division& d = s.complete.divisions[s.complete.division_count++];

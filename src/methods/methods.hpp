@@ -126,7 +126,10 @@ struct tried_candidate {
     remainder_value remainder;
 };
 
-// The candidates listed, the first ones tried with their remainders, and the zero.
+// The candidates listed, the first ones tried with their remainders, and the zero. The list
+// itself, which can hold millions of fractions, is not kept: it is the one that
+// list_divisors(constant) and list_fractions(that list, leading) describe, which a writer walks
+// as --rational's does.
 constexpr std::size_t most_remainders_kept = 20;
 
 struct zero_search {
@@ -201,9 +204,11 @@ bool split_by_grouping(const polynomial& p, step& s);
 bool split_by_ruffini(const polynomial& p, step& s);
 // A quadratic without rational zeros: the step that says so, with its discriminant.
 void note_irreducible_quadratic(const polynomial& p, step& s);
-// The factoriser's irreducible factors of p, with the divisions that check them; p alone when
-// it is irreducible or when the build has no factoriser (status unavailable) or it ran out of
-// memory. s.search is left as it is.
-void split_completely(const polynomial& p, step& s);
+// The factoriser's irreducible factors of p, which has no rational zero (so each factor has
+// degree 2 or more), with the divisions that check them; p alone when it is irreducible, when
+// the run has no factoriser (an empty `factoriser`: status unavailable) or it ran out of memory,
+// and when p has more factors than a step holds (which only a p with rational zeros can have).
+// s.search is left as it is.
+void split_completely(const polynomial& p, const polynomial_factoriser& factoriser, step& s);
 
 } // namespace scomponi

@@ -56,7 +56,7 @@ bool split_by_school_method(const polynomial& p, step& s) {
 
 } // namespace
 
-void explain_factorisation(const polynomial& p, explanation& result) {
+void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result) {
     result.equation = p;
     result.step_count = 0;
     result.factorisation = irreducible_factorisation{};
@@ -90,16 +90,18 @@ void explain_factorisation(const polynomial& p, explanation& result) {
         const polynomial base = item.base;
         const std::int32_t exponent = item.exponent;
         bool split = split_by_school_method(base, *s);
-        bool factors_irreducible = false;
-        if (!split && base.degree == 2) {
-            note_irreducible_quadratic(base, *s);
-        } else if (!split && !split_by_ruffini(base, *s)) {
-            split_completely(base, *s);
-            split = s->factors.count > 1 || s->factors.entries[0].exponent > 1;
-            factors_irreducible = s->complete.status == factoring::done;
-            result.complete = result.complete && factors_irreducible;
-        } else {
-            split = true;
+        bool factors_irreducible = false; // the factoriser's
+        if (!split) {
+            if (base.degree == 2) {
+                note_irreducible_quadratic(base, *s);
+            } else if (split_by_ruffini(base, *s)) {
+                split = true;
+            } else {
+                split_completely(base, factoriser, *s);
+                split = s->factors.count > 1 || s->factors.entries[0].exponent > 1;
+                factors_irreducible = s->complete.status == factoring::done;
+                result.complete = result.complete && factors_irreducible;
+            }
         }
         ++result.step_count;
         if (!split) {

@@ -92,18 +92,22 @@ error_lines describe_refusal(const command_line& line) {
     auto add = [&lines](std::string_view piece) {
         lines.pieces[lines.count++] = piece;
     };
+    auto add_argument = [&lines, &line] {
+        lines.from_user |= std::uint32_t{1} << lines.count;
+        lines.pieces[lines.count++] = line.argument;
+    };
     switch (line.error) {
     case line_error::none:
         return lines;
     case line_error::unrecognised:
         add("scomponi: opzione non riconosciuta: '");
-        add(line.argument);
+        add_argument();
         add("'\n");
         break;
     case line_error::ambiguous:
         add("scomponi: l'opzione '");
-        add(line.argument);
-        add("' e' ambigua; possibilita':");
+        add_argument();
+        add("' \xE8 ambigua; possibilit\xE0:");
         for (std::size_t i = 0; i < long_options.size(); ++i) {
             if ((line.candidates & (1u << i)) != 0 && lines.count + 4 < lines.pieces.size()) {
                 add(" '");
@@ -119,172 +123,39 @@ error_lines describe_refusal(const command_line& line) {
         add("' non accetta argomenti\n");
         break;
     case line_error::extra_operand:
-        add("scomponi: operando in piu': '");
-        add(line.argument);
-        add("' (il polinomio e' un solo argomento: racchiuderlo fra virgolette)\n");
+        add("scomponi: operando in pi\xF9: '");
+        add_argument();
+        add("' (il polinomio \xE8 un solo argomento: racchiuderlo fra virgolette)\n");
         break;
     }
     add(help_hint);
     return lines;
 }
 
-namespace {
-
-// The operand's reader: one token at a time, spaces skipped before each.
-struct operand_reader {
-    std::string_view text;
-    std::size_t pos = 0;
-
-    void skip_spaces() {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
-            ++pos;
+void write_error_lines(const error_lines& lines, void (*write)(std::string_view)) {
+    constexpr char hex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < lines.count; ++i) {
+        std::string_view piece = lines.pieces[i];
+        if ((lines.from_user & (std::uint32_t{1} << i)) == 0) {
+            write(piece);
+            continue;
         }
-    }
-    bool at_end() {
-        skip_spaces();
-        return pos == text.size();
-    }
-    bool take(char c) {
-        skip_spaces();
-        if (pos < text.size() && text[pos] == c) {
-            ++pos;
-            return true;
-        }
-        return false;
-    }
-    bool at_digit() {
-        skip_spaces();
-        return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
-    }
-    bool take_x() { return take('x') || take('X'); }
-    // A decimal number, kept to at most `limit` (a larger one reads as limit + 1).
-    std::int64_t number(std::int64_t limit) {
-        skip_spaces();
-        std::int64_t value = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            value = value > limit ? value : value * 10 + (text[pos] - '0');
-            ++pos;
-        }
-        return value > limit ? limit + 1 : value;
-    }
-    std::size_t column() const { return pos + 1; }
-};
-
-constexpr std::int64_t int32_range = std::int64_t{1} << 31;
-
-} // namespace
-
-operand_polynomial parse_operand(std::string_view text) {
-    operand_polynomial result;
-    operand_reader in{text};
-    auto fail = [&](operand_error error) {
-        result.error = error;
-        result.position = in.column();
-        return result;
-    };
-    // The sum of each power's terms, exact: a coefficient or a sum past 2^40 in magnitude is
-    // refused as it is read (no sum of such terms can come back within 32 bits but by
-    // cancelling terms that are themselves out of range).
-    std::array<std::int64_t, highest_power_read + 1> sums{};
-    constexpr std::int64_t coefficient_limit = std::int64_t{1} << 40;
-    bool first = true;
-    if (in.at_end()) {
-        return fail(operand_error::empty);
-    }
-    for (;;) {
-        std::int64_t sign = 1;
-        if (!first) {
-            if (in.take('=')) {
-                if (!in.take('0') || !in.at_end()) {
-                    return fail(operand_error::not_equal_to_zero);
-                }
-                break;
+        while (!piece.empty()) {
+            std::size_t printable = 0;
+            while (printable < piece.size() && piece[printable] >= ' ' && piece[printable] <= '~') {
+                ++printable;
             }
-            if (in.take('+')) {
-            } else if (in.take('-')) {
-                sign = -1;
-            } else {
-                in.skip_spaces();
-                return fail(operand_error::unexpected);
+            if (printable > 0) {
+                write(piece.substr(0, printable));
+                piece.remove_prefix(printable);
+                continue;
             }
-        }
-        // The term's own sign: "+-6" as the echo writes it, "-x" first.
-        if (in.take('-')) {
-            sign = -sign;
-        } else {
-            in.take('+');
-        }
-        first = false;
-        std::int64_t coefficient = 1;
-        const bool has_number = in.at_digit();
-        if (has_number) {
-            const std::size_t start = in.pos;
-            coefficient = in.number(coefficient_limit);
-            if (coefficient > coefficient_limit) {
-                in.pos = start;
-                result.degree = -1; // the power is not known yet: said as a coefficient alone
-                return fail(operand_error::coefficient_range);
-            }
-        }
-        const bool star = has_number && in.take('*');
-        std::int64_t power = 0;
-        if (in.take_x()) {
-            power = 1;
-            if (in.take('^')) {
-                if (!in.at_digit()) {
-                    return fail(operand_error::missing_exponent);
-                }
-                const std::size_t start = in.pos;
-                power = in.number(highest_power_read);
-                if (power > highest_power_read) {
-                    in.pos = start;
-                    result.degree = power;
-                    return fail(operand_error::degree_too_high);
-                }
-            }
-        } else if (star) {
-            in.skip_spaces();
-            return fail(operand_error::star_without_x);
-        } else if (!has_number) {
-            in.skip_spaces();
-            return fail(in.pos == text.size() || text[in.pos] == '+' || text[in.pos] == '-' || text[in.pos] == '='
-                            ? operand_error::missing_term
-                            : operand_error::unexpected);
-        }
-        sums[static_cast<std::size_t>(power)] += sign * coefficient;
-        if (sums[static_cast<std::size_t>(power)] > coefficient_limit ||
-            sums[static_cast<std::size_t>(power)] < -coefficient_limit) {
-            result.degree = power;
-            return fail(operand_error::coefficient_range);
-        }
-        if (in.at_end()) {
-            break;
+            const auto byte = static_cast<unsigned char>(piece[0]);
+            const char escaped[4] = {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+            write(std::string_view(escaped, 4));
+            piece.remove_prefix(1);
         }
     }
-    std::int64_t degree = highest_power_read;
-    while (degree > 0 && sums[static_cast<std::size_t>(degree)] == 0) {
-        --degree;
-    }
-    result.degree = degree;
-    result.position = 0;
-    if (degree == 0) {
-        result.error = operand_error::degree_zero;
-        return result;
-    }
-    if (degree > 19) {
-        result.error = operand_error::degree_too_high;
-        return result;
-    }
-    for (std::int64_t power = degree; power >= 0; --power) {
-        const std::int64_t sum = sums[static_cast<std::size_t>(power)];
-        if (sum < -int32_range || sum >= int32_range) {
-            result.error = operand_error::coefficient_range;
-            result.degree = power;
-            return result;
-        }
-        result.coefficients[static_cast<std::size_t>(degree - power)] = static_cast<std::int32_t>(sum);
-    }
-    return result;
 }
 
 error_lines describe_operand_error(const operand_polynomial& polynomial, std::array<char, 64>& numbers) {
@@ -298,57 +169,174 @@ error_lines describe_operand_error(const operand_polynomial& polynomial, std::ar
         next = std::to_chars(next, numbers.data() + numbers.size(), value).ptr;
         add(std::string_view(start, static_cast<std::size_t>(next - start)));
     };
-    auto at_position = [&] {
+    // The sign or the letter of the message, quoted, from the ASCII ones the reader names.
+    auto add_quoted = [&](char c) {
+        char* const start = next;
+        *next++ = '\'';
+        *next++ = c;
+        *next++ = '\'';
+        add(std::string_view(start, 3));
+    };
+    auto at_position = [&](std::size_t position = 0) {
         add(" alla posizione ");
-        add_number(static_cast<std::int64_t>(polynomial.position));
-        add("\n");
+        add_number(static_cast<std::int64_t>(position != 0 ? position : polynomial.position));
+    };
+    auto invalid = [&](std::string_view what) {
+        add("scomponi: polinomio non valido: ");
+        add(what);
     };
     switch (polynomial.error) {
     case operand_error::none:
         return lines;
     case operand_error::empty:
-        add("scomponi: polinomio non valido: nessun termine\n");
+        invalid("nessun termine");
         break;
     case operand_error::unexpected:
-        add("scomponi: polinomio non valido: carattere inatteso");
+        invalid("carattere inatteso");
         at_position();
         break;
     case operand_error::missing_term:
-        add("scomponi: polinomio non valido: manca un termine");
+        invalid("manca un termine dopo ");
+        add_quoted(polynomial.sign);
+        at_position();
+        break;
+    case operand_error::nothing_before_equals:
+        invalid("manca il primo membro prima di '='");
+        at_position();
+        break;
+    case operand_error::missing_factor:
+        invalid("manca un fattore dopo ");
+        add_quoted(polynomial.sign);
+        at_position();
+        break;
+    case operand_error::missing_caret:
+        invalid("manca '^' fra ");
+        add_quoted(polynomial.sign);
+        add(" e '");
+        add(polynomial.detail.substr(0, 20));
+        add(polynomial.detail.size() > 20 ? "...'" : "'");
+        at_position();
+        if (polynomial.detail.size() <= 20) {
+            add(": forse ");
+            add(std::string_view(&polynomial.sign, 1));
+            add("^");
+            add(polynomial.detail);
+            add("?");
+        }
+        break;
+    case operand_error::number_after:
+        invalid("manca un segno o '*' prima del numero");
+        at_position();
+        break;
+    case operand_error::other_letter:
+        invalid("la variabile \xE8 x, non ");
+        add_quoted(polynomial.detail.empty() ? '?' : polynomial.detail[0]);
         at_position();
         break;
     case operand_error::missing_exponent:
-        add("scomponi: polinomio non valido: manca l'esponente dopo '^'");
+        invalid("manca l'esponente dopo '^'");
         at_position();
         break;
-    case operand_error::star_without_x:
-        add("scomponi: polinomio non valido: manca la x dopo '*'");
+    case operand_error::negative_exponent:
+        invalid("esponente negativo");
+        at_position();
+        add(": solo potenze intere non negative");
+        break;
+    case operand_error::exponent_not_whole:
+        invalid("l'esponente non \xE8 un numero intero");
+        at_position();
+        add(": solo potenze intere non negative, come x^2");
+        break;
+    case operand_error::power_of_power:
+        invalid("potenza di una potenza");
+        at_position();
+        add(": usare le parentesi, come (x^2)^3");
+        break;
+    case operand_error::missing_digits:
+        invalid("mancano le cifre dopo ");
+        add_quoted(polynomial.sign);
         at_position();
         break;
-    case operand_error::not_equal_to_zero:
-        add("scomponi: polinomio non valido: dopo '=' e' ammesso solo 0");
+    case operand_error::missing_parenthesis:
+        invalid("manca ')'");
+        at_position();
+        add(" per la '('");
+        at_position(polynomial.other_position);
+        break;
+    case operand_error::extra_parenthesis:
+        invalid("')' senza '('");
+        at_position();
+        break;
+    case operand_error::too_deep:
+        invalid("pi\xF9 di 64 parentesi una dentro l'altra");
+        at_position();
+        break;
+    case operand_error::second_equals:
+        invalid("un secondo '='");
+        at_position();
+        add(": l'equazione ha gi\xE0 il suo '='");
+        at_position(polynomial.other_position);
+        break;
+    case operand_error::divide_by_zero:
+        invalid("divisione per zero");
+        at_position();
+        break;
+    case operand_error::divide_by_polynomial:
+        invalid("divisione per un polinomio");
+        at_position();
+        add(": si divide solo per un numero");
+        break;
+    case operand_error::number_too_long:
+        add("scomponi: un numero ha pi\xF9 di 38 cifre");
+        at_position();
+        break;
+    case operand_error::superscript_too_long:
+        add("scomponi: un esponente in apice ha pi\xF9 di 18 cifre");
+        at_position();
+        break;
+    case operand_error::exact_limit:
+        add("scomponi: un calcolo esatto supera le 38 cifre");
+        at_position();
+        break;
+    case operand_error::term_degree:
+        add("scomponi: un termine ha grado ");
+        if (polynomial.degree >= 0) {
+            add_number(polynomial.degree);
+        } else {
+            add("maggiore di 19");
+        }
+        at_position();
+        add(": il grado deve essere da 1 a 19");
+        break;
+    case operand_error::too_many_high_powers:
+        add("scomponi: il polinomio ha pi\xF9 di 64 potenze diverse oltre la x^19");
         at_position();
         break;
     case operand_error::degree_zero:
-        add("scomponi: il polinomio ha grado 0: il grado deve essere da 1 a 19\n");
+        add("scomponi: il polinomio ha grado 0: il grado deve essere da 1 a 19");
         break;
     case operand_error::degree_too_high:
-        add("scomponi: il polinomio ha grado ");
-        add_number(polynomial.degree);
-        add(polynomial.degree > highest_power_read ? " o piu'" : "");
-        add(": il grado deve essere da 1 a 19\n");
+        add("scomponi: il polinomio ha ");
+        if (polynomial.degree >= 0) {
+            add("grado ");
+            add_number(polynomial.degree);
+        } else if (polynomial.detail.size() <= 20) {
+            add("grado ");
+            add(polynomial.detail);
+        } else {
+            add("un grado di ");
+            add_number(static_cast<std::int64_t>(polynomial.detail.size()));
+            add(" cifre");
+        }
+        add(": il grado deve essere da 1 a 19");
         break;
     case operand_error::coefficient_range:
-        if (polynomial.degree < 0) {
-            add("scomponi: un coefficiente supera l'intervallo degli interi a 32 bit con segno");
-            at_position();
-        } else {
-            add("scomponi: il coefficiente della x^");
-            add_number(polynomial.degree);
-            add(" supera l'intervallo degli interi a 32 bit con segno\n");
-        }
+        add("scomponi: il coefficiente della x^");
+        add_number(polynomial.degree);
+        add(" supera l'intervallo degli interi a 32 bit con segno");
         break;
     }
+    add("\n");
     add(help_hint);
     return lines;
 }
@@ -377,9 +365,11 @@ std::string_view usage_text() {
            "      --version   mostra la versione ed esce\n"
            "Le opzioni si possono abbreviare (--comp); -- termina le opzioni.\n"
            "\n"
-           "POLINOMIO: termini con segno, coefficiente intero facoltativo, '*' facoltativo e\n"
-           "x con '^' ed esponente facoltativi, in qualunque ordine: 'x^4+4', '-x^3+3*x',\n"
-           "'1x^3+-6x^2+11x^1+-6 = 0'. Un polinomio che inizia con '-' resta un operando.\n"
+           "POLINOMIO: l'equazione come si scrive, con i due membri o senza '= 0': 'x^4+4',\n"
+           "'x^3 = 6x^2 - 11x + 6', '(x - 1)(x + 2)^2', '2(x - 3)\xB2', 'x^2 - 1/4'.\n"
+           "I numeri sono decimali (anche 0,5); con frazioni o decimali l'equazione si\n"
+           "moltiplica per il minimo comune multiplo dei denominatori. Un polinomio che\n"
+           "inizia con '-' resta un operando.\n"
            "\n"
            "Stato di uscita: il codice del tasto premuto alla fine (255 senza terminale).\n"
            "Con --no-wait: 0 se il programma ha scritto una scomposizione, 1 se non ha potuto,\n"

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "notation/notation.hpp"
+
 namespace scomponi {
 
 enum class command : unsigned char {
@@ -58,49 +60,30 @@ command_line parse_command_line(int argc, const char* const* argv);
 
 // The lines for standard error of a refused command line, as pieces written one after the
 // other; the last piece ends in a line feed.
+// Pieces that come from the user (an argument's bytes) are marked in `from_user`, one bit
+// each: write_error_lines writes them escaped.
 struct error_lines {
-    std::array<std::string_view, 12> pieces;
+    std::array<std::string_view, 20> pieces;
     std::size_t count = 0;
+    std::uint32_t from_user = 0;
 };
 error_lines describe_refusal(const command_line& line);
 
-// What --help prints (Latin-1, like the dialogue's texts), then the lines that say whether
+// Writes the lines through `write` (for standard error, write_standard_error_text: the texts
+// are Latin-1, like the dialogue's), a piece or a part of one at a time. The user's bytes reach
+// no terminal raw: each byte outside printable ASCII (a control character, an escape
+// sequence's ESC, a byte of UTF-8) is written as "\x" and two hexadecimal digits.
+void write_error_lines(const error_lines& lines, void (*write)(std::string_view));
+
+// What --help prints (Latin-1, like every text here), then the lines that say whether
 // this build has --complete.
 std::string_view usage_text();
 std::string_view usage_build_text(bool with_complete);
 // What --version prints; `with_ntl` adds the line on the libraries that --complete links.
 std::string_view version_text(bool with_ntl);
 
-// The polynomial of the operand: "2x^3 - x^2 + 2x - 1", "x^4+4", "-x", "3*x^2", "7", the
-// echo's "1x^3+-6x^2+11x^1+-6 = 0". Terms with an optional sign, an optional decimal
-// coefficient, an optional "*" after it and x (or X) with an optional "^" and exponent, in any
-// order, repeated powers added, spaces anywhere between the tokens, and " = 0" at the end or
-// not. The degree is the highest power with a coefficient other than 0.
-enum class operand_error : unsigned char {
-    none,
-    empty,             // no term at all
-    unexpected,        // a character that no term or sign can have at `position`
-    missing_term,      // a sign, or the end, where a term should be
-    missing_exponent,  // "^" without a number after it
-    star_without_x,    // "3*" not followed by x
-    not_equal_to_zero, // "=" not followed by "0" and the end
-    degree_zero,       // every coefficient is 0, or only the constant is not
-    degree_too_high,   // a power above 19 has a coefficient other than 0: `degree` holds it
-    coefficient_range, // a coefficient outside the signed 32-bit range: `degree` holds its power
-};
-
-// A power that large is refused as it is read.
-constexpr std::int64_t highest_power_read = 255;
-
-struct operand_polynomial {
-    operand_error error = operand_error::none;
-    std::size_t position = 0; // 1-based, of the character an error concerns
-    std::int64_t degree = 0;
-    std::array<std::int32_t, 20> coefficients{}; // highest power first, degree + 1 entries
-};
-operand_polynomial parse_operand(std::string_view text);
-
-// The error of an operand as lines for standard error, like describe_refusal's.
+// The error of an operand as lines for standard error, like describe_refusal's: what is wrong,
+// where, and what to write instead where that can be told.
 error_lines describe_operand_error(const operand_polynomial& polynomial, std::array<char, 64>& numbers);
 
 constexpr std::string_view help_hint = "Per maggiori informazioni usare 'scomponi --help'.\n";

@@ -9,16 +9,47 @@ namespace scomponi {
 
 namespace {
 
-// The set of `primes` that divide d.
-std::uint16_t primes_dividing(std::int64_t d, const std::array<exact_divisor, max_shared_primes>& primes,
-                              std::size_t count) {
-    std::uint16_t set = 0;
+// For each divisor of the list, the set of `primes` (one bit each) that divide it. Prime by
+// prime over the whole list, without a branch, so that the compiler tests several divisors
+// at once: below 2^32 (all but the last few of a quotient's list, see `polynomial`), r
+// divides d when d times the inverse of r's odd part modulo 2^32, rotated right by the
+// power of 2 in r (0 or 1), is at most (2^32 - 1) / r: the multiplication maps the
+// multiples of the odd part onto the values up to (2^32 - 1) / odd, and the rotation puts
+// an odd d's low bit on top (Granlund and Montgomery, section 9). Beyond, by the remainder.
+void mark_primes_dividing(const divisor_list& list, const std::array<std::uint32_t, max_shared_primes>& primes,
+                          std::size_t count, std::array<std::uint16_t, max_divisors>& sets) {
+    std::size_t low = 0; // the divisors below 2^32
+    while (low < list.count && list.divisors[low] <= INT64_C(0xFFFFFFFF)) {
+        ++low;
+    }
+    std::array<std::uint32_t, max_shared_primes> inverse, shift, limit;
     for (std::size_t i = 0; i < count; ++i) {
-        if (divide_exactly(d, primes[i])) {
-            set = static_cast<std::uint16_t>(set | (1u << i));
+        const exact_divisor r = make_exact_divisor(primes[i]);
+        inverse[i] = static_cast<std::uint32_t>(r.inverse);
+        shift[i] = static_cast<std::uint32_t>(r.shift);
+        limit[i] = UINT32_MAX / primes[i];
+    }
+    std::array<std::uint32_t, max_divisors> low_bits;
+    for (std::size_t k = 0; k < low; ++k) {
+        low_bits[k] = static_cast<std::uint32_t>(list.divisors[k]);
+        sets[k] = 0;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t bit = 1u << i, s = shift[i], left = (32 - s) % 32;
+        for (std::size_t k = 0; k < low; ++k) {
+            const std::uint32_t x = low_bits[k] * inverse[i];
+            sets[k] = static_cast<std::uint16_t>(sets[k] | ((x >> s | x << left) <= limit[i] ? bit : 0u));
         }
     }
-    return set;
+    for (std::size_t k = low; k < list.count; ++k) {
+        std::uint16_t set = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (list.divisors[k] % primes[i] == 0) {
+                set = static_cast<std::uint16_t>(set | (1u << i));
+            }
+        }
+        sets[k] = set;
+    }
 }
 
 // Ruffini's rule at numerator / q from its second step: b_1 = a_1 + numerator (a_0 / q),
@@ -59,19 +90,19 @@ void list_fractions(const divisor_list& numerators, std::int64_t leading, fracti
     // numerator.
     const std::int64_t constant = numerators.divisors[numerators.count - 1];
     const prime_factorization leading_primes = factorize(magnitude(leading));
-    std::array<exact_divisor, max_shared_primes> shared;
+    std::array<std::uint32_t, max_shared_primes> shared{}; // each at most 2^31
     std::size_t shared_count = 0;
     for (std::size_t i = 0; i < leading_primes.count && shared_count < max_shared_primes; ++i) {
-        const exact_divisor prime = make_exact_divisor(leading_primes.entries[i].prime);
-        if (divide_exactly(constant, prime)) {
-            shared[shared_count++] = prime;
+        const std::uint64_t prime = leading_primes.entries[i].prime;
+        if (constant % static_cast<std::int64_t>(prime) == 0) {
+            shared[shared_count++] = static_cast<std::uint32_t>(prime);
         }
     }
     // How many numerators have each set of shared primes; then, summed over the subsets of
     // each set (one prime at a time), how many have a set inside it.
     std::array<std::uint32_t, 1u << max_shared_primes> inside{};
+    mark_primes_dividing(numerators, shared, shared_count, candidates.numerator_primes);
     for (std::size_t k = 0; k < numerators.count; ++k) {
-        candidates.numerator_primes[k] = primes_dividing(numerators.divisors[k], shared, shared_count);
         ++inside[candidates.numerator_primes[k]];
     }
     const std::uint32_t all = (1u << shared_count) - 1;
@@ -83,8 +114,8 @@ void list_fractions(const divisor_list& numerators, std::int64_t leading, fracti
         }
     }
     // Each denominator takes the numerators whose set lies outside its own, with both signs.
+    mark_primes_dividing(candidates.denominators, shared, shared_count, candidates.denominator_primes);
     for (std::size_t j = 0; j < candidates.denominators.count; ++j) {
-        candidates.denominator_primes[j] = primes_dividing(candidates.denominators.divisors[j], shared, shared_count);
         candidates.first_of_denominator[j] = static_cast<std::uint32_t>(candidates.count);
         if (j > 0) {
             candidates.count += 2 * std::uint64_t{inside[all & ~std::uint32_t{candidates.denominator_primes[j]}]};
@@ -112,7 +143,8 @@ constexpr std::array<std::uint32_t, 54> small_primes = {
 // `polynomial`, so at least 34 of the 54 qualify).
 constexpr std::size_t sieve_size = 10;
 
-// The residues of the candidate numerators are grouped by a modulus of at most this much.
+// The values of the longer side of the list (numerators or denominators) are grouped by
+// their residue modulo at most this much.
 constexpr std::uint32_t max_buckets = 8192;
 
 // x modulo l, for x below 2^16 and l below 2^8, by a multiplication: with
@@ -120,9 +152,11 @@ constexpr std::uint32_t max_buckets = 8192;
 // 2^-16 < 1 / l, too little to reach the next integer.
 struct small_modulus {
     std::uint32_t l;
-    std::uint64_t reciprocal;
+    std::uint32_t reciprocal; // below 2^32 for l > 1
 
-    std::uint32_t reduce(std::uint32_t x) const { return x - l * static_cast<std::uint32_t>((x * reciprocal) >> 32); }
+    std::uint32_t reduce(std::uint32_t x) const {
+        return x - l * static_cast<std::uint32_t>((std::uint64_t{x} * reciprocal) >> 32);
+    }
 };
 
 std::uint32_t residue(std::int64_t v, std::uint32_t l) {
@@ -144,7 +178,7 @@ struct sieve_prime {
 };
 
 void find_zeros_modulo(const polynomial& p, std::uint32_t l, sieve_prime& s) {
-    const small_modulus mod{l, ((std::uint64_t{1} << 32) + l - 1) / l};
+    const small_modulus mod{l, static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + l - 1) / l)};
     // Horner's rule at every residue at once, one coefficient at a time.
     std::array<std::uint32_t, 256> value;
     const std::uint32_t leading = residue(p.leading(), l);
@@ -221,9 +255,9 @@ fraction_search search_fraction_zero(const polynomial& p, const fraction_candida
         }
         ++sieved;
     }
-    // The two that pass the fewest candidates, within max_buckets, group the numerators by
-    // their residue modulo the product M; the others test what those pass. Missing ones
-    // are the modulus 1, with the single residue 0.
+    // The two that pass the fewest candidates, whose product M is within max_buckets, group
+    // the candidates by residue modulo M; the others test what those pass. Missing ones are
+    // the modulus 1, with the single residue 0.
     for (std::size_t i = 1; i < sieved; ++i) {
         for (std::size_t k = i; k > 0 && sieves_better(sieve[k], sieve[k - 1]); --k) {
             std::swap(sieve[k], sieve[k - 1]);
@@ -246,86 +280,111 @@ fraction_search search_fraction_zero(const polynomial& p, const fraction_candida
     const std::uint32_t l1 = first->l, l2 = second->l;
     const std::uint32_t e1 = l2 == 1 ? 1 : l2 * first->inverse[l2 % l1];
     const std::uint32_t e2 = l2 == 1 ? 0 : l1 * second->inverse[l1 % l2];
-    // The numerators by residue modulo M, each group in list order.
+    // A candidate n/q has n = z q modulo l for a zero z: for each value of the shorter side
+    // (the denominators, or the numerators), the values of the other side that can make a
+    // zero with it have the residues w v and -w v, w = z for a denominator v and w = 1 / z
+    // for a numerator v. That other side is grouped by residue modulo M, each group in list
+    // order.
     const divisor_list& numerators = candidates.numerators;
-    std::array<std::uint16_t, max_buckets + 1> bucket_start;
-    std::fill_n(bucket_start.begin(), modulus + 1, std::uint16_t{0});
-    std::array<std::uint16_t, max_divisors> bucket_key;
-    for (std::size_t k = 0; k < numerators.count; ++k) {
-        bucket_key[k] = static_cast<std::uint16_t>(static_cast<std::uint64_t>(numerators.divisors[k]) % modulus);
-        ++bucket_start[bucket_key[k] + 1u];
+    const divisor_list& denominators = candidates.denominators;
+    const bool by_denominator = denominators.count - 1 <= numerators.count;
+    const divisor_list& walked = by_denominator ? denominators : numerators;
+    const divisor_list& grouped = by_denominator ? numerators : denominators;
+    const std::size_t walked_from = by_denominator ? 1 : 0; // the denominator 1 is no candidate's
+    const std::size_t grouped_from = by_denominator ? 0 : 1;
+    std::array<std::uint16_t, max_buckets + 1> group_start;
+    std::fill_n(group_start.begin(), modulus + 1, std::uint16_t{0});
+    std::array<std::uint16_t, max_divisors> group_key;
+    for (std::size_t u = grouped_from; u < grouped.count; ++u) {
+        group_key[u] = static_cast<std::uint16_t>(static_cast<std::uint64_t>(grouped.divisors[u]) % modulus);
+        ++group_start[group_key[u] + 1u];
     }
     for (std::uint32_t t = 0; t < modulus; ++t) {
-        bucket_start[t + 1] = static_cast<std::uint16_t>(bucket_start[t + 1] + bucket_start[t]);
+        group_start[t + 1] = static_cast<std::uint16_t>(group_start[t + 1] + group_start[t]);
     }
-    std::array<std::uint16_t, max_buckets> next_in_bucket;
-    std::copy_n(bucket_start.begin(), modulus, next_in_bucket.begin());
+    std::array<std::uint16_t, max_buckets> next_in_group;
+    std::copy_n(group_start.begin(), modulus, next_in_group.begin());
     std::array<std::uint16_t, max_divisors> by_residue;
-    for (std::size_t k = 0; k < numerators.count; ++k) {
-        by_residue[next_in_bucket[bucket_key[k]]++] = static_cast<std::uint16_t>(k);
+    for (std::size_t u = grouped_from; u < grouped.count; ++u) {
+        by_residue[next_in_group[group_key[u]]++] = static_cast<std::uint16_t>(u);
+    }
+    std::array<std::uint32_t, max_degree> w1, w2;
+    for (std::uint32_t a = 0; a < first->zero_count; ++a) {
+        w1[a] = by_denominator ? first->zeros[a] : first->inverse[first->zeros[a]];
+    }
+    for (std::uint32_t b = 0; b < second->zero_count; ++b) {
+        w2[b] = by_denominator ? second->zeros[b] : second->inverse[second->zeros[b]];
     }
     const std::optional<std::int64_t> at_one = value_at_one(p, false);
     const std::optional<std::int64_t> at_minus_one = value_at_one(p, true);
-    // For each denominator q, the numerators n = +-p whose residues are z q for zeros z
-    // modulo l1 and l2: as 2k for p, the numerator k, and 2k + 1 for -p, in list order.
-    std::array<std::uint16_t, 2 * max_divisors> passed;
-    std::array<std::uint32_t, sieve_size> q_residue;
-    for (std::size_t j = 1; j < candidates.denominators.count; ++j) {
-        const std::int64_t q = candidates.denominators.divisors[j];
-        const std::uint32_t q1 = residue(q, l1), q2 = residue(q, l2);
-        std::size_t passed_count = 0;
-        for (std::uint32_t sign = 0; sign < 2; ++sign) {
-            for (std::uint32_t a = 0; a < first->zero_count; ++a) {
-                std::uint32_t t1 = first->zeros[a] * q1 % l1;
-                t1 = sign == 0 ? t1 : (l1 - t1) % l1;
-                for (std::uint32_t b = 0; b < second->zero_count; ++b) {
-                    std::uint32_t t2 = second->zeros[b] * q2 % l2;
-                    t2 = sign == 0 ? t2 : (l2 - t2) % l2;
-                    const std::uint32_t t = (t1 * e1 + t2 * e2) % modulus;
-                    for (std::uint32_t i = bucket_start[t]; i < bucket_start[t + 1]; ++i) {
-                        passed[passed_count++] = static_cast<std::uint16_t>(2u * by_residue[i] + sign);
+    // Each candidate that the groups pass is tested by the other primes, by P(1) and P(-1),
+    // then exactly; the first zero in list order is kept, by its place: denominator j,
+    // numerator k, and 1 for -p.
+    constexpr std::uint32_t no_zero = UINT32_MAX;
+    std::uint32_t first_place = no_zero;
+    std::int64_t zero_numerator = 0;
+    const auto try_candidate = [&](std::size_t j, std::size_t k, std::uint32_t sign) {
+        const auto place = static_cast<std::uint32_t>(j << 13 | k << 1 | sign); // max_divisors < 2^12
+        if (place >= first_place || !in_lowest_terms(candidates, k, j)) {
+            return;
+        }
+        const std::int64_t q = denominators.divisors[j];
+        const std::int64_t n = sign == 0 ? numerators.divisors[k] : -numerators.divisors[k];
+        for (std::size_t s = bucketed; s < sieved; ++s) {
+            const std::uint32_t l = sieve[s].l;
+            if (!sieve[s].zero_at(residue(n, l) * sieve[s].inverse[residue(q, l)] % l)) {
+                return;
+            }
+        }
+        if (divides(q - n, at_one) && divides(q + n, at_minus_one) &&
+            ruffini_ends_in_zero(p, n, make_exact_divisor(static_cast<std::uint64_t>(q)), p.leading() / q)) {
+            first_place = place;
+            zero_numerator = n;
+        }
+    };
+    for (std::size_t i = walked_from; i < walked.count && (first_place == no_zero || !by_denominator); ++i) {
+        const std::int64_t v = walked.divisors[i];
+        const std::uint32_t v1 = residue(v, l1), v2 = residue(v, l2);
+        // w1 v e1 and w2 v e2 modulo M for each pair of zeros, whose sum is the residue of
+        // the partners of v as p; as -p, its negative.
+        std::array<std::uint32_t, max_degree> part1, part2;
+        for (std::uint32_t a = 0; a < first->zero_count; ++a) {
+            part1[a] = w1[a] * v1 % l1 * e1 % modulus;
+        }
+        for (std::uint32_t b = 0; b < second->zero_count; ++b) {
+            part2[b] = w2[b] * v2 % l2 * e2 % modulus;
+        }
+        for (std::uint32_t a = 0; a < first->zero_count; ++a) {
+            for (std::uint32_t b = 0; b < second->zero_count; ++b) {
+                std::uint32_t t = part1[a] + part2[b];
+                t = t >= modulus ? t - modulus : t;
+                for (std::uint32_t sign = 0; sign < 2; ++sign) {
+                    for (std::uint32_t g = group_start[t]; g < group_start[t + 1]; ++g) {
+                        const std::size_t u = by_residue[g];
+                        if (by_denominator) {
+                            try_candidate(i, u, sign);
+                        } else if (first_place != no_zero && u > first_place >> 13) {
+                            break; // the group's later denominators come after the zero
+                        } else {
+                            try_candidate(u, i, sign);
+                        }
                     }
+                    t = t == 0 ? 0 : modulus - t;
                 }
             }
-        }
-        if (passed_count == 0) {
-            continue;
-        }
-        std::sort(passed.begin(), passed.begin() + static_cast<std::ptrdiff_t>(passed_count));
-        bool q_reduced = false;
-        const exact_divisor by_q = make_exact_divisor(static_cast<std::uint64_t>(q));
-        const std::int64_t top = p.leading() / q;
-        for (std::size_t i = 0; i < passed_count; ++i) {
-            const std::size_t k = passed[i] / 2u;
-            if (!in_lowest_terms(candidates, k, j)) {
-                continue;
-            }
-            const std::int64_t n = passed[i] % 2u == 0 ? numerators.divisors[k] : -numerators.divisors[k];
-            if (!q_reduced) {
-                for (std::size_t s = bucketed; s < sieved; ++s) {
-                    q_residue[s] = residue(q, sieve[s].l);
-                }
-                q_reduced = true;
-            }
-            bool sieved_out = false;
-            for (std::size_t s = bucketed; s < sieved && !sieved_out; ++s) {
-                const std::uint32_t l = sieve[s].l;
-                sieved_out = !sieve[s].zero_at(residue(n, l) * sieve[s].inverse[q_residue[s]] % l);
-            }
-            if (sieved_out || !divides(q - n, at_one) || !divides(q + n, at_minus_one) ||
-                !ruffini_ends_in_zero(p, n, by_q, top)) {
-                continue;
-            }
-            // The candidates before it: the earlier denominators', then those of q with a
-            // smaller numerator, both signs, and p before -p.
-            std::uint64_t before = candidates.first_of_denominator[j] + passed[i] % 2u;
-            for (std::size_t earlier = 0; earlier < k; ++earlier) {
-                before += in_lowest_terms(candidates, earlier, j) ? 2 : 0;
-            }
-            return {fraction{n, q}, before};
         }
     }
-    return result;
+    if (first_place == no_zero) {
+        return result;
+    }
+    // The candidates before it: the earlier denominators', then those of q with a smaller
+    // numerator, both signs, and p before -p.
+    const std::size_t j = first_place >> 13, k = (first_place >> 1) & 4095u;
+    std::uint64_t before = candidates.first_of_denominator[j] + (first_place & 1u);
+    for (std::size_t earlier = 0; earlier < k; ++earlier) {
+        before += in_lowest_terms(candidates, earlier, j) ? 2 : 0;
+    }
+    return {fraction{zero_numerator, denominators.divisors[j]}, before};
 }
 
 } // namespace scomponi

@@ -18,8 +18,8 @@ namespace scomponi {
 constexpr std::size_t max_shared_primes = 9;
 
 // A list of up to millions of fractions (2304 numerators times 1599 denominators, each with
-// both signs), so it is kept as its two divisor lists and walked in order: by increasing
-// denominator, then by increasing numerator, p/q before -p/q.
+// both signs), so it is kept as its two divisor lists, whose order makes the list's: by
+// increasing denominator, then by increasing numerator, p/q before -p/q.
 struct fraction_candidates {
     divisor_list numerators;   // the positive divisors of the constant term
     divisor_list denominators; // those of the leading coefficient; the first, 1, is skipped

@@ -1,0 +1,791 @@
+#include "notation/notation.hpp"
+
+#include <charconv>
+
+#include "core/numbers.hpp"
+
+namespace scomponi {
+
+namespace {
+
+// ---- Exact arithmetic: every value below 10^exact_digits in magnitude, or refused.
+
+constexpr int128 ten_to(std::size_t digits) {
+    int128 value = 1;
+    for (std::size_t i = 0; i < digits; ++i) {
+        value *= 10;
+    }
+    return value;
+}
+constexpr int128 exact_limit = ten_to(exact_digits);
+
+bool held(int128 value) {
+    return value < exact_limit && value > -exact_limit;
+}
+
+bool add(int128 a, int128 b, int128& out) {
+    return !__builtin_add_overflow(a, b, &out) && held(out);
+}
+
+bool multiply(int128 a, int128 b, int128& out) {
+    return !__builtin_mul_overflow(a, b, &out) && held(out);
+}
+
+int128 absolute(int128 a) {
+    return a < 0 ? -a : a;
+}
+
+int128 gcd(int128 a, int128 b) {
+    a = absolute(a);
+    b = absolute(b);
+    while (b != 0) {
+        const int128 r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+// A polynomial with rational coefficients, as integer numerators over one positive
+// denominator, reduced: no number but 1 divides the denominator and every numerator.
+struct polynomial {
+    int degree = -1;                     // -1 for the zero polynomial
+    std::array<int128, 20> numerators{}; // numerators[k] is that of x^k
+    int128 denominator = 1;
+
+    bool constant() const { return degree <= 0; }
+    int terms() const {
+        int count = 0;
+        for (int k = 0; k <= degree; ++k) {
+            count += numerators[static_cast<std::size_t>(k)] != 0 ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+void reduce(polynomial& p) {
+    p.degree = 19;
+    while (p.degree >= 0 && p.numerators[static_cast<std::size_t>(p.degree)] == 0) {
+        --p.degree;
+    }
+    int128 common = p.denominator;
+    for (int k = 0; k <= p.degree && common != 1; ++k) {
+        common = gcd(common, p.numerators[static_cast<std::size_t>(k)]);
+    }
+    if (p.degree < 0) {
+        common = p.denominator;
+    }
+    if (common > 1) {
+        for (int k = 0; k <= p.degree; ++k) {
+            p.numerators[static_cast<std::size_t>(k)] /= common;
+        }
+        p.denominator /= common;
+    }
+}
+
+polynomial constant_of(int128 numerator, int128 denominator) {
+    polynomial p;
+    p.numerators[0] = numerator;
+    p.denominator = denominator;
+    reduce(p);
+    return p;
+}
+
+// a + sign * b.
+bool add(const polynomial& a, const polynomial& b, int sign, polynomial& out) {
+    const int128 g = gcd(a.denominator, b.denominator);
+    int128 denominator = 0;
+    if (!multiply(a.denominator / g, b.denominator, denominator)) {
+        return false;
+    }
+    const int128 for_a = denominator / a.denominator;
+    const int128 for_b = denominator / b.denominator * sign;
+    polynomial sum;
+    sum.denominator = denominator;
+    for (std::size_t k = 0; k < 20; ++k) {
+        int128 x = 0;
+        int128 y = 0;
+        if (!multiply(a.numerators[k], for_a, x) || !multiply(b.numerators[k], for_b, y) ||
+            !add(x, y, sum.numerators[k])) {
+            return false;
+        }
+    }
+    reduce(sum);
+    out = sum;
+    return true;
+}
+
+// The degree is checked by the caller: a.degree + b.degree is at most 19.
+bool multiply(const polynomial& a, const polynomial& b, polynomial& out) {
+    polynomial product;
+    if (a.degree < 0 || b.degree < 0) {
+        out = product;
+        return true;
+    }
+    // Reduced across first, so that the product's numbers are no larger than they must be.
+    const int128 ga = gcd(a.denominator, [&b] {
+        int128 g = 0;
+        for (int k = 0; k <= b.degree; ++k) {
+            g = gcd(g, b.numerators[static_cast<std::size_t>(k)]);
+        }
+        return g;
+    }());
+    const int128 gb = gcd(b.denominator, [&a] {
+        int128 g = 0;
+        for (int k = 0; k <= a.degree; ++k) {
+            g = gcd(g, a.numerators[static_cast<std::size_t>(k)]);
+        }
+        return g;
+    }());
+    if (!multiply(a.denominator / ga, b.denominator / gb, product.denominator)) {
+        return false;
+    }
+    for (int i = 0; i <= a.degree; ++i) {
+        for (int j = 0; j <= b.degree; ++j) {
+            int128 term = 0;
+            auto& sum = product.numerators[static_cast<std::size_t>(i + j)];
+            if (!multiply(a.numerators[static_cast<std::size_t>(i)] / gb,
+                          b.numerators[static_cast<std::size_t>(j)] / ga, term) ||
+                !add(sum, term, sum)) {
+                return false;
+            }
+        }
+    }
+    reduce(product);
+    out = product;
+    return true;
+}
+
+// ---- The characters: UTF-8 decoded, each class of the notation recognised.
+
+struct character {
+    std::uint32_t code; // not_a_character for a byte that starts no UTF-8 character
+    std::size_t size;   // 0 at the end
+};
+constexpr std::uint32_t not_a_character = 0xFFFFFFFF;
+
+character decode(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) {
+        return {0, 0};
+    }
+    const auto first = static_cast<unsigned char>(text[pos]);
+    if (first < 0x80) {
+        return {first, 1};
+    }
+    std::size_t size = first >= 0xF0 && first <= 0xF4 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 && first < 0xE0 ? 2 : 0;
+    if (size == 0 || first > 0xF4 || pos + size > text.size()) {
+        return {not_a_character, 1};
+    }
+    std::uint32_t code = first & (0x7F >> size);
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto next = static_cast<unsigned char>(text[pos + i]);
+        if ((next & 0xC0) != 0x80) {
+            return {not_a_character, 1};
+        }
+        code = code << 6 | (next & 0x3F);
+    }
+    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return {not_a_character, 1};
+    }
+    return {code, size};
+}
+
+bool is_space(std::uint32_t c) {
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+bool is_minus(std::uint32_t c) {
+    return c == '-' || c == 0x2212 || (c >= 0x2012 && c <= 0x2014);
+}
+bool is_times(std::uint32_t c) {
+    return c == '*' || c == 0xB7 || c == 0xD7 || c == 0x22C5 || c == 0x2219;
+}
+bool is_divide(std::uint32_t c) {
+    return c == '/' || c == 0xF7 || c == 0x2215;
+}
+bool is_digit(std::uint32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool is_x(std::uint32_t c) {
+    return c == 'x' || c == 'X';
+}
+bool is_letter(std::uint32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The digit of a superscript character, -1 for any other.
+int superscript_digit(std::uint32_t c) {
+    switch (c) {
+    case 0x2070:
+        return 0;
+    case 0xB9:
+        return 1;
+    case 0xB2:
+        return 2;
+    case 0xB3:
+        return 3;
+    default:
+        return c >= 0x2074 && c <= 0x2079 ? static_cast<int>(c - 0x2070) : -1;
+    }
+}
+constexpr std::uint32_t superscript_minus = 0x207B;
+
+// A whole exponent: its value when it has at most 18 digits, `huge` otherwise (then `digits`
+// holds them, ASCII, without leading zeros).
+struct exponent {
+    std::uint64_t value = 0;
+    bool huge = false;
+    std::string_view digits;
+};
+
+bool same(const exponent& a, const exponent& b) {
+    return a.huge == b.huge && (a.huge ? a.digits == b.digits : a.value == b.value);
+}
+bool higher(const exponent& a, const exponent& b) {
+    if (a.huge != b.huge) {
+        return a.huge;
+    }
+    if (!a.huge) {
+        return a.value > b.value;
+    }
+    return a.digits.size() != b.digits.size() ? a.digits.size() > b.digits.size() : a.digits > b.digits;
+}
+
+// A term c x^N with N above 19: the sum of each such power's coefficients, kept apart.
+struct high_power {
+    exponent power;
+    polynomial sum; // a constant
+};
+
+// What a factor or a product is: a polynomial of degree at most 19, or a constant times x^N
+// with N above 19 (`high`), which only a term of a side may be.
+struct value {
+    polynomial p;
+    bool high = false;
+    exponent power;
+};
+
+struct reader {
+    std::string_view text;
+    std::size_t pos = 0;
+    operand_polynomial& result;
+    std::array<high_power, highest_powers_kept> high{};
+    std::size_t high_count = 0;
+    std::size_t depth = 0;
+    bool expanded = false;
+    bool high_on_right = false; // a term c x^N, c not 0, N above 19, on the second side
+
+    // Fails with `error` at byte `at` (converted to a character position at the end).
+    bool fail(operand_error error, std::size_t at) {
+        if (result.error == operand_error::none) {
+            result.error = error;
+            result.position = at;
+        }
+        return false;
+    }
+
+    void skip_spaces() {
+        for (character c = decode(text, pos); c.size > 0 && is_space(c.code); c = decode(text, pos)) {
+            pos += c.size;
+        }
+    }
+    // The next character, spaces skipped.
+    character next() {
+        skip_spaces();
+        return decode(text, pos);
+    }
+    // The ASCII character that stands for `c` in a message.
+    static char shown(std::uint32_t c) {
+        return is_minus(c) ? '-' : is_times(c) ? '*' : is_divide(c) ? '/' : static_cast<char>(c);
+    }
+
+    // A term (or a factor) must follow `sign`, a sign or a bracket: says that it is missing,
+    // or that the character found cannot start one.
+    bool term_expected(char sign, operand_error missing) {
+        const character c = next();
+        if (c.size == 0 || c.code == ')' || c.code == '=' || c.code == '+' || is_minus(c.code) || is_times(c.code) ||
+            is_divide(c.code) || c.code == '^') {
+            result.sign = sign;
+            return fail(missing, pos);
+        }
+        return fail(operand_error::unexpected, pos);
+    }
+
+    bool starts_factor(std::uint32_t c) { return is_digit(c) || c == '.' || is_x(c) || c == '(' || is_letter(c); }
+
+    // The digits of a decimal number at pos, leading zeros left out ("0" for zero).
+    std::string_view digits() {
+        while (pos + 1 < text.size() && text[pos] == '0' && is_digit(static_cast<unsigned char>(text[pos + 1]))) {
+            ++pos;
+        }
+        const std::size_t start = pos;
+        while (pos < text.size() && is_digit(static_cast<unsigned char>(text[pos]))) {
+            ++pos;
+        }
+        return text.substr(start, pos - start);
+    }
+
+    // A number: digits, and decimals after '.' or ','.
+    bool number(polynomial& out) {
+        const std::size_t start = pos;
+        std::string_view whole = "0";
+        if (text[pos] != '.') {
+            whole = digits();
+        }
+        std::string_view decimals;
+        if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
+            const std::size_t separator = pos;
+            ++pos;
+            const std::size_t first = pos;
+            while (pos < text.size() && is_digit(static_cast<unsigned char>(text[pos]))) {
+                ++pos;
+            }
+            decimals = text.substr(first, pos - first);
+            if (decimals.empty()) {
+                result.sign = text[separator];
+                return fail(operand_error::missing_digits, separator);
+            }
+        }
+        if ((whole == "0" ? 0 : whole.size()) + decimals.size() > exact_digits) {
+            return fail(operand_error::number_too_long, start);
+        }
+        int128 numerator = 0;
+        for (const char c : whole) {
+            numerator = numerator * 10 + (c - '0');
+        }
+        for (const char c : decimals) {
+            numerator = numerator * 10 + (c - '0');
+        }
+        out = constant_of(numerator, ten_to(decimals.size()));
+        return true;
+    }
+
+    // A whole exponent after '^' or "**", or superscript digits.
+    bool exponent_after_caret(exponent& e, bool in_parentheses = false) {
+        const character c = next();
+        if (c.code == '(' && !in_parentheses) {
+            const std::size_t open = pos;
+            ++pos;
+            if (!exponent_after_caret(e, true)) {
+                return false;
+            }
+            if (next().code != ')') {
+                result.other_position = open;
+                return fail(operand_error::missing_parenthesis, pos);
+            }
+            ++pos;
+            return true;
+        }
+        if (is_minus(c.code) || c.code == superscript_minus) {
+            return fail(operand_error::negative_exponent, pos);
+        }
+        if (is_digit(c.code)) {
+            const std::string_view d = digits();
+            if (pos + 1 < text.size() && (text[pos] == '.' || text[pos] == ',') &&
+                is_digit(static_cast<unsigned char>(text[pos + 1]))) {
+                return fail(operand_error::exponent_not_whole, pos);
+            }
+            e = whole_exponent(d);
+            return true;
+        }
+        if (superscript_digit(c.code) >= 0) {
+            return superscripts(e);
+        }
+        if (is_letter(c.code) || c.code == '.') {
+            return fail(operand_error::exponent_not_whole, pos);
+        }
+        return fail(operand_error::missing_exponent, pos);
+    }
+
+    static exponent whole_exponent(std::string_view d) {
+        exponent e;
+        e.huge = d.size() > 18;
+        e.digits = d;
+        for (std::size_t i = 0; !e.huge && i < d.size(); ++i) {
+            e.value = e.value * 10 + static_cast<std::uint64_t>(d[i] - '0');
+        }
+        return e;
+    }
+
+    bool superscripts(exponent& e) {
+        e = exponent{};
+        std::size_t count = 0;
+        bool leading = true;
+        for (character c = decode(text, pos); superscript_digit(c.code) >= 0; c = decode(text, pos)) {
+            const int digit = superscript_digit(c.code);
+            leading = leading && digit == 0;
+            if (!leading && ++count > 18) {
+                return fail(operand_error::superscript_too_long, pos);
+            }
+            e.value = e.value * 10 + static_cast<std::uint64_t>(digit);
+            pos += c.size;
+        }
+        return true;
+    }
+
+    bool term_too_high(std::int64_t degree, std::size_t at) {
+        result.degree = degree;
+        return fail(operand_error::term_degree, at);
+    }
+
+    // base^e, exactly, or refused as soon as the degree is certain to pass 19.
+    bool raise(value& v, const exponent& e, bool bare_x, std::size_t at) {
+        if (v.p.constant()) {
+            const int128 n = v.p.numerators[0];
+            if (n == 0 || ((n == 1 || n == -1) && v.p.denominator == 1)) {
+                const bool even = e.huge ? (e.digits.back() - '0') % 2 == 0 : e.value % 2 == 0;
+                const bool zero_power = !e.huge && e.value == 0;
+                v.p = constant_of(zero_power ? 1 : n == -1 && even ? 1 : n, 1);
+                return true;
+            }
+            if (e.huge || e.value > 4 * exact_digits) {
+                return fail(operand_error::exact_limit, at); // 2^(4 * 38) has more than 38 digits
+            }
+        } else if (bare_x && (e.huge || e.value > 19)) {
+            v.high = true;
+            v.power = e;
+            v.p = constant_of(1, 1);
+            return true;
+        } else if (e.huge || e.value > 19 || e.value * static_cast<std::uint64_t>(v.p.degree) > 19) {
+            return term_too_high(
+                e.huge || e.value > 100000000000000000 ? -1 : static_cast<std::int64_t>(e.value) * v.p.degree, at);
+        }
+        expanded = expanded || (v.p.terms() > 1 && e.value > 1);
+        polynomial power = constant_of(1, 1);
+        for (std::uint64_t i = 0; i < e.value; ++i) {
+            if (!multiply(power, v.p, power)) {
+                return fail(operand_error::exact_limit, at);
+            }
+        }
+        v.p = power;
+        return true;
+    }
+
+    // A factor with its power: a number, x, or a parenthesised sum, and '^', "**" or
+    // superscripts after it.
+    bool factor(value& v) {
+        const character c = next();
+        const std::size_t start = pos;
+        bool bare_x = false;
+        v = value{};
+        if (is_digit(c.code) || c.code == '.') {
+            if (!number(v.p)) {
+                return false;
+            }
+        } else if (is_x(c.code)) {
+            ++pos;
+            v.p.degree = 1;
+            v.p.numerators[1] = 1;
+            bare_x = true;
+        } else if (c.code == '(') {
+            if (++depth > deepest_parentheses) {
+                return fail(operand_error::too_deep, pos);
+            }
+            ++pos;
+            if (!sum(false, v.p, '(')) {
+                return false;
+            }
+            if (next().code != ')') {
+                result.other_position = start;
+                return fail(operand_error::missing_parenthesis, pos);
+            }
+            ++pos;
+            --depth;
+        } else if (is_letter(c.code)) {
+            result.detail = text.substr(pos, 1);
+            return fail(operand_error::other_letter, pos);
+        } else {
+            return fail(operand_error::unexpected, pos);
+        }
+        const std::size_t after_base = pos;
+        character after = next();
+        exponent e;
+        bool raised = false;
+        if (after.code == '^' || (after.code == '*' && pos + 1 < text.size() && text[pos + 1] == '*')) {
+            pos += after.code == '^' ? 1 : 2;
+            if (!exponent_after_caret(e)) {
+                return false;
+            }
+            raised = true;
+        } else if (superscript_digit(after.code) >= 0) {
+            if (!superscripts(e)) {
+                return false;
+            }
+            raised = true;
+        } else if (after.code == superscript_minus) {
+            return fail(operand_error::negative_exponent, pos);
+        } else {
+            pos = after_base;
+        }
+        if (raised) {
+            const character again = next();
+            if (again.code == '^' || superscript_digit(again.code) >= 0 ||
+                (again.code == '*' && pos + 1 < text.size() && text[pos + 1] == '*')) {
+                return fail(operand_error::power_of_power, pos);
+            }
+            return raise(v, e, bare_x, start);
+        }
+        return true;
+    }
+
+    // A product: factors juxtaposed or joined by a multiplication sign, and divided by
+    // numbers. Only a term of a side (`top`) may be a high power of x.
+    bool product(bool top, value& out) {
+        const std::size_t start = pos;
+        if (!factor(out)) {
+            return false;
+        }
+        char bare_x = is_x(static_cast<unsigned char>(text[start])) && pos == start + 1 ? text[start] : 0;
+        for (;;) {
+            const character c = next();
+            const std::size_t at = pos;
+            bool divide = false;
+            if (is_times(c.code) && !(c.code == '*' && pos + 1 < text.size() && text[pos + 1] == '*')) {
+                pos += c.size;
+                const character f = next();
+                if (!starts_factor(f.code)) {
+                    return term_expected(shown(c.code), operand_error::missing_factor);
+                }
+            } else if (is_divide(c.code)) {
+                pos += c.size;
+                divide = true;
+                if (!starts_factor(next().code)) {
+                    return term_expected('/', operand_error::missing_factor);
+                }
+            } else if (is_digit(c.code) || c.code == '.') {
+                if (bare_x != 0) {
+                    const std::size_t digits_start = pos;
+                    while (pos < text.size() && is_digit(static_cast<unsigned char>(text[pos]))) {
+                        ++pos;
+                    }
+                    result.detail = text.substr(digits_start, pos - digits_start);
+                    result.sign = bare_x;
+                    return fail(operand_error::missing_caret, digits_start);
+                }
+                return fail(operand_error::number_after, pos);
+            } else if (!is_x(c.code) && c.code != '(' && !is_letter(c.code)) {
+                break;
+            }
+            next();
+            const std::size_t factor_start = pos;
+            value f;
+            if (!factor(f)) {
+                return false;
+            }
+            bare_x = is_x(static_cast<unsigned char>(text[factor_start])) && pos == factor_start + 1
+                         ? text[factor_start]
+                         : 0;
+            if (divide) {
+                if (f.high || !f.p.constant()) {
+                    return fail(operand_error::divide_by_polynomial, factor_start);
+                }
+                if (f.p.degree < 0) {
+                    return fail(operand_error::divide_by_zero, factor_start);
+                }
+                // Times the reciprocal: denominator over numerator, the sign on top.
+                const int128 n = f.p.numerators[0];
+                f.p = constant_of(n < 0 ? -f.p.denominator : f.p.denominator, absolute(n));
+            }
+            if ((f.high && (out.high || !out.p.constant() || !top)) || (out.high && !f.p.constant())) {
+                return term_too_high(-1, start);
+            }
+            if (out.p.degree + f.p.degree > 19) {
+                return term_too_high(out.p.degree + f.p.degree, start);
+            }
+            expanded = expanded ||
+                       (!divide && ((out.p.terms() > 1 && f.p.degree >= 0) || (f.p.terms() > 1 && out.p.degree >= 0)));
+            if (f.high) {
+                out.high = true;
+                out.power = f.power;
+            }
+            if (!multiply(out.p, f.p, out.p)) {
+                return fail(operand_error::exact_limit, at);
+            }
+        }
+        if (out.high && !top) {
+            return term_too_high(-1, start);
+        }
+        return true;
+    }
+
+    // A sum of signed terms. At the top (`top`), each term c x^N with N above 19 goes to
+    // the table of high powers with `side` as its sign.
+    bool sum(bool top, polynomial& out, char opened_by, int side = 1) {
+        out = polynomial{};
+        bool first = true;
+        for (;;) {
+            character c = next();
+            int sign = 1;
+            char last_sign = opened_by;
+            if (!first) {
+                if (c.code != '+' && !is_minus(c.code)) {
+                    return true;
+                }
+                sign = is_minus(c.code) ? -1 : 1;
+                last_sign = shown(c.code);
+                pos += c.size;
+                c = next();
+            }
+            // A term's own sign: "+-6" as the echo writes it, "-x" first.
+            if (c.code == '+' || is_minus(c.code)) {
+                sign = is_minus(c.code) ? -sign : sign;
+                last_sign = shown(c.code);
+                pos += c.size;
+                c = next();
+            }
+            if (!starts_factor(c.code)) {
+                if (last_sign != 0) {
+                    return term_expected(last_sign, operand_error::missing_term);
+                }
+                return fail(c.size == 0     ? operand_error::empty
+                            : c.code == '=' ? operand_error::nothing_before_equals
+                            : c.code == ')' ? operand_error::extra_parenthesis
+                                            : operand_error::unexpected,
+                            pos);
+            }
+            first = false;
+            const std::size_t term_start = pos;
+            value term;
+            if (!product(top, term)) {
+                return false;
+            }
+            if (term.high) {
+                high_on_right = high_on_right || (side < 0 && term.p.degree >= 0);
+                std::size_t i = 0;
+                while (i < high_count && !same(high[i].power, term.power)) {
+                    ++i;
+                }
+                if (i == high.size()) {
+                    return fail(operand_error::too_many_high_powers, term_start);
+                }
+                if (i == high_count) {
+                    high[high_count++] = {term.power, polynomial{}};
+                }
+                if (!add(high[i].sum, term.p, sign * side, high[i].sum)) {
+                    return fail(operand_error::exact_limit, term_start);
+                }
+            } else if (!add(out, term.p, sign, out)) {
+                return fail(operand_error::exact_limit, term_start);
+            }
+        }
+    }
+};
+
+std::size_t characters_before(std::string_view text, std::size_t byte) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < byte && pos < text.size(); pos += decode(text, pos).size) {
+        ++count;
+    }
+    return count;
+}
+
+void read_equation(reader& in, operand_polynomial& result) {
+    polynomial left;
+    if (!in.sum(true, left, 0, 1)) {
+        return;
+    }
+    character c = in.next();
+    polynomial right;
+    bool has_right = false;
+    if (c.code == '=') {
+        const std::size_t equals = in.pos;
+        ++in.pos;
+        if (!in.sum(true, right, '=', -1)) {
+            return;
+        }
+        has_right = right.degree >= 0 || in.high_on_right;
+        c = in.next();
+        if (c.code == '=') {
+            result.other_position = equals;
+            in.fail(operand_error::second_equals, in.pos);
+            return;
+        }
+    }
+    if (c.size > 0) {
+        in.fail(c.code == ')' ? operand_error::extra_parenthesis : operand_error::unexpected, in.pos);
+        return;
+    }
+    polynomial p;
+    if (!add(left, right, -1, p)) {
+        in.fail(operand_error::exact_limit, in.pos);
+        return;
+    }
+    if (has_right) {
+        result.transformations[result.transformation_count++] = transformation::terms_to_first_side;
+    }
+    if (in.expanded) {
+        result.transformations[result.transformation_count++] = transformation::products_expanded;
+    }
+    const high_power* highest = nullptr;
+    for (std::size_t i = 0; i < in.high_count; ++i) {
+        if (in.high[i].sum.degree >= 0 && (highest == nullptr || higher(in.high[i].power, highest->power))) {
+            highest = &in.high[i];
+        }
+    }
+    if (highest != nullptr) {
+        result.error = operand_error::degree_too_high;
+        result.detail = highest->power.huge ? highest->power.digits : std::string_view();
+        result.degree = highest->power.huge ? -1 : static_cast<std::int64_t>(highest->power.value);
+        return;
+    }
+    result.degree = p.degree < 0 ? 0 : p.degree;
+    if (p.degree <= 0) {
+        result.error = operand_error::degree_zero;
+        return;
+    }
+    for (int power = p.degree; power >= 0; --power) {
+        const int128 c_k = p.numerators[static_cast<std::size_t>(power)];
+        if (c_k < INT32_MIN || c_k > INT32_MAX) {
+            result.error = operand_error::coefficient_range;
+            result.degree = power;
+            return;
+        }
+        result.coefficients[static_cast<std::size_t>(p.degree - power)] = static_cast<std::int32_t>(c_k);
+    }
+    if (p.denominator > 1) {
+        result.transformations[result.transformation_count++] = transformation::multiplied_by_lcm;
+        char* end = result.multiplier_digits.data() + result.multiplier_digits.size();
+        char* at = end;
+        for (int128 d = p.denominator; d > 0; d /= 10) {
+            *--at = static_cast<char>('0' + static_cast<int>(d % 10));
+        }
+        result.multiplier_size = static_cast<std::size_t>(end - at);
+        for (std::size_t i = 0; i < result.multiplier_size; ++i) {
+            result.multiplier_digits[i] = at[i];
+        }
+    }
+}
+
+} // namespace
+
+operand_polynomial parse_operand(std::string_view text) {
+    operand_polynomial result;
+    reader in{text, 0, result};
+    read_equation(in, result);
+    if (result.error != operand_error::none && result.error != operand_error::degree_zero &&
+        result.error != operand_error::degree_too_high && result.error != operand_error::coefficient_range) {
+        result.position = characters_before(text, result.position) + 1;
+        result.other_position = characters_before(text, result.other_position) + 1;
+    } else {
+        result.position = 0;
+        result.other_position = 0;
+    }
+    return result;
+}
+
+typed_answers answers_for(const operand_polynomial& polynomial) {
+    typed_answers answers;
+    char* next = answers.bytes.data();
+    char* const end = answers.bytes.data() + answers.bytes.size();
+    next = std::to_chars(next, end, polynomial.degree).ptr;
+    *next++ = '\n';
+    for (std::int64_t i = 0; i <= polynomial.degree; ++i) {
+        next = std::to_chars(next, end, polynomial.coefficients[static_cast<std::size_t>(i)]).ptr;
+        *next++ = '\n';
+    }
+    answers.size = static_cast<std::size_t>(next - answers.bytes.data());
+    return answers;
+}
+
+} // namespace scomponi
