@@ -294,11 +294,14 @@ const scomponiSpiegazione = (function () {
   }
 
   function steps(solution) {
-    const all = [h("p", { class: "equazione" }, "Equazione: ", h("span", { class: "espressione" },
-                                                                 N.polynomial(solution.polinomio), " = 0"))];
+    // What was done to the equation as typed (both sides to the first, products expanded,
+    // denominators cleared), then the equation.
+    const all = [];
     if ((solution.trasformazioni || []).length) {
-      all.push(h("ul", { class: "trasformazioni" }, ...solution.trasformazioni.map((t) => h("li", {}, t))));
+      all.push(h("ul", { class: "trasformazioni" }, ...solution.trasformazioni.map((t) => h("li", {}, t + "."))));
     }
+    all.push(h("p", { class: "equazione" }, "Equazione: ", h("span", { class: "espressione" },
+                                                            N.polynomial(solution.polinomio), " = 0")));
     for (const s of solution.passi || []) {
       all.push(step(s));
     }

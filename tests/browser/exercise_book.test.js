@@ -46,6 +46,7 @@ function pageState() {
     methods: [...document.querySelectorAll("#spiegazione [data-metodo]")].map((e) => e.dataset.metodo),
     headings: [...document.querySelectorAll("#spiegazione [data-metodo] > h3")].map((e) => e.textContent),
     explanation: document.getElementById("spiegazione").textContent,
+    changes: [...document.querySelectorAll("#spiegazione .trasformazioni li")].map((e) => e.textContent),
     ruffini: [...document.querySelectorAll("#spiegazione table.ruffini")].map((t) =>
       [...t.rows].map((r) => [...r.cells].map((c) => c.textContent))),
     solutions: [...document.querySelectorAll("#soluzioni li")].map((li) => ({ valore: li.dataset.valore ?? null,
@@ -238,6 +239,13 @@ test("the page as the exercise book", async (t) => {
         assert.doesNotMatch(state.explanation, /(^|[^a-zA-Z])-\s*\d/, operand);
         checkAgainst(state, json, operand);
       }
+      // An equation as typed: what was done to it, then its solution.
+      for (const operand of ["(x - 1)(x + 2) = 0", "x^2 = 4", "x/2 - 1/3"]) {
+        const { state, json } = await solve(operand);
+        assert.ok(json.trasformazioni.length > 0, operand);
+        assert.deepStrictEqual(state.changes, json.trasformazioni.map((c) => c + "."), operand);
+        checkAgainst(state, json, operand);
+      }
       // Ruffini's table as the school draws it: the coefficients, the zero with the products,
       // the sums ending in the remainder 0.
       await solve("x^3 - 6x^2 + 11x - 6");
@@ -333,7 +341,9 @@ test("the page as the exercise book", async (t) => {
         // typed, the text shown with its mark in [], missing: the mark stands for what is missing
         ["x^2 +", "x^2 +[\u2423]", true],
         ["x^2 + 3y", "x^2 + 3[y]", false],
-        ["x\u00b2 + 1", "x[\u00b2] + 1", false],
+        ["x^2 + \u00e9", "x^2 + [\u00e9]", false],
+        ["x^2 + 3x^", "x^2 + 3x^[\u2423]", true],
+        ["x^2 # 1", "x^2 [#] 1", false],
         ["x^^2", "x^[^]2", false],
         ["3x^25", null, false],
       ];

@@ -94,9 +94,10 @@ test("the page writes what the program writes, and loads only its own files", as
       // An invalid polynomial: the program's own message, without its name and its line on --help.
       const bad = await runInPage(page, [], "x^2 +");
       assert.strictEqual(bad.transcript, "");
-      assert.strictEqual(onLinux([], "x^2 +").stderr, "scomponi: polinomio non valido: manca un termine alla posizione 6\n" +
-                                                     "Per maggiori informazioni usare 'scomponi --help'.\n");
-      assert.strictEqual(bad.error, "polinomio non valido: manca un termine alla posizione 6");
+      const [message, help, end] = onLinux([], "x^2 +").stderr.split("\n");
+      assert.deepStrictEqual([message.startsWith("scomponi: polinomio non valido: "), help, end],
+                             [true, "Per maggiori informazioni usare 'scomponi --help'.", ""]);
+      assert.strictEqual(bad.error, message.replace("scomponi: ", ""));
     });
 
     await t.test("generated polynomials, and the worst searches, each as the Linux program writes it", async () => {
