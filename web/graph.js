@@ -248,21 +248,50 @@ const scomponiGrafico = (function () {
       element("path", { class: "curva", d: d.join(" ") }, svg);
     }
 
-    // The zeros, each labelled inside the drawing; near ones staggered.
-    let previous = -Infinity, row = 0;
+    // The zeros, each labelled inside the drawing: a label goes on the first line, alternately
+    // above and below the axis, where it overlaps no label already there (or on the line
+    // where it overlaps the fewest), its box kept inside the frame; a line from the mark
+    // leads to a label set apart from it.
+    const axisY = sy(0);
+    const lines = [];
+    for (let k = 0; k < 12; k++) {
+      const y = k % 2 === 0 ? axisY - 9 - 14 * (k / 2) : axisY + 19 + 14 * ((k - 1) / 2);
+      if (y - 11 >= box.top && y + 2 <= box.bottom) {
+        lines.push({ y, taken: [] });
+      }
+    }
     zeros.forEach((z) => {
       const x = sx(z.value);
-      row = x - previous < 46 ? (row + 1) % 3 : 0;
-      previous = x;
       const mark = element("g", { class: "zero", "data-zero": z.text, "data-valore": String(z.value) }, svg);
-      element("circle", { cx: x, cy: sy(0), r: 4 }, mark);
-      const above = sy(0) - 10 - 14 * row > box.top + 14;
-      const y = above ? sy(0) - 10 - 14 * row : sy(0) + 20 + 14 * row;
-      const anchor = x < box.left + 30 ? "start" : x > box.right - 30 ? "end" : "middle";
-      const label = element("text", { class: "etichetta", x: anchor === "start" ? x - 3 : anchor === "end" ? x + 3 : x,
-                                      y: Math.min(y, box.bottom - 4), "text-anchor": anchor }, mark,
+      element("circle", { cx: x, cy: axisY, r: 4 }, mark);
+      const label = element("text", { class: "etichetta", x, y: axisY - 9, "text-anchor": "start" }, mark,
                             scomponiNotazione.reading(z.text));
       label.setAttribute("aria-hidden", "true");
+      const measured = label.getComputedTextLength();
+      const w = measured > 0 ? measured : 7.2 * label.textContent.length;
+      const left = Math.min(Math.max(x - w / 2, box.left + 2), box.right - 2 - w);
+      const overlaps = (line) => line.taken.filter(([a, b]) => left - 4 < b && left + w + 4 > a).length;
+      let best = lines[0];
+      for (const line of lines) {
+        if (overlaps(line) === 0) {
+          best = line;
+          break;
+        }
+        if (overlaps(line) < overlaps(best)) {
+          best = line;
+        }
+      }
+      if (!best) {
+        return;
+      }
+      best.taken.push([left, left + w]);
+      label.setAttribute("x", left.toFixed(2));
+      label.setAttribute("y", best.y.toFixed(2));
+      if (Math.abs(best.y - axisY) > 20) {
+        const end = best.y < axisY ? best.y + 2 : best.y - 11;
+        mark.insertBefore(element("line", { class: "guida", x1: x, y1: axisY, x2: Math.min(Math.max(x, left), left + w),
+                                            y2: end }, mark), mark.firstChild);
+      }
     });
 
     const description = svg.querySelector("desc");
