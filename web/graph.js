@@ -12,7 +12,10 @@
 const scomponiGrafico = (function () {
   const svgns = "http://www.w3.org/2000/svg";
   const width = 400, height = 300;
-  const box = { left: 52, right: 384, top: 10, bottom: 266 };
+  // The frame of the curve; its left side moves to make room for the widest number of the
+  // vertical axis.
+  const frame = { left: 52, right: 384, top: 10, bottom: 266 };
+  const digitWidth = 6.4; // of the numbers' font, 11 px
   const samples = 800;
 
   function element(name, attributes, parent, text) {
@@ -202,6 +205,14 @@ const scomponiGrafico = (function () {
     top += pad;
     bottom -= pad;
 
+    const vertical = ticks(bottom, top);
+    const widest = Math.max(...vertical.list.map((y) => {
+      const probe = element("text", { class: "tacca" }, svg, numeral(y, vertical.step));
+      const measured = probe.getComputedTextLength();
+      probe.remove();
+      return measured > 0 ? measured : 7 * probe.textContent.length;
+    }));
+    const box = { ...frame, left: Math.min(110, Math.max(36, 9 + widest)) };
     const sx = (x) => box.left + ((x - low) / (high - low)) * (box.right - box.left);
     const sy = (y) => box.bottom - ((y - bottom) / (top - bottom)) * (box.bottom - box.top);
 
@@ -211,10 +222,12 @@ const scomponiGrafico = (function () {
     const horizontal = ticks(low, high);
     for (const x of horizontal.list) {
       element("line", { x1: sx(x), x2: sx(x), y1: box.top, y2: box.bottom }, grid);
-      element("text", { class: "tacca", "data-asse": "x", x: sx(x), y: box.bottom + 16, "text-anchor": "middle" }, numbers,
-              numeral(x, horizontal.step));
+      const name = numeral(x, horizontal.step);
+      const half = (digitWidth * name.length) / 2;
+      const anchor = sx(x) + half > width - 2 ? "end" : sx(x) - half < 2 ? "start" : "middle";
+      element("text", { class: "tacca", "data-asse": "x", x: anchor === "end" ? width - 2 : anchor === "start" ? 2 : sx(x),
+                        y: box.bottom + 16, "text-anchor": anchor }, numbers, name);
     }
-    const vertical = ticks(bottom, top);
     for (const y of vertical.list) {
       element("line", { x1: box.left, x2: box.right, y1: sy(y), y2: sy(y) }, grid);
       element("text", { class: "tacca", "data-asse": "y", x: box.left - 5, y: sy(y) + 4, "text-anchor": "end" }, numbers,
@@ -303,5 +316,5 @@ const scomponiGrafico = (function () {
     }
   }
 
-  return { draw, clear, box, width, height };
+  return { draw, clear };
 })();

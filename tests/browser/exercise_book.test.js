@@ -78,8 +78,9 @@ function numeral(text) {
 
 const words = { 1: "semplice", 2: "doppia", 3: "tripla", 4: "quadrupla" };
 
-// The page's solutions and graph against the program's object.
-function checkAgainst(state, json, operand) {
+// The page's solutions and graph against the program's object; `crossings` false where the
+// curve between some zeros stays within a pixel of the axis on any linear scale.
+function checkAgainst(state, json, operand, crossings = true) {
   const solutions = json.soluzioni || [];
   const what = operand + ": ";
   assert.ok(state.shown, what + "no solution shown");
@@ -103,6 +104,13 @@ function checkAgainst(state, json, operand) {
     assert.ok(i === 0 || m.x >= state.marks[i - 1].x, what + "marks out of order");
     assert.ok(m.label.left >= box.left - 2 && m.label.right <= box.right + 2 && m.label.top >= box.top - 2 &&
               m.label.bottom <= box.bottom + 2, what + "the label of " + m.zero + " outside the drawing");
+  }
+  // No label over another.
+  for (const [i, a] of state.marks.entries()) {
+    for (const b of state.marks.slice(i + 1)) {
+      assert.ok(a.label.right <= b.label.left || b.label.right <= a.label.left || a.label.bottom <= b.label.top ||
+                b.label.bottom <= a.label.top, what + "the labels of " + a.zero + " and " + b.zero + " overlap");
+    }
   }
   // Numbers on both axes, at least three each, inside the drawing, where the marks agree with them.
   for (const axis of ["x", "y"]) {
@@ -133,18 +141,20 @@ function checkAgainst(state, json, operand) {
   }
   // The curve crosses the axis at each zero of odd multiplicity (and only there): the side of
   // the axis changes, the points on it (to the path's rounding) passed over.
-  let crossings = 0;
+  let crossed = 0;
   for (const piece of state.pieces) {
     let side = 0;
     for (const [, y] of piece) {
       const now = Math.abs(y - state.axis) <= 0.01 ? 0 : Math.sign(y - state.axis);
       if (now !== 0) {
-        crossings += side !== 0 && now !== side ? 1 : 0;
+        crossed += side !== 0 && now !== side ? 1 : 0;
         side = now;
       }
     }
   }
-  assert.strictEqual(crossings, solutions.filter((s) => s.molteplicita % 2 === 1).length, what + "crossings");
+  if (crossings) {
+    assert.strictEqual(crossed, solutions.filter((s) => s.molteplicita % 2 === 1).length, what + "crossings");
+  }
   // The zeros in the accessible description, as a reader writes them.
   for (const s of solutions) {
     const read = s.testo.replace(/sqrt\((\d+)\)/g, "\u221a$1").replace(/-/g, "\u2212").replace(".", ",");
@@ -294,6 +304,13 @@ test("the page as the exercise book", async (t) => {
       assert.strictEqual(four.json.soluzioni.length, 4);
       assert.ok(four.json.soluzioni.every((s) => !s.esatta));
       checkAgainst(four.state, four.json, quartic);
+      // 16 real zeros close together, each label readable (the curve between the inner ones
+      // is a millionth of its outer lobes).
+      const swinnertonDyer = "x^16 - 136x^14 + 6476x^12 - 141912x^10 + 1513334x^8 - 7453176x^6 + 13950764x^4 - " +
+                             "5596840x^2 + 46225";
+      const sixteen = await solve(swinnertonDyer);
+      assert.strictEqual(sixteen.json.soluzioni.length, 16);
+      checkAgainst(sixteen.state, sixteen.json, swinnertonDyer, false);
       // Steep past its outer zeros, it leaves the scale there: cut at the frame's edge.
       const ends = four.state.pieces.flatMap((p) => [p[0][1], p[p.length - 1][1]]);
       assert.ok(ends.some((y) => Math.abs(y - four.state.box.top) < 0.01 || Math.abs(y - four.state.box.bottom) < 0.01),
