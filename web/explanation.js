@@ -317,18 +317,57 @@ const scomponiSpiegazione = (function () {
     }
     const found = solution.soluzioni;
     const last = h("section", { class: "soluzioni-passo" }, h("h3", {}, "Soluzioni"));
-    if (!Array.isArray(found)) {
+    if (!Array.isArray(found) || !split) {
       last.append(h("p", {}, "Senza la scomposizione completa le soluzioni non sono date."));
-    } else if (!found.length) {
-      last.append(h("p", {}, "Per la legge di annullamento del prodotto: nessun fattore si annulla per un x reale, " +
-                             "nessuna soluzione reale."));
     } else {
       last.append(h("p", {}, "Per la legge di annullamento del prodotto:"));
-      last.append(h("ul", {}, ...found.map((s) => h("li", {}, ...solutionLine(s),
-                                                     s.molteplicita > 1 ? " (" + multiplicity(s.molteplicita) + ")" : ""))));
+      last.append(h("ul", { class: "per-fattore" }, ...byFactor(split.fattori, found)));
+      last.append(h("p", {}, ...(found.length ? ["Soluzioni reali in ordine crescente: ",
+                                                 ...found.flatMap((s, i) => (i ? ["; "] : []).concat(
+                                                   h("span", { class: "formula" }, ...solutionLine(s))))] :
+                                                 ["L'equazione non ha soluzioni reali."])));
     }
     all.push(last);
     return all;
+  }
+
+  // The solutions of each factor = 0, as the exercise book lists them. The object gives the
+  // solutions in increasing order, not by factor; each is known exactly by its kind: the zero
+  // of a factor of degree 1 is its fraction; a quadratic's discriminant says whether it has
+  // two (irrational, as "testo" writes them) or none; a factor of degree 3 or more has the
+  // approximate ones. Where two factors have irrational or approximate solutions, which of
+  // them is whose is not said: such a factor is listed with those of its kind together.
+  function byFactor(factors, found) {
+    const gcd = (a, b) => (b === 0n ? (a < 0n ? -a : a) : gcd(b, a % b));
+    const isRational = (s) => s.esatta && /^-?\d+(\/\d+)?$/.test(String(s.testo));
+    const irrational = found.filter((s) => s.esatta && !isRational(s));
+    const approximate = found.filter((s) => !s.esatta);
+    const discriminant = (p) => BigInt(p[1]) * BigInt(p[1]) - 4n * BigInt(p[0]) * BigInt(p[2]);
+    const withIrrational = factors.filter((f) => f.polinomio.length === 3 && discriminant(f.polinomio) > 0n).length;
+    const withApproximate = factors.filter((f) => f.polinomio.length > 3).length;
+    const listed = (list, exponent) => (list.length ? list.flatMap((s, i) => (i ? [", "] : []).concat(
+      h("span", { class: "formula" }, ...solutionLine(s)))).concat(exponent > 1 ? [" (" + multiplicity(exponent) + ")"] :
+                                                                   []) : ["nessuna soluzione reale"]);
+    return factors.map((f) => {
+      const p = f.polinomio;
+      const k = f.esponente || 1;
+      const line = h("li", {}, h("span", { class: "espressione" }, N.factor(p, k, true), " = 0"), ": ");
+      if (p.length === 2) {
+        // q x + r = 0: x = -r/q, reduced.
+        let [q, r] = [BigInt(p[0]), -BigInt(p[1])];
+        const g = gcd(q, r) || 1n;
+        [q, r] = [q / g, r / g];
+        const text = q === 1n ? String(r) : r + "/" + q;
+        line.append(...listed(found.filter((s) => isRational(s) && s.testo === text), k));
+      } else if (p.length === 3 && discriminant(p) < 0n) {
+        line.append("nessuna soluzione reale (", h("span", { class: "formula" }, "Δ < 0"), ")");
+      } else if (p.length === 3) {
+        line.append(...(withIrrational === 1 ? listed(irrational, k) : ["due soluzioni irrazionali, tra quelle qui sotto"]));
+      } else {
+        line.append(...(withApproximate === 1 ? listed(approximate, k) : ["le sue soluzioni reali sono tra quelle qui sotto"]));
+      }
+      return line;
+    });
   }
 
   function solutions(solution) {

@@ -47,6 +47,7 @@ function pageState() {
     headings: [...document.querySelectorAll("#spiegazione [data-metodo] > h3")].map((e) => e.textContent),
     explanation: document.getElementById("spiegazione").textContent,
     changes: [...document.querySelectorAll("#spiegazione .trasformazioni li")].map((e) => e.textContent),
+    byFactor: [...document.querySelectorAll("#spiegazione .per-fattore li")].map((e) => e.textContent),
     ruffini: [...document.querySelectorAll("#spiegazione table.ruffini")].map((t) =>
       [...t.rows].map((r) => [...r.cells].map((c) => c.textContent))),
     solutions: [...document.querySelectorAll("#soluzioni li")].map((li) => ({ valore: li.dataset.valore ?? null,
@@ -155,11 +156,18 @@ function checkAgainst(state, json, operand, crossings = true) {
   if (crossings) {
     assert.strictEqual(crossed, solutions.filter((s) => s.molteplicita % 2 === 1).length, what + "crossings");
   }
-  // The zeros in the accessible description, as a reader writes them.
+  // The zeros in the accessible description, as a reader writes them; and each in the line of
+  // its factor (fractions aside, whose text is the bar's two numbers), one line per factor.
+  assert.strictEqual(state.byFactor.length, json.scomposizione.fattori.length, what + "the lines of the factors");
+  const together = state.byFactor.some((line) => line.includes("tra quelle qui sotto"));
   for (const s of solutions) {
     const read = s.testo.replace(/sqrt\((\d+)\)/g, "\u221a$1").replace(/-/g, "\u2212").replace(".", ",");
     assert.ok(state.description.includes("x " + (s.esatta ? "=" : "≈") + " " + read),
               what + s.testo + " not in the description: " + state.description);
+    if (!s.testo.includes("/") && !together) {
+      assert.strictEqual(state.byFactor.filter((line) => new RegExp("x [=≈] " + read.replace(/[.*+?^${}()|[\]\\]/g, "\\$&") +
+                                                                    "(,|$| )").test(line)).length, 1, what + s.testo);
+    }
   }
 }
 
@@ -255,6 +263,19 @@ test("the page as the exercise book", async (t) => {
         assert.ok(json.trasformazioni.length > 0, operand);
         assert.deepStrictEqual(state.changes, json.trasformazioni.map((c) => c + "."), operand);
         checkAgainst(state, json, operand);
+      }
+      // The solutions factor by factor, as the exercise book lists them.
+      const byFactor = [
+        ["(x^2 - 2)(x^3 + x + 1)(x - 1)^2", ["(x \u2212 1)2 = 0: x = 1 (doppia)", "x2 \u2212 2 = 0: x = \u2212\u221a2, x = \u221a2",
+                                           "x3 + x + 1 = 0: x \u2248 \u22120,682328"]],
+        ["x^4 + 4", ["x2 \u2212 2x + 2 = 0: nessuna soluzione reale (\u0394 < 0)",
+                     "x2 + 2x + 2 = 0: nessuna soluzione reale (\u0394 < 0)"]],
+        ["6x^3 - 2x^2", ["x2 = 0: x = 0 (doppia)", "3x \u2212 1 = 0: x = 13"]],
+      ];
+      for (const [operand, lines] of byFactor) {
+        const { state, json } = await solve(operand);
+        assert.strictEqual(state.byFactor.length, json.scomposizione.fattori.length, operand);
+        assert.deepStrictEqual(state.byFactor, lines, operand);
       }
       // Ruffini's table as the school draws it: the coefficients, the zero with the products,
       // the sums ending in the remainder 0.
