@@ -484,6 +484,68 @@ void fast_explain(benchmark::State& state) {
 }
 BENCHMARK(fast_explain)->DenseRange(0, static_cast<int>(explain_cases().size()) - 1)->Unit(benchmark::kMicrosecond);
 
+// The typed answers of a case: the degree, then each coefficient, one a line.
+std::string typed_input(const explain_case& c) {
+    std::string input = std::to_string(c.coefficients.size() - 1) + "\n";
+    for (const std::int64_t v : c.coefficients) {
+        input += std::to_string(v) + "\n";
+    }
+    return input;
+}
+
+// The whole solution in-process: the answers read, the plan, the real solutions and the text
+// of --explain or the JSON of --json, written to memory.
+void fast_explain_run(benchmark::State& state, bool json) {
+    const explain_case& c = explain_cases()[static_cast<std::size_t>(state.range(0))];
+    static const polynomial_factoriser factoriser = open_polynomial_factoriser().factoriser;
+    const std::string input = typed_input(c);
+    dialogue_settings settings;
+    settings.wait_for_key = false;
+    settings.explain = true;
+    settings.json = json;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = testing::run_on(input, 13, 0, settings, factoriser).output.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetLabel(c.name);
+}
+void fast_explain_text(benchmark::State& state) {
+    fast_explain_run(state, false);
+}
+void fast_explain_json(benchmark::State& state) {
+    fast_explain_run(state, true);
+}
+BENCHMARK(fast_explain_text)
+    ->DenseRange(0, static_cast<int>(explain_cases().size()) - 1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(fast_explain_json)
+    ->DenseRange(0, static_cast<int>(explain_cases().size()) - 1)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same cases as whole processes, --explain (its text written after the typed answers'
+// prompts) and --json, side by side with the C program (see run_paired).
+void paired_process_explain(benchmark::State& state) {
+    const explain_case& c = explain_cases()[static_cast<std::size_t>(state.range(0))];
+    run_paired(state, c.name, typed_input(c), "--explain", "--no-wait");
+}
+BENCHMARK(paired_process_explain)
+    ->DenseRange(0, static_cast<int>(explain_cases().size()) - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(200);
+
+void paired_process_json(benchmark::State& state) {
+    const explain_case& c = explain_cases()[static_cast<std::size_t>(state.range(0))];
+    run_paired(state, c.name, typed_input(c), "--json");
+}
+BENCHMARK(paired_process_json)
+    ->DenseRange(0, static_cast<int>(explain_cases().size()) - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(200);
+
 } // namespace
 
 // The real solutions from a complete factorisation (src/roots), in-process, on the hardest

@@ -1,5 +1,6 @@
 // A whole dialogue in-process on arbitrary typed bytes, with the keyboard faked, under every
-// combination of the options that shape the text (--rational, --ruffini, --complete). Checks
+// combination of the options that shape the text (--rational, --ruffini, --complete), and the
+// solution of --explain and --json. Checks
 // what must hold for every input: the run ends, the key wait comes last, the output is the
 // same for the same input, it is made only of the program's own texts and integers, and a
 // run that reaches the final report ends with " = 0" (the others end with a message of their
@@ -321,10 +322,33 @@ void check_command_line(std::string_view input) {
     }
 }
 
+// The solution of --explain and of --json on the typed bytes, with the build's factoriser: the
+// same text for any way the input is handed out, every line ended, the JSON one object on one
+// line, the status one of the three.
+void check_explanation(std::string_view input) {
+    static const scomponi::polynomial_factoriser factoriser = scomponi::open_polynomial_factoriser().factoriser;
+    scomponi::dialogue_settings settings;
+    settings.wait_for_key = false;
+    settings.explain = true;
+    const auto text = scomponi::testing::run_on(input, 13, 0, settings, factoriser);
+    const auto again = scomponi::testing::run_on(input, 13, 7, settings, factoriser);
+    if (text.output != again.output || text.status != again.status || text.status < 0 || text.status > 2 ||
+        text.key_waits != 0 || (!text.output.empty() && !text.output.ends_with("\n"))) {
+        std::abort();
+    }
+    settings.json = true;
+    const auto json = scomponi::testing::run_on(input, 13, 7, settings, factoriser);
+    if (json.status != text.status || !json.output.starts_with("{") || !json.output.ends_with("}\n") ||
+        json.output.find('\n') != json.output.size() - 1) {
+        std::abort();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     check_operand(input);
     check_command_line(input);
+    check_explanation(input);
     for (const bool rational : {false, true}) {
         for (const bool ruffini : {false, true}) {
             const std::string output = checked_run(input, rational, ruffini);

@@ -1,11 +1,16 @@
 // The textbook's notation in both character sets, and the primitives of the JSON object.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -277,8 +282,53 @@ TEST(Json, NumbersReadBackExactlyAndNonFiniteAsNull) {
         EXPECT_EQ(std::stod(text), v) << text;
         EXPECT_EQ(text.find_first_not_of("0123456789.-e+"), std::string::npos) << text;
     }
+    EXPECT_EQ(json_of([](json_writer& j) { write_number(j, 0.1); }), "0.1");
+    EXPECT_EQ(json_of([](json_writer& j) { write_number(j, 1e21); }), "1e21");
+    EXPECT_EQ(json_of([](json_writer& j) { write_number(j, 123456789012345680000.0); }), "123456789012345680000");
+    EXPECT_EQ(json_of([](json_writer& j) { write_number(j, 0.000001); }), "0.000001");
+    EXPECT_EQ(json_of([](json_writer& j) { write_number(j, 1.5e-7); }), "1.5e-7");
+    EXPECT_EQ(json_of([](json_writer& j) { write_number(j, 5e-324); }), "5e-324");
     EXPECT_EQ(json_of([](json_writer& j) { write_number(j, std::numeric_limits<double>::infinity()); }), "null");
     EXPECT_EQ(json_of([](json_writer& j) { write_number(j, std::nan("")); }), "null");
+}
+
+// The significant digits of a number's text: "1.25e-7" and "0.000000125" both give "125".
+std::string significant_digits(const std::string& text) {
+    std::string digits;
+    for (const char c : text.substr(0, text.find('e'))) {
+        if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) {
+            digits += c;
+        }
+    }
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+    }
+    return digits;
+}
+
+// The numbers are written by exact integer arithmetic, the same on every platform (the web
+// build's C++ library has no conversion of a double to text): on random doubles of every
+// magnitude, each reads back exactly and has the digits of the library's shortest conversion.
+TEST(Json, NumbersAreTheShortestThatReadBack) {
+    std::mt19937_64 random(26);
+    for (int i = 0; i < 20000; ++i) {
+        double v = 0;
+        if (i % 2 == 0) {
+            v = std::bit_cast<double>(random());
+            if (!std::isfinite(v)) {
+                continue;
+            }
+        } else {
+            v = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 140) - 120);
+        }
+        const std::string text = json_of([v](json_writer& j) { write_number(j, v); });
+        ASSERT_EQ(std::strtod(text.c_str(), nullptr), v) << text; // stod refuses a subnormal
+        std::array<char, 40> shortest;
+        const char* const end = std::to_chars(shortest.begin(), shortest.end(), v, std::chars_format::scientific).ptr;
+        ASSERT_EQ(significant_digits(text),
+                  significant_digits(std::string(shortest.data(), static_cast<std::size_t>(end - shortest.data()))))
+            << text;
+    }
 }
 
 } // namespace

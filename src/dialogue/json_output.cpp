@@ -1,6 +1,7 @@
 #include "dialogue/json_output.hpp"
 
 #include <charconv>
+#include <cstring>
 
 #include "core/big_integer.hpp"
 
@@ -122,15 +123,162 @@ void write_number(json_writer& json, std::int64_t value) {
     write_integer(*json.con, value);
 }
 
+namespace {
+
+// a * 10^k (k >= 0).
+big_integer times_power_of_ten(big_integer a, int k) {
+    constexpr std::int64_t ten_to_18 = 1000000000000000000;
+    for (; k >= 18; k -= 18) {
+        a *= big_integer(ten_to_18);
+    }
+    std::int64_t rest = 1;
+    for (; k > 0; --k) {
+        rest *= 10;
+    }
+    return a * big_integer(rest);
+}
+
+// floor(a / 10^k) for a >= 0, k >= 0.
+big_integer over_power_of_ten(big_integer a, int k) {
+    constexpr std::int64_t ten_to_18 = 1000000000000000000;
+    for (; k >= 18; k -= 18) {
+        a = divide(a, ten_to_18).quotient;
+    }
+    std::int64_t rest = 1;
+    for (; k > 0; --k) {
+        rest *= 10;
+    }
+    return divide(a, rest).quotient;
+}
+
+// a 2^two 10^ten, for exponents of either sign, compared exactly: the sign of
+// a 2^two 10^ten - b 2^two_b 10^ten_b, each side an integer times powers of 2 and 10.
+int compare_scaled(const big_integer& a, int two_a, int ten_a, const big_integer& b, int two_b, int ten_b) {
+    // Both sides times 2^-min(two) 10^-min(ten): integers.
+    const int two = two_a < two_b ? two_a : two_b;
+    const int ten = ten_a < ten_b ? ten_a : ten_b;
+    const big_integer left = shifted_left(times_power_of_ten(a, ten_a - ten), two_a - two);
+    const big_integer right = shifted_left(times_power_of_ten(b, ten_b - ten), two_b - two);
+    return left < right ? -1 : (left == right ? 0 : 1);
+}
+
+// The digits of the shortest decimal that reads back as the finite, positive `value`, and its
+// exponent: value ~ digits 10^exponent. The double is m 2^e exactly, and every real between
+// the midpoints to its neighbours reads back as it; for each number of significant digits from 1 to 17 the nearest
+// decimal is tried, all in exact integers, so that no locale nor library conversion is involved.
+struct decimal_digits {
+    std::array<char, 24> bytes{};
+    std::size_t size = 0;
+    int exponent = 0;
+};
+
+decimal_digits shortest_digits(double value) {
+    std::uint64_t bits = 0; // the web build's C++ library has no std::bit_cast
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int e = (biased == 0 ? 1 : biased) - 1075;
+    // value = 4m 2^(e-2); the midpoints (4m + 2) 2^(e-2) above and (4m - 2) 2^(e-2) below, or
+    // (4m - 1) 2^(e-2) below a power of two, whose lower neighbour is nearer.
+    const big_integer high(static_cast<std::int64_t>(4 * m + 2));
+    const big_integer low(static_cast<std::int64_t>(fraction == 0 && biased > 1 ? 4 * m - 1 : 4 * m - 2));
+    // The decimal exponent of the leading digit, to within one: corrected by the exact tests.
+    int leading = 0;
+    for (double v = value; v >= 10; v /= 10) {
+        ++leading;
+    }
+    for (double v = value; v < 1; v *= 10) {
+        --leading;
+    }
+    decimal_digits result;
+    for (int digits = 1; digits <= 17; ++digits) {
+        // n = round(value 10^k), k = digits - 1 - leading, from floor(2 m 2^e 10^k).
+        const int k = digits - 1 - leading;
+        big_integer twice(static_cast<std::int64_t>(m));
+        twice = k >= 0 ? times_power_of_ten(twice, k) : twice;
+        twice = e + 1 >= 0 ? shifted_left(twice, e + 1) : shifted_right(twice, -(e + 1));
+        twice = k < 0 ? over_power_of_ten(twice, -k) : twice;
+        // Halved to the nearest, a tie (2 value 10^k odd and whole) to the even one.
+        const big_integer down = shifted_right(twice, 1);
+        big_integer n = down;
+        if (divide(twice, 2).remainder != 0) {
+            const bool tie = compare_scaled(shifted_left(down, 1) + big_integer(1), 0, -k,
+                                            big_integer(static_cast<std::int64_t>(m)), e + 1, 0) == 0;
+            if (!tie || divide(down, 2).remainder != 0) {
+                n += big_integer(1);
+            }
+        }
+        if (n.is_zero()) {
+            continue;
+        }
+        // Between the midpoints: n 10^-k against them, times 2^(e-2). A midpoint itself reads
+        // back as the double with the even m (rounding to even), so it counts for an even m.
+        const int below = compare_scaled(n, 0, -k, low, e - 2, 0);
+        const int above = compare_scaled(n, 0, -k, high, e - 2, 0);
+        const bool even = m % 2 == 0;
+        if (digits < 17 && (below < 0 || above > 0 || (!even && (below == 0 || above == 0)))) {
+            continue;
+        }
+        const std::to_chars_result written =
+            to_chars(result.bytes.data(), result.bytes.data() + result.bytes.size(), n);
+        result.size = static_cast<std::size_t>(written.ptr - result.bytes.data());
+        result.exponent = -k;
+        break;
+    }
+    while (result.size > 1 && result.bytes[result.size - 1] == '0') {
+        --result.size;
+        ++result.exponent;
+    }
+    return result;
+}
+
+} // namespace
+
 void write_number(json_writer& json, double value) {
     begin_value(json);
+    console& con = *json.con;
     if (!(value - value == 0)) { // infinite or NaN
-        write_ascii(*json.con, "null");
+        write_ascii(con, "null");
         return;
     }
-    std::array<char, 32> text;
-    const char* const end = std::to_chars(text.begin(), text.end(), value).ptr;
-    write_ascii(*json.con, std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
+    if (value == 0) {
+        write_ascii(con, "0");
+        return;
+    }
+    write_ascii(con, value < 0 ? "-" : "");
+    const decimal_digits d = shortest_digits(value < 0 ? -value : value);
+    const std::string_view digits(d.bytes.data(), d.size);
+    // As JavaScript writes a number: plainly from 10^-6 to 10^21, otherwise with an exponent.
+    const int point = static_cast<int>(d.size) + d.exponent; // digits before the decimal point
+    if (point > 0 && point <= 21) {
+        if (d.exponent >= 0) {
+            write_ascii(con, digits);
+            for (int i = 0; i < d.exponent; ++i) {
+                write_ascii(con, "0");
+            }
+        } else {
+            write_ascii(con, digits.substr(0, static_cast<std::size_t>(point)));
+            write_ascii(con, ".");
+            write_ascii(con, digits.substr(static_cast<std::size_t>(point)));
+        }
+        return;
+    }
+    if (point <= 0 && point > -6) {
+        write_ascii(con, "0.");
+        for (int i = point; i < 0; ++i) {
+            write_ascii(con, "0");
+        }
+        write_ascii(con, digits);
+        return;
+    }
+    write_ascii(con, digits.substr(0, 1));
+    if (d.size > 1) {
+        write_ascii(con, ".");
+        write_ascii(con, digits.substr(1));
+    }
+    write_ascii(con, "e");
+    write_integer(con, point - 1);
 }
 
 void write_boolean(json_writer& json, bool value) {
