@@ -206,12 +206,13 @@ const scomponiGrafico = (function () {
     bottom -= pad;
 
     const vertical = ticks(bottom, top);
-    const widest = Math.max(...vertical.list.map((y) => {
-      const probe = element("text", { class: "tacca" }, svg, numeral(y, vertical.step));
+    // (All made before any is measured: the drawing is laid out once.)
+    const probes = vertical.list.map((y) => element("text", { class: "tacca" }, svg, numeral(y, vertical.step)));
+    const widest = Math.max(...probes.map((probe) => {
       const measured = probe.getComputedTextLength();
-      probe.remove();
       return measured > 0 ? measured : 7 * probe.textContent.length;
     }));
+    probes.forEach((probe) => probe.remove());
     const box = { ...frame, left: Math.min(110, Math.max(36, 9 + widest)) };
     const sx = (x) => box.left + ((x - low) / (high - low)) * (box.right - box.left);
     const sy = (y) => box.bottom - ((y - bottom) / (top - bottom)) * (box.bottom - box.top);
@@ -273,14 +274,19 @@ const scomponiGrafico = (function () {
         lines.push({ y, taken: [] });
       }
     }
-    zeros.forEach((z) => {
+    // The marks and labels first, then their widths (one layout), then their places.
+    const marks = zeros.map((z) => {
       const x = sx(z.value);
       const mark = element("g", { class: "zero", "data-zero": z.text, "data-valore": String(z.value) }, svg);
       element("circle", { cx: x, cy: axisY, r: 4 }, mark);
       const label = element("text", { class: "etichetta", x, y: axisY - 9, "text-anchor": "start" }, mark,
                             scomponiNotazione.reading(z.text));
       label.setAttribute("aria-hidden", "true");
-      const measured = label.getComputedTextLength();
+      return { x, mark, label };
+    });
+    const widths = marks.map(({ label }) => label.getComputedTextLength());
+    marks.forEach(({ x, mark, label }, i) => {
+      const measured = widths[i];
       const w = measured > 0 ? measured : 7.2 * label.textContent.length;
       const left = Math.min(Math.max(x - w / 2, box.left + 2), box.right - 2 - w);
       const overlaps = (line) => line.taken.filter(([a, b]) => left - 4 < b && left + w + 4 > a).length;
