@@ -1,8 +1,8 @@
 // The page: the exercise book. For the polynomial typed (or given in the page's address,
 // index.html?p=x%5E4%2B4&opzioni=complete) it runs the program (scomponi.js, the same C++
 // compiled to WebAssembly) twice: `scomponi --json -- POLINOMIO`, whose object is the
-// solution that the page renders (the steps, the solutions and the graph: see notation.js
-// and graph.js), and `scomponi --no-wait OPTIONS -- POLINOMIO`, whose bytes are the
+// solution that the page renders (the steps, the solutions and the graph: see notation.js,
+// explanation.js and graph.js), and `scomponi --no-wait OPTIONS -- POLINOMIO`, whose bytes are the
 // transcript, shown as they are. Each run is an entry of the browser's history, so that a
 // link gives an exercise and Back the previous one. A refused polynomial is said with the
 // program's message and the typed text, its wrong character marked.
@@ -147,12 +147,18 @@
     field.setAttribute("aria-invalid", "true");
   }
 
-  function showSolution(solution) {
+  // The solution, the solutions and the graph, or none of them: an object that cannot be
+  // drawn leaves nothing of it, nor of the one before.
+  function showSolution(typed, solution) {
     clearResult();
-    explanation.replaceChildren(...scomponiSpiegazione.steps(solution));
-    solutions.replaceChildren(...scomponiSpiegazione.solutions(solution));
-    result.hidden = false;
-    scomponiGrafico.draw(graph, solution);
+    try {
+      explanation.replaceChildren(...scomponiSpiegazione.steps(solution));
+      solutions.replaceChildren(...scomponiSpiegazione.solutions(solution));
+      result.hidden = false;
+      scomponiGrafico.draw(graph, solution);
+    } catch (e) {
+      showError(typed, "la soluzione non si può mostrare: " + e.message, null);
+    }
   }
 
   // Runs the exercise and shows it; `how` says what becomes of the address: "push" (a new
@@ -180,7 +186,7 @@
     } else if (solution.errore !== undefined) {
       showError(exercise.p, solution.errore, solution.posizione);
     } else {
-      showSolution(solution);
+      showSolution(exercise.p, solution);
     }
   }
 
