@@ -1,23 +1,30 @@
-// The page: runs the program (build-web/scomponi.js, the same C++ compiled to WebAssembly)
-// with the polynomial as its operand and --no-wait, shows what it writes, sets the final
-// factorisations apart, and plots the polynomial with the zeros that the run found.
+// The page: the exercise book. For the polynomial typed (or given in the page's address,
+// index.html?p=x%5E4%2B4&opzioni=complete) it runs the program (scomponi.js, the same C++
+// compiled to WebAssembly) twice: `scomponi --json -- POLINOMIO`, whose object is the
+// solution that the page renders (the steps, the solutions and the graph: see notation.js,
+// explanation.js and graph.js), and `scomponi --no-wait OPTIONS -- POLINOMIO`, whose bytes are the
+// transcript, shown as they are. Each run is an entry of the browser's history, so that a
+// link gives an exercise and Back the previous one. A refused polynomial is said with the
+// program's message and the typed text, its wrong character marked.
 "use strict";
 
 (function () {
+  const N = scomponiNotazione;
   const field = document.getElementById("polinomio");
   const form = document.getElementById("modulo");
+  const error = document.getElementById("errore");
+  const result = document.getElementById("risultato");
+  const explanation = document.getElementById("spiegazione");
+  const solutions = document.getElementById("soluzioni");
+  const graph = document.getElementById("grafico");
   const transcript = document.getElementById("trascrizione");
-  const final = document.getElementById("finale");
-  const plot = document.getElementById("grafico");
-  const options = {
-    rational: document.getElementById("opzione-rational"),
-    ruffini: document.getElementById("opzione-ruffini"),
-    complete: document.getElementById("opzione-complete"),
-  };
+  const optionNames = ["rational", "ruffini", "complete"];
+  const options = Object.fromEntries(optionNames.map((n) => [n, document.getElementById("opzione-" + n)]));
   const decoder = new TextDecoder("utf-8");
   let output = [];
   let errors = [];
   let program = null;
+  let shown = null; // the exercise on the page: { p, opzioni }
 
   function text(chunks) {
     const size = chunks.reduce((n, c) => n + c.length, 0);
@@ -37,136 +44,14 @@
     return { status, stdout: text(output), stderr: text(errors) };
   }
 
-  // The typed polynomial, from the echo "1x^3+-6x^2+11x^1+-6 = 0" (highest power first).
-  function typedPolynomial(stdout) {
-    const echo = stdout.match(/(?:^|\n|riprovare\.)((?:-?\d+x\^\d+\+)*-?\d+) = 0\n/);
-    if (!echo) {
+  // The program's object, or null when its output is not one.
+  function objectOf(stdout) {
+    try {
+      const value = JSON.parse(stdout);
+      return value && typeof value === "object" && !Array.isArray(value) ? value : null;
+    } catch (e) {
       return null;
     }
-    return echo[1].split("+").map((term) => Number(term.split("x")[0]));
-  }
-
-  // The value of a zero as the run writes it: an integer, a fraction, or the quadratic
-  // formula's "(C(B + OsqrtR))/T"; null for a complex one.
-  function valueOf(zero) {
-    if (zero.includes("i*") || !/^[-0-9+/() sqrt]+$/.test(zero)) {
-      return null;
-    }
-    const expression = zero.replace(/sqrt(\d+)/g, "Math.sqrt($1)").replace(/(\d)\(/g, "$1*(");
-    const value = Function('"use strict"; return (' + expression + ");")();
-    return Number.isFinite(value) ? value : null;
-  }
-
-  // The zeros of a factorisation line "2(x-1/2)(x-(0 + 4i*1)/4) = 0": the text after "(x-".
-  function factorZeros(line) {
-    const zeros = [];
-    let depth = 0;
-    let start = -1;
-    for (let i = 0; i < line.length; i++) {
-      if (line[i] === "(") {
-        if (depth === 0 && line.startsWith("(x-", i)) {
-          start = i + 3;
-        }
-        depth++;
-      } else if (line[i] === ")") {
-        depth--;
-        if (depth === 0 && start >= 0) {
-          zeros.push(line.slice(start, i));
-          start = -1;
-        }
-      }
-    }
-    return zeros;
-  }
-
-  function zerosOfRun(stdout) {
-    const found = [];
-    for (const m of stdout.matchAll(/Lo zero della funzione e': (\S+)\n/g)) {
-      found.push(m[1]);
-    }
-    const finalLine = stdout.match(/La scomposizione finale e':\n(.*)/);
-    if (finalLine) {
-      found.push(...factorZeros(finalLine[1]));
-    }
-    return [...new Set(found)].map((t) => ({ text: t, value: valueOf(t) })).filter((z) => z.value !== null);
-  }
-
-  function horner(p, x) {
-    return p.reduce((v, c) => v * x + c, 0);
-  }
-
-  const svg = "http://www.w3.org/2000/svg";
-  function element(name, attributes, parent) {
-    const e = document.createElementNS(svg, name);
-    for (const [k, v] of Object.entries(attributes)) {
-      e.setAttribute(k, v);
-    }
-    parent.appendChild(e);
-    return e;
-  }
-
-  function drawPlot(p, zeros) {
-    plot.replaceChildren();
-    if (!p || p.length < 2) {
-      return;
-    }
-    const values = zeros.map((z) => z.value);
-    let low = values.length ? Math.min(...values) : -5;
-    let high = values.length ? Math.max(...values) : 5;
-    const margin = Math.max(1, (high - low) * 0.25);
-    low -= margin;
-    high += margin;
-    const width = 400, height = 300, samples = 400;
-    const points = [];
-    for (let i = 0; i <= samples; i++) {
-      const x = low + ((high - low) * i) / samples;
-      points.push([x, horner(p, x)]);
-    }
-    // The vertical scale from the middle of the values, so that a steep end does not flatten
-    // the rest; what passes it is cut at the edge.
-    const ys = points.map(([, y]) => y).filter(Number.isFinite).sort((a, b) => a - b);
-    let bottom = Math.min(0, ys[Math.floor(ys.length * 0.1)]);
-    let top = Math.max(0, ys[Math.floor(ys.length * 0.9)]);
-    if (top - bottom < 1e-9) {
-      top += 1;
-      bottom -= 1;
-    }
-    const sx = (x) => ((x - low) / (high - low)) * width;
-    const sy = (y) => height - ((Math.min(Math.max(y, bottom), top) - bottom) / (top - bottom)) * height;
-    element("line", { class: "asse", x1: 0, x2: width, y1: sy(0), y2: sy(0) }, plot);
-    if (low < 0 && high > 0) {
-      element("line", { class: "asse", x1: sx(0), x2: sx(0), y1: 0, y2: height }, plot);
-    }
-    element("path", { class: "curva", d: points.map(([x, y], i) => (i ? "L" : "M") + sx(x).toFixed(2) + " " +
-                                                             sy(y).toFixed(2)).join(" ") }, plot);
-    zeros.forEach((z, i) => {
-      const mark = element("g", { class: "zero", "data-zero": z.text }, plot);
-      element("circle", { cx: sx(z.value), cy: sy(0), r: 4 }, mark);
-      const label = element("text", { x: sx(z.value) + 5, y: sy(0) - 8 - 14 * (i % 3) }, mark);
-      label.textContent = z.text;
-    });
-  }
-
-  function show(result) {
-    transcript.textContent = result.stdout;
-    final.classList.toggle("errore", result.stderr !== "");
-    if (result.stderr !== "") {
-      final.textContent = result.stderr.trim();
-      drawPlot(null, []);
-      return;
-    }
-    const lines = [];
-    for (const heading of ["La scomposizione finale e':", "La scomposizione in fattori irriducibili e':"]) {
-      const m = result.stdout.match(new RegExp(heading + "\\n(.*)"));
-      if (m) {
-        lines.push(heading + " " + m[1]);
-      }
-    }
-    if (!lines.length) {
-      lines.push(result.stdout.trim().split("\n").pop());
-    }
-    final.textContent = lines.join("\n");
-    drawPlot(typedPolynomial(result.stdout), zerosOfRun(result.stdout));
   }
 
   // A control character typed or pasted into the field, with its place (counted in
@@ -179,29 +64,167 @@
       return null;
     }
     const code = characters[at].codePointAt(0).toString(16).toUpperCase().padStart(4, "0");
-    return "scomponi: polinomio non valido: carattere di controllo U+" + code + " alla posizione " + (at + 1);
+    return { errore: "polinomio non valido: carattere di controllo U+" + code + " alla posizione " + (at + 1),
+             posizione: at + 1 };
   }
 
-  function scomponi() {
-    const refused = controlCharacter(field.value);
+  // --- The address: the polynomial and the options of an exercise. ---
+
+  function exerciseOfPage() {
+    return { p: field.value, opzioni: optionNames.filter((n) => options[n].checked && !options[n].disabled) };
+  }
+
+  function exerciseOfAddress(search) {
+    const query = new URLSearchParams(search);
+    if (!query.has("p")) {
+      return null;
+    }
+    const wanted = (query.get("opzioni") || "").split(/[\s,]+/);
+    return { p: query.get("p"), opzioni: optionNames.filter((n) => wanted.includes(n) && !options[n].disabled) };
+  }
+
+  function addressOf(exercise) {
+    const query = new URLSearchParams({ p: exercise.p });
+    if (exercise.opzioni.length) {
+      query.set("opzioni", exercise.opzioni.join(" "));
+    }
+    return "?" + query.toString();
+  }
+
+  function remember(exercise, how) {
+    const address = addressOf(exercise);
+    const state = { p: exercise.p, opzioni: exercise.opzioni };
+    try {
+      if (how === "push" && address !== location.search) {
+        history.pushState(state, "", address);
+      } else if (how !== "none") {
+        history.replaceState(state, "", address);
+      }
+    } catch (e) {
+      // A page opened where its address cannot change keeps working without it.
+    }
+  }
+
+  // --- What the page shows. ---
+
+  function clearResult() {
+    result.hidden = true;
+    explanation.replaceChildren();
+    solutions.replaceChildren();
+    scomponiGrafico.clear(graph);
+  }
+
+  function clearError() {
+    error.replaceChildren();
+    field.removeAttribute("aria-invalid");
+  }
+
+  // The message (its first line, without "scomponi: ": the program's name and the line on
+  // --help are for the console) and the typed
+  // text, the character at `position` (from 1, in characters; past the end: what is missing)
+  // marked.
+  function showError(typed, message, position) {
+    clearResult();
+    const line = message.split("\n")[0].replace(/^scomponi: /, "");
+    const said = N.html("p", { class: "messaggio" }, line);
+    error.replaceChildren(said);
+    if (Number.isInteger(position) && position >= 1) {
+      const characters = [...typed];
+      // A control character as its picture (␀, ␉, ␡; a C1 control as �), a space missing as ␣.
+      const shownText = (s) => s.replace(/\p{Cc}/gu, (c) => {
+        const code = c.codePointAt(0);
+        return code < 0x20 ? String.fromCodePoint(0x2400 + code) : code === 0x7f ? "\u2421" : "\ufffd";
+      });
+      const before = shownText(characters.slice(0, position - 1).join(""));
+      const at = characters[position - 1];
+      const mark = N.html("mark", {}, at === undefined || at === " " ? "\u2423" : shownText(at));
+      if (at === undefined) {
+        mark.classList.add("manca");
+      }
+      const after = shownText(characters.slice(position).join(""));
+      error.append(N.html("p", { class: "scritto" }, "Scritto: ", N.html("code", {}, before, mark, after)));
+    }
+    field.setAttribute("aria-invalid", "true");
+  }
+
+  // The solution, the solutions and the graph, or none of them: an object that cannot be
+  // drawn leaves nothing of it, nor of the one before.
+  function showSolution(typed, solution) {
+    clearResult();
+    try {
+      explanation.replaceChildren(...scomponiSpiegazione.steps(solution));
+      solutions.replaceChildren(...scomponiSpiegazione.solutions(solution));
+      result.hidden = false;
+      scomponiGrafico.draw(graph, solution);
+    } catch (e) {
+      showError(typed, "la soluzione non si può mostrare: " + e.message, null);
+    }
+  }
+
+  // Runs the exercise and shows it; `how` says what becomes of the address: "push" (a new
+  // entry of the history), "replace" or "none" (Back and Forward).
+  function solve(exercise, how) {
+    field.value = exercise.p;
+    for (const n of optionNames) {
+      options[n].checked = exercise.opzioni.includes(n);
+    }
+    clearError();
+    shown = exercise;
+    remember(exercise, how);
+    const refused = controlCharacter(exercise.p);
     if (refused) {
-      show({ status: 2, stdout: "", stderr: refused + "\n" });
+      transcript.textContent = "";
+      showError(exercise.p, refused.errore, refused.posizione);
       return;
     }
-    const args = ["--no-wait"];
-    for (const name of ["rational", "ruffini", "complete"]) {
-      if (options[name].checked && !options[name].disabled) {
-        args.push("--" + name);
-      }
+    const json = run(["--json", "--", exercise.p]);
+    const solution = objectOf(json.stdout);
+    const args = ["--no-wait"].concat(exercise.opzioni.map((n) => "--" + n), ["--", exercise.p]);
+    transcript.textContent = run(args).stdout;
+    if (!solution) {
+      showError(exercise.p, json.stderr || "il programma non ha scritto la soluzione", null);
+    } else if (solution.errore !== undefined) {
+      showError(exercise.p, solution.errore, solution.posizione);
+    } else {
+      showSolution(exercise.p, solution);
     }
-    args.push("--", field.value);
-    show(run(args));
   }
 
   form.addEventListener("submit", (event) => {
     event.preventDefault();
     if (program) {
-      scomponi();
+      solve(exerciseOfPage(), "push");
+    }
+  });
+  field.addEventListener("input", clearError);
+  for (const n of optionNames) {
+    options[n].addEventListener("change", () => {
+      if (program && shown) {
+        solve({ p: shown.p, opzioni: exerciseOfPage().opzioni }, "push");
+      }
+    });
+  }
+  window.addEventListener("popstate", () => {
+    const exercise = exerciseOfAddress(location.search);
+    if (!program) {
+      return;
+    }
+    if (exercise) {
+      solve(exercise, "none");
+    } else {
+      field.value = "";
+      shown = null;
+      clearError();
+      clearResult();
+      transcript.textContent = "";
+    }
+  });
+  // The examples open in the page itself, as a new exercise of its history.
+  document.getElementById("esempi").addEventListener("click", (event) => {
+    const link = event.target.closest("a[href^='?']");
+    if (link && program && !event.ctrlKey && !event.metaKey && !event.shiftKey) {
+      event.preventDefault();
+      solve(exerciseOfAddress(link.getAttribute("href")), "push");
     }
   });
 
@@ -216,6 +239,10 @@
       options.complete.disabled = true;
       document.getElementById("nota-complete").hidden = false;
     }
-    scomponi();
+    const exercise = exerciseOfAddress(location.search);
+    if (exercise) {
+      solve(exercise, "replace");
+    }
+    document.body.dataset.pronto = "";
   });
 })();

@@ -1,70 +1,18 @@
 // The web page in Debian's chromium, headless, driven by Playwright: served on 127.0.0.1 and
 // opened from file://, each transcript equal to what the Linux program writes for the same
-// operand and options (`scomponi --no-wait OPTIONS -- POLINOMIO` in a UTF-8 locale), the
-// plot with one mark per real zero found, no request beyond the page's own files, none that
-// fails and no console error (the page has an icon of its own), a control character in the
-// field refused; the time of the slowest run in the page is reported.
+// operand and options (`scomponi --no-wait OPTIONS -- POLINOMIO` in a UTF-8 locale), no
+// request beyond the page's own files, none that fails and no console error (the page has an
+// icon of its own), a control character in the field refused; the time of the slowest run in
+// the page is reported. The solution, the graph, the address and the page's looks are in
+// exercise_book.test.js.
 //
 //     SCOMPONI_WEB=build-web/web SCOMPONI_LINUX=build/scomponi node --test tests/browser
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
-const http = require("node:http");
 const fs = require("node:fs");
 const path = require("node:path");
-const { spawnSync } = require("node:child_process");
-const { chromium } = require("playwright-core");
-
-const web = path.resolve(process.env.SCOMPONI_WEB || "build-web/web");
-const linux = path.resolve(process.env.SCOMPONI_LINUX || "build/scomponi");
-
-function onLinux(options, operand) {
-  const done = spawnSync(linux, ["--no-wait", ...options, "--", operand],
-                         { env: { ...process.env, LC_ALL: "C.UTF-8" }, input: "" });
-  return { status: done.status, stdout: done.stdout.toString("utf8"), stderr: done.stderr.toString("utf8") };
-}
-
-// A static server of the page's folder; server.served lists every request it answered, with
-// its status (also those the browser makes on its own, as for an icon, which the page's
-// request events do not show).
-function serve() {
-  const types = { ".html": "text/html", ".css": "text/css", ".js": "text/javascript", ".svg": "image/svg+xml" };
-  const served = [];
-  const server = http.createServer((request, response) => {
-    const file = path.join(web, path.normalize(decodeURIComponent(request.url.split("?")[0])).replace(/^\/+/, "") ||
-                                "index.html");
-    if (!file.startsWith(web) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      served.push({ url: request.url, status: 404 });
-      response.writeHead(404).end();
-      return;
-    }
-    served.push({ url: request.url, status: 200 });
-    response.writeHead(200, { "content-type": types[path.extname(file)] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(response);
-  });
-  server.served = served;
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-// Types the polynomial, ticks the options and presses the button in the page; the
-// transcript, the highlighted result, the marks of the plot and the time the run took.
-async function runInPage(page, options, operand) {
-  return page.evaluate(([options, operand]) => {
-    document.getElementById("polinomio").value = operand;
-    for (const name of ["rational", "ruffini", "complete"]) {
-      document.getElementById("opzione-" + name).checked = options.includes("--" + name);
-    }
-    const start = performance.now();
-    document.getElementById("scomponi").click();
-    const ms = performance.now() - start;
-    return {
-      transcript: document.getElementById("trascrizione").textContent,
-      final: document.getElementById("finale").textContent,
-      zeros: [...document.querySelectorAll("#grafico [data-zero]")].map((e) => e.getAttribute("data-zero")),
-      ms,
-    };
-  }, [options, operand]);
-}
+const { web, onLinux, serve, launch, open, runInPage } = require("./support.js");
 
 function generated() {
   let seed = 20261223;
@@ -98,14 +46,10 @@ function generated() {
   return cases;
 }
 
-test("the page writes what the program writes, plots the zeros, and loads only its own files", async (t) => {
+test("the page writes what the program writes, and loads only its own files", async (t) => {
   const server = await serve();
   const origin = "http://127.0.0.1:" + server.address().port;
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
-  });
+  const browser = await launch();
   try {
     const page = await browser.newPage();
     const requests = [];
@@ -114,8 +58,7 @@ test("the page writes what the program writes, plots the zeros, and loads only i
     page.on("requestfailed", (request) => consoleErrors.push("failed: " + request.url()));
     page.on("console", (message) => message.type() === "error" && consoleErrors.push(message.text()));
     page.on("pageerror", (error) => consoleErrors.push(String(error)));
-    await page.goto(origin + "/index.html", { waitUntil: "networkidle" });
-    await page.waitForFunction(() => document.getElementById("trascrizione").textContent !== "");
+    await open(page, origin);
 
     await t.test("loaded over HTTP with an icon of its own: no request that fails, no console error", async () => {
       // The browser asks for an icon on its own, after the page (/favicon.ico if the page
@@ -130,30 +73,31 @@ test("the page writes what the program writes, plots the zeros, and loads only i
       assert.ok(server.served.some((r) => r.url === "/icon.svg"), "the icon was never asked for");
     });
 
-    await t.test("every ending, and the zeros marked as the transcript writes them", async () => {
+    await t.test("every ending, as the Linux program writes it, and a refused polynomial's message", async () => {
       const table = [
-        [[], "x^3 - 6x^2 + 11x - 6", ["1", "3", "2"]],
-        [["--rational", "--ruffini"], "2x^3 - x^2 + 2x - 1", ["1/2"]],
-        [[], "x^4+4", []],
-        [[], "x^2 - 2", ["(2(0 + sqrt2))/2", "(2(0 - sqrt2))/2"]],
-        [[], "2147483647x^2 + x + 2147483647", []],
-        [[], "0x^3 + x^2 - 3x + 2", null],
-        [["--rational"], "x^3 - 4x", ["0", "2", "-2"]],
-        [["--complete"], "x^4+4", []],
-        [["--complete", "--rational"], "6x^3 - 11x^2 + 6x - 1", ["1", "1/2", "1/3"]],
+        [[], "x^3 - 6x^2 + 11x - 6"],
+        [["--rational", "--ruffini"], "2x^3 - x^2 + 2x - 1"],
+        [[], "x^4+4"],
+        [[], "x^2 - 2"],
+        [[], "2147483647x^2 + x + 2147483647"],
+        [[], "0x^3 + x^2 - 3x + 2"],
+        [["--rational"], "x^3 - 4x"],
+        [["--complete"], "x^4+4"],
+        [["--complete", "--rational"], "6x^3 - 11x^2 + 6x - 1"],
       ];
-      for (const [options, operand, zeros] of table) {
+      for (const [options, operand] of table) {
         const got = await runInPage(page, options, operand);
         const expected = onLinux(options, operand);
         assert.strictEqual(got.transcript, expected.stdout, operand);
-        if (zeros) {
-          assert.deepStrictEqual(got.zeros, zeros, operand);
-        }
+        assert.strictEqual(got.error, null, operand);
       }
-      // An invalid polynomial: the program's own message, nothing else.
+      // An invalid polynomial: the program's own message, without its name and its line on --help.
       const bad = await runInPage(page, [], "x^2 +");
       assert.strictEqual(bad.transcript, "");
-      assert.strictEqual(bad.final, onLinux([], "x^2 +").stderr.trim());
+      const [message, help, end] = onLinux([], "x^2 +").stderr.split("\n");
+      assert.deepStrictEqual([message.startsWith("scomponi: polinomio non valido: "), help, end],
+                             [true, "Per maggiori informazioni usare 'scomponi --help'.", ""]);
+      assert.strictEqual(bad.error, message.replace("scomponi: ", ""));
     });
 
     await t.test("generated polynomials, and the worst searches, each as the Linux program writes it", async () => {
@@ -184,8 +128,9 @@ test("the page writes what the program writes, plots the zeros, and loads only i
       const context = page.context();
       await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin });
       // NUL, the C0 controls (a tab among them: a polynomial is typed on one line), DEL and
-      // a C1 control.
-      for (const control of ["\0", "\x01", "\t", "\x1b", "\x7f", "\x9b"]) {
+      // a C1 control, each marked in the typed text as its picture.
+      for (const [control, picture] of [["\0", "\u2400"], ["\x01", "\u2401"], ["\t", "\u2409"], ["\x1b", "\u241b"],
+                                         ["\x7f", "\u2421"], ["\x9b", "\ufffd"]]) {
         const typed = "x^2-1" + control + "+x^5";
         const code = "U+" + control.codePointAt(0).toString(16).toUpperCase().padStart(4, "0");
         for (const how of ["typed", "pasted"]) {
@@ -200,13 +145,14 @@ test("the page writes what the program writes, plots the zeros, and loads only i
           assert.strictEqual(await page.inputValue("#polinomio"), typed, how);
           await page.click("#scomponi");
           const shown = await page.evaluate(() => ({
-            error: document.getElementById("finale").classList.contains("errore"),
-            final: document.getElementById("finale").textContent,
+            invalid: document.getElementById("polinomio").getAttribute("aria-invalid"),
+            error: document.querySelector("#errore .messaggio")?.textContent,
+            marked: document.querySelector("#errore mark")?.textContent,
             transcript: document.getElementById("trascrizione").textContent,
             marks: document.querySelectorAll("#grafico [data-zero]").length,
           }));
-          assert.deepStrictEqual(shown, { error: true, transcript: "", marks: 0,
-                                          final: "scomponi: polinomio non valido: carattere di controllo " + code +
+          assert.deepStrictEqual(shown, { invalid: "true", transcript: "", marks: 0, marked: picture,
+                                          error: "polinomio non valido: carattere di controllo " + code +
                                                  " alla posizione 6" }, how + " " + code);
         }
       }
@@ -219,7 +165,8 @@ test("the page writes what the program writes, plots the zeros, and loads only i
       await page.setViewportSize({ width: 360, height: 740 });
       await page.fill("#polinomio", "x^2 - 1");
       await page.press("#polinomio", "Enter");
-      assert.match(await page.textContent("#finale"), /\(x-1\)\(x--1\) = 0/);
+      await page.waitForFunction(() => new URLSearchParams(location.search).get("p") === "x^2 - 1");
+      assert.strictEqual(await page.textContent("#trascrizione"), onLinux([], "x^2 - 1").stdout);
       assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), "wider than the phone");
       const unnamed = await page.evaluate(() => [...document.querySelectorAll("input, button")]
         .filter((e) => !(e.labels && e.labels.length) && !e.textContent.trim() && !e.getAttribute("aria-label"))
@@ -229,6 +176,12 @@ test("the page writes what the program writes, plots the zeros, and loads only i
 
     assert.deepStrictEqual(requests.filter((url) => !url.startsWith(origin)), []);
 
+    await t.test("the page's files within 3 MB", () => {
+      const size = fs.readdirSync(web).reduce((n, f) => n + fs.statSync(path.join(web, f)).size, 0);
+      console.log("the page's files: " + (size / 1e6).toFixed(2) + " MB");
+      assert.ok(size <= 3e6, size + " bytes");
+    });
+
     await t.test("opened from file://, with no console error", async () => {
       const local = await browser.newPage();
       const errors = [];
@@ -236,7 +189,7 @@ test("the page writes what the program writes, plots the zeros, and loads only i
       local.on("console", (message) => message.type() === "error" && errors.push(message.text()));
       local.on("pageerror", (error) => errors.push(String(error)));
       await local.goto("file://" + path.join(web, "index.html"), { waitUntil: "networkidle" });
-      await local.waitForFunction(() => document.getElementById("trascrizione").textContent !== "");
+      await local.waitForSelector("body[data-pronto]", { state: "attached" });
       const got = await runInPage(local, [], "x^4+4");
       assert.strictEqual(got.transcript, onLinux([], "x^4+4").stdout);
       assert.deepStrictEqual(errors, []);

@@ -1,0 +1,518 @@
+// The page as the exercise book, in Debian's chromium driven by Playwright: the solution of
+// an example of every method (one element per step with its `data-metodo`), the solutions and
+// the graph's marks against the program's JSON for generated polynomials (approximate
+// solutions included), a new polynomial always replacing the old graph and a failure leaving
+// none, the curve cut where it leaves the scale (never drawn along an edge), the link of an
+// exercise and Back, a refused polynomial marked, the sheet printed on A4, a phone's width,
+// axe-core finding no violation, and no script evaluated. Screenshots of the page's states
+// go to SCOMPONI_SCREENSHOTS (build-web/screenshots) for a person to look at.
+//
+//     SCOMPONI_WEB=build-web/web SCOMPONI_LINUX=build/scomponi node --test tests/browser
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert");
+const fs = require("node:fs");
+const path = require("node:path");
+const { spawnSync } = require("node:child_process");
+const { web, linux, screenshots, onLinux, serve, launch, open, runInPage } = require("./support.js");
+
+// The Linux program's object for the polynomial (`scomponi --json -- POLINOMIO`).
+function jsonOnLinux(operand) {
+  const done = spawnSync(linux, ["--json", "--", operand], { env: { ...process.env, LC_ALL: "C.UTF-8" }, input: "" });
+  return JSON.parse(done.stdout.toString("utf8"));
+}
+
+// What the page shows of a solution: the steps' methods, the solutions listed, and the
+// graph's geometry (its frame, the axis, the curve's pieces, the numbers on its axes, the
+// marks with their labels' boxes, its accessible description).
+function pageState() {
+  const svg = document.getElementById("grafico");
+  const frame = svg.querySelector(".cornice");
+  const box = frame ? { left: +frame.getAttribute("x"), top: +frame.getAttribute("y"),
+                        right: +frame.getAttribute("x") + +frame.getAttribute("width"),
+                        bottom: +frame.getAttribute("y") + +frame.getAttribute("height") } : null;
+  const axis = [...svg.querySelectorAll(".asse")].find((l) => l.getAttribute("y1") === l.getAttribute("y2"));
+  const pieces = [];
+  for (const [, command, x, y] of (svg.querySelector(".curva")?.getAttribute("d") || "")
+    .matchAll(/([ML])(-?[\d.]+) (-?[\d.]+)/g)) {
+    if (command === "M") {
+      pieces.push([]);
+    }
+    pieces[pieces.length - 1].push([Number(x), Number(y)]);
+  }
+  const described = document.getElementById(svg.getAttribute("aria-describedby"));
+  return {
+    shown: !document.getElementById("risultato").hidden,
+    methods: [...document.querySelectorAll("#spiegazione [data-metodo]")].map((e) => e.dataset.metodo),
+    headings: [...document.querySelectorAll("#spiegazione [data-metodo] > h3")].map((e) => e.textContent),
+    explanation: document.getElementById("spiegazione").textContent,
+    changes: [...document.querySelectorAll("#spiegazione .trasformazioni li")].map((e) => e.textContent),
+    byFactor: [...document.querySelectorAll("#spiegazione .per-fattore li")].map((e) => e.textContent),
+    ruffini: [...document.querySelectorAll("#spiegazione table.ruffini")].map((t) =>
+      [...t.rows].map((r) => [...r.cells].map((c) => c.textContent))),
+    solutions: [...document.querySelectorAll("#soluzioni li")].map((li) => ({ valore: li.dataset.valore ?? null,
+                                                                             text: li.textContent })),
+    box,
+    axis: axis ? Number(axis.getAttribute("y1")) : null,
+    pieces,
+    ticks: [...svg.querySelectorAll("text.tacca")].map((t) => {
+      const b = t.getBBox();
+      return { axis: t.dataset.asse, text: t.textContent, x: +t.getAttribute("x"), y: +t.getAttribute("y"),
+               inside: b.x >= 0 && b.y >= 0 && b.x + b.width <= svg.viewBox.baseVal.width &&
+                       b.y + b.height <= svg.viewBox.baseVal.height };
+    }),
+    marks: [...svg.querySelectorAll("[data-zero]")].map((g) => {
+      const circle = g.querySelector("circle");
+      const label = g.querySelector("text").getBBox();
+      return { zero: g.dataset.zero, valore: g.dataset.valore, x: +circle.getAttribute("cx"),
+               y: +circle.getAttribute("cy"), label: { left: label.x, right: label.x + label.width, top: label.y,
+                                                       bottom: label.y + label.height } };
+    }),
+    description: described ? described.textContent : null,
+  };
+}
+
+// A number as the graph writes it on an axis ("−0,5", "2"); NaN for a power of ten.
+function numeral(text) {
+  return /·|10[⁰¹²³⁴⁵⁶⁷⁸⁹⁻]/.test(text) ? NaN : Number(text.replace("\u2212", "-").replace(",", "."));
+}
+
+const words = { 1: "semplice", 2: "doppia", 3: "tripla", 4: "quadrupla" };
+
+// The page's solutions and graph against the program's object; `crossings` false where the
+// curve between some zeros stays within a pixel of the axis on any linear scale.
+function checkAgainst(state, json, operand, crossings = true) {
+  const solutions = json.soluzioni || [];
+  const what = operand + ": ";
+  assert.ok(state.shown, what + "no solution shown");
+  // The list of the solutions.
+  if (!solutions.length) {
+    assert.deepStrictEqual(state.solutions, [{ valore: null, text: "nessuna soluzione reale" }], what);
+  } else {
+    assert.deepStrictEqual(state.solutions.map((s) => Number(s.valore)), solutions.map((s) => s.valore), what);
+    state.solutions.forEach((s, i) => assert.match(s.text, new RegExp(words[solutions[i].molteplicita] ||
+                                                                      "molteplicità " + solutions[i].molteplicita),
+                                                   what + "multiplicity"));
+  }
+  // One mark per real solution, in order, on the axis, its label inside the drawing.
+  assert.deepStrictEqual(state.marks.map((m) => [m.zero, Number(m.valore)]), solutions.map((s) => [s.testo, s.valore]),
+                         what + "marks");
+  const { box } = state;
+  const width = box.right - box.left;
+  for (const [i, m] of state.marks.entries()) {
+    assert.ok(Math.abs(m.y - state.axis) < 0.01, what + "a mark off the axis");
+    assert.ok(m.x > box.left + 0.05 * width && m.x < box.right - 0.05 * width, what + "a zero without its margin");
+    assert.ok(i === 0 || m.x >= state.marks[i - 1].x, what + "marks out of order");
+    assert.ok(m.label.left >= box.left - 2 && m.label.right <= box.right + 2 && m.label.top >= box.top - 2 &&
+              m.label.bottom <= box.bottom + 2, what + "the label of " + m.zero + " outside the drawing");
+  }
+  // No label over another.
+  for (const [i, a] of state.marks.entries()) {
+    for (const b of state.marks.slice(i + 1)) {
+      assert.ok(a.label.right <= b.label.left || b.label.right <= a.label.left || a.label.bottom <= b.label.top ||
+                b.label.bottom <= a.label.top, what + "the labels of " + a.zero + " and " + b.zero + " overlap");
+    }
+  }
+  // Numbers on both axes, at least three each, inside the drawing, where the marks agree with them.
+  for (const axis of ["x", "y"]) {
+    assert.ok(state.ticks.filter((t) => t.axis === axis).length >= 3, what + "fewer than three numbers on " + axis);
+  }
+  assert.deepStrictEqual(state.ticks.filter((t) => !t.inside).map((t) => t.text), [], what + "numbers cut at the edge");
+  const xs = state.ticks.filter((t) => t.axis === "x" && Number.isFinite(numeral(t.text)));
+  if (xs.length >= 2 && state.marks.length) {
+    const [a, b] = [xs[0], xs[xs.length - 1]];
+    const at = (v) => a.x + ((v - numeral(a.text)) / (numeral(b.text) - numeral(a.text))) * (b.x - a.x);
+    for (const m of state.marks) {
+      assert.ok(Math.abs(at(Number(m.valore)) - m.x) < 0.5, what + "the mark of " + m.zero + " not where the axis says");
+    }
+  }
+  // The curve inside the frame, cut at its edges, never drawn along one.
+  assert.ok(state.pieces.length > 0, what + "no curve");
+  for (const piece of state.pieces) {
+    for (const [x, y] of piece) {
+      assert.ok(x >= box.left - 0.01 && x <= box.right + 0.01 && y >= box.top - 0.01 && y <= box.bottom + 0.01,
+                what + "the curve outside the frame");
+    }
+    for (let i = 1; i < piece.length; i++) {
+      for (const edge of [box.top, box.bottom]) {
+        assert.ok(!(Math.abs(piece[i - 1][1] - edge) < 0.02 && Math.abs(piece[i][1] - edge) < 0.02 &&
+                    Math.abs(piece[i][0] - piece[i - 1][0]) > 0.1), what + "the curve drawn along an edge");
+      }
+    }
+  }
+  // The curve crosses the axis at each zero of odd multiplicity (and only there): the side of
+  // the axis changes, the points on it (to the path's rounding) passed over.
+  let crossed = 0;
+  for (const piece of state.pieces) {
+    let side = 0;
+    for (const [, y] of piece) {
+      const now = Math.abs(y - state.axis) <= 0.01 ? 0 : Math.sign(y - state.axis);
+      if (now !== 0) {
+        crossed += side !== 0 && now !== side ? 1 : 0;
+        side = now;
+      }
+    }
+  }
+  if (crossings) {
+    assert.strictEqual(crossed, solutions.filter((s) => s.molteplicita % 2 === 1).length, what + "crossings");
+  }
+  // The zeros in the accessible description, as a reader writes them; and each in the line of
+  // its factor (fractions aside, whose text is the bar's two numbers), one line per factor.
+  assert.strictEqual(state.byFactor.length, json.scomposizione.fattori.length, what + "the lines of the factors");
+  const together = state.byFactor.some((line) => line.includes("tra quelle qui sotto"));
+  for (const s of solutions) {
+    const read = s.testo.replace(/sqrt\((\d+)\)/g, "\u221a$1").replace(/-/g, "\u2212").replace(".", ",");
+    assert.ok(state.description.includes("x " + (s.esatta ? "=" : "≈") + " " + read),
+              what + s.testo + " not in the description: " + state.description);
+    if (!s.testo.includes("/") && !together) {
+      assert.strictEqual(state.byFactor.filter((line) => new RegExp("x [=≈] " + read.replace(/[.*+?^${}()|[\]\\]/g, "\\$&") +
+                                                                    "(,|$| )").test(line)).length, 1, what + s.testo);
+    }
+  }
+}
+
+// Generated polynomials of every shape: products of textbook factors (a x + b, squares,
+// quadratics without rational zeros, cubics with irrational zeros) times a constant.
+function generated() {
+  let seed = 20261225;
+  const next = (n) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed % n;
+  };
+  const times = (p, q) => {
+    const r = new Array(p.length + q.length - 1).fill(0);
+    p.forEach((a, i) => q.forEach((b, j) => (r[i + j] += a * b)));
+    return r;
+  };
+  const factors = [() => [next(3) + 1, next(13) - 6], () => [1, 0, -(next(7) + 2)], () => [1, next(5) - 2, next(5) + 3],
+                   () => [1, 0, next(5) - 2, next(7) - 3], () => [2, next(7) - 3, 0, next(5) - 5]];
+  const cases = [];
+  for (let k = 0; k < 40; k++) {
+    let p = [[1, -1, 2, 3][next(4)]];
+    for (let n = next(3) + 1; n > 0; n--) {
+      p = times(p, factors[next(factors.length)]());
+    }
+    if (p.length < 2 || p.length > 12) {
+      continue;
+    }
+    const degree = p.length - 1;
+    cases.push(p.map((c, i) => (c === 0 ? "" : (c < 0 ? " - " : " + ") + Math.abs(c) +
+                                (degree - i > 0 ? "x^" + (degree - i) : ""))).join("").trim().replace(/^\+ /, ""));
+  }
+  return cases;
+}
+
+// An example of each method, with the method it shows.
+const examples = [
+  ["6x^3 - 2x^2", "raccoglimento totale"],
+  ["4x^2 - 9", "differenza di quadrati"],
+  ["8x^3 + 27", "somma di cubi"],
+  ["x^3 - 8", "differenza di cubi"],
+  ["x^2 - 6x + 9", "quadrato di binomio"],
+  ["x^2 + 7x + 12", "trinomio notevole"],
+  ["6x^2 - x - 2", "trinomio di secondo grado"],
+  ["x^3 - 3x^2 + 3x - 1", "cubo di binomio"],
+  ["2x^3 - x^2 + 2x - 1", "raccoglimento parziale"],
+  ["x^3 - 6x^2 + 11x - 6", "regola di Ruffini"],
+  ["x^4 + 4", "fattorizzazione completa"],
+];
+
+test("the page as the exercise book", async (t) => {
+  const server = await serve();
+  const origin = "http://127.0.0.1:" + server.address().port;
+  const browser = await launch();
+  fs.mkdirSync(screenshots, { recursive: true });
+  const shoot = (page, name) => page.screenshot({ path: path.join(screenshots, name + ".png"), fullPage: true });
+  try {
+    const page = await browser.newPage({ viewport: { width: 1100, height: 900 } });
+    const problems = [];
+    page.on("console", (message) => message.type() === "error" && problems.push(message.text()));
+    page.on("pageerror", (error) => problems.push(String(error)));
+    await page.addInitScript(() => {
+      document.addEventListener("securitypolicyviolation", (e) => console.error("policy: " + e.violatedDirective));
+    });
+    await open(page, origin);
+    const solve = async (operand, options = []) => {
+      const got = await runInPage(page, options, operand);
+      return { got, state: await page.evaluate(pageState), json: jsonOnLinux(operand) };
+    };
+
+    await t.test("the empty page: the field, the examples, no result", async () => {
+      const state = await page.evaluate(pageState);
+      assert.strictEqual(state.shown, false);
+      assert.strictEqual(await page.inputValue("#polinomio"), "");
+      assert.strictEqual(await page.evaluate(() => document.getElementById("dettagli").open), false);
+      await shoot(page, "vuota");
+    });
+
+    await t.test("an example of every method: its steps, its solutions, its graph", async () => {
+      for (const [operand, method] of examples) {
+        const { got, state, json } = await solve(operand);
+        assert.strictEqual(got.transcript, onLinux([], operand).stdout, operand);
+        assert.deepStrictEqual(state.methods, json.passi.map((s) => s.metodo), operand);
+        assert.ok(state.methods.includes(method), operand + ": " + state.methods.join(", "));
+        assert.ok(state.headings.every((h, i) => h.toLowerCase() === state.methods[i].toLowerCase()), operand);
+        // The textbook's notation: no "^", no "x^1", no "*", the minus sign.
+        assert.doesNotMatch(state.explanation, /\^|\*|sqrt|\+ -|\+-/, operand);
+        assert.doesNotMatch(state.explanation, /(^|[^a-zA-Z])-\s*\d/, operand);
+        checkAgainst(state, json, operand);
+      }
+      // An equation as typed: what was done to it, then its solution.
+      for (const operand of ["(x - 1)(x + 2) = 0", "x^2 = 4", "x/2 - 1/3"]) {
+        const { state, json } = await solve(operand);
+        assert.ok(json.trasformazioni.length > 0, operand);
+        assert.deepStrictEqual(state.changes, json.trasformazioni.map((c) => c + "."), operand);
+        checkAgainst(state, json, operand);
+      }
+      // The solutions factor by factor, as the exercise book lists them.
+      const byFactor = [
+        ["(x^2 - 2)(x^3 + x + 1)(x - 1)^2", ["(x \u2212 1)2 = 0: x = 1 (doppia)", "x2 \u2212 2 = 0: x = \u2212\u221a2, x = \u221a2",
+                                           "x3 + x + 1 = 0: x \u2248 \u22120,682328"]],
+        ["x^4 + 4", ["x2 \u2212 2x + 2 = 0: nessuna soluzione reale (\u0394 < 0)",
+                     "x2 + 2x + 2 = 0: nessuna soluzione reale (\u0394 < 0)"]],
+        ["6x^3 - 2x^2", ["x2 = 0: x = 0 (doppia)", "3x \u2212 1 = 0: x = 13"]],
+      ];
+      for (const [operand, lines] of byFactor) {
+        const { state, json } = await solve(operand);
+        assert.strictEqual(state.byFactor.length, json.scomposizione.fattori.length, operand);
+        assert.deepStrictEqual(state.byFactor, lines, operand);
+      }
+      // Ruffini's table as the school draws it: the coefficients, the zero with the products,
+      // the sums ending in the remainder 0.
+      await solve("x^3 - 6x^2 + 11x - 6");
+      const state = await page.evaluate(pageState);
+      assert.deepStrictEqual(state.ruffini[0], [["", "1", "\u22126", "11", "\u22126"], ["1", "", "1", "\u22125", "6"],
+                                                ["", "1", "\u22125", "6", "0"]]);
+      assert.match(state.explanation, /P\(1\) = 0/);
+      await shoot(page, "risolta");
+      await page.setViewportSize({ width: 360, height: 740 });
+      await shoot(page, "risolta-360");
+      await page.setViewportSize({ width: 1100, height: 900 });
+    });
+
+    await t.test("generated polynomials: the solutions and the marks as the JSON gives them", async () => {
+      let approximate = 0;
+      for (const operand of generated()) {
+        const { state, json } = await solve(operand);
+        approximate += (json.soluzioni || []).filter((s) => !s.esatta).length;
+        checkAgainst(state, json, operand);
+      }
+      assert.ok(approximate > 0, "no approximate solution among the generated polynomials");
+    });
+
+    await t.test("a new polynomial replaces the old graph; a failure leaves none", async () => {
+      const first = await solve("x^3 - 6x^2 + 11x - 6");
+      assert.deepStrictEqual(first.state.marks.map((m) => m.zero), ["1", "2", "3"]);
+      const second = await solve("x^2 - 8");
+      assert.deepStrictEqual(second.state.marks.map((m) => m.zero), second.json.soluzioni.map((s) => s.testo));
+      assert.strictEqual(second.state.marks.length, 2);
+      checkAgainst(second.state, second.json, "x^2 - 8");
+      await runInPage(page, [], "x^2 +");
+      const failed = await page.evaluate(pageState);
+      assert.deepStrictEqual([failed.shown, failed.marks, failed.pieces, failed.ticks, failed.solutions, failed.methods],
+                             [false, [], [], [], [], []]);
+      assert.strictEqual(failed.description, "");
+    });
+
+    await t.test("the curve is cut where it leaves the scale", async () => {
+      // x^4 + 4 never reaches the axis: its lowest point (4, at 0) stays clear of it.
+      const { state } = await solve("x^4 + 4");
+      const lowest = Math.max(...state.pieces.flat().map(([, y]) => y));
+      assert.ok(state.axis - lowest > 20, "x^4 + 4 drawn near the axis: " + (state.axis - lowest));
+      // Four real zeros, the curve's shape between them on the scale.
+      const quartic = "6x^4 - 5x^3 - 13x^2 + 5x + 2";
+      const four = await solve(quartic);
+      assert.strictEqual(four.json.soluzioni.length, 4);
+      assert.ok(four.json.soluzioni.every((s) => !s.esatta));
+      checkAgainst(four.state, four.json, quartic);
+      // 16 real zeros close together, each label readable (the curve between the inner ones
+      // is a millionth of its outer lobes).
+      const swinnertonDyer = "x^16 - 136x^14 + 6476x^12 - 141912x^10 + 1513334x^8 - 7453176x^6 + 13950764x^4 - " +
+                             "5596840x^2 + 46225";
+      const sixteen = await solve(swinnertonDyer);
+      assert.strictEqual(sixteen.json.soluzioni.length, 16);
+      checkAgainst(sixteen.state, sixteen.json, swinnertonDyer, false);
+      // Steep past its outer zeros, it leaves the scale there: cut at the frame's edge.
+      const ends = four.state.pieces.flatMap((p) => [p[0][1], p[p.length - 1][1]]);
+      assert.ok(ends.some((y) => Math.abs(y - four.state.box.top) < 0.01 || Math.abs(y - four.state.box.bottom) < 0.01),
+                "the quartic is not cut");
+    });
+
+    await t.test("the link of an exercise runs it, and Back goes to the previous one", async () => {
+      await open(page, origin, "?p=x%5E4%2B4&opzioni=complete");
+      assert.strictEqual(await page.inputValue("#polinomio"), "x^4+4");
+      assert.strictEqual(await page.isChecked("#opzione-complete"), true);
+      assert.strictEqual(await page.textContent("#trascrizione"), onLinux(["--complete"], "x^4+4").stdout);
+      await page.fill("#polinomio", "x^2 - 1");
+      await page.press("#polinomio", "Enter");
+      assert.strictEqual(await page.evaluate(() => location.search), "?p=x%5E2+-+1&opzioni=complete");
+      await page.click("#dettagli > summary");
+      await page.uncheck("#opzione-complete");
+      assert.strictEqual(await page.evaluate(() => location.search), "?p=x%5E2+-+1");
+      assert.strictEqual(await page.textContent("#trascrizione"), onLinux([], "x^2 - 1").stdout);
+      await page.click("#esempi a >> text=somma di cubi");
+      assert.strictEqual(await page.inputValue("#polinomio"), "8x^3 + 27");
+      assert.deepStrictEqual((await page.evaluate(pageState)).methods, jsonOnLinux("8x^3 + 27").passi.map((s) => s.metodo));
+      const back = async (operand, options) => {
+        await page.waitForFunction((p) => document.getElementById("polinomio").value === p, operand);
+        assert.strictEqual(await page.textContent("#trascrizione"), onLinux(options, operand).stdout, operand);
+        assert.strictEqual(await page.isChecked("#opzione-complete"), options.includes("--complete"), operand);
+      };
+      await page.goBack();
+      await back("x^2 - 1", []);
+      await page.goBack();
+      await back("x^2 - 1", ["--complete"]);
+      await page.goBack();
+      await back("x^4+4", ["--complete"]);
+      await page.goForward();
+      await back("x^2 - 1", ["--complete"]);
+      // Opened in a new page from the address it left, the same exercise.
+      const again = await browser.newPage();
+      await open(again, origin, await page.evaluate(() => location.search));
+      assert.strictEqual(await again.inputValue("#polinomio"), "x^2 - 1");
+      assert.strictEqual(await again.textContent("#trascrizione"), onLinux(["--complete"], "x^2 - 1").stdout);
+      await again.close();
+    });
+
+    await t.test("a refused polynomial: the message, the typed text with the wrong character marked", async () => {
+      const table = [
+        // typed, the text shown with its mark in [], missing: the mark stands for what is missing
+        ["x^2 +", "x^2 +[\u2423]", true],
+        ["x^2 + 3y", "x^2 + 3[y]", false],
+        ["x^2 + \u00e9", "x^2 + [\u00e9]", false],
+        ["x^2 + 3x^", "x^2 + 3x^[\u2423]", true],
+        ["x^2 # 1", "x^2 [#] 1", false],
+        ["x^^2", "x^[^]2", false],
+        ["3x^25", null, false],
+      ];
+      for (const [typed, marked, missing] of table) {
+        await page.fill("#polinomio", typed);
+        await page.press("#polinomio", "Enter");
+        const shown = await page.evaluate(() => {
+          const code = document.querySelector("#errore code");
+          const mark = code?.querySelector("mark");
+          return {
+            message: document.querySelector("#errore .messaggio")?.textContent,
+            marked: code ? [...code.childNodes].map((n) => (n === mark ? "[" + n.textContent + "]" : n.textContent)).join("") :
+                           null,
+            missing: mark ? mark.classList.contains("manca") : false,
+            invalid: document.getElementById("polinomio").getAttribute("aria-invalid"),
+            shown: !document.getElementById("risultato").hidden,
+          };
+        });
+        const json = jsonOnLinux(typed);
+        const stderr = onLinux([], typed).stderr;
+        assert.strictEqual(shown.message, json.errore, typed);
+        assert.strictEqual("scomponi: " + json.errore, stderr.split("\n")[0], typed);
+        assert.doesNotMatch(shown.message, /--help/);
+        assert.deepStrictEqual([shown.marked, shown.missing, shown.invalid, shown.shown], [marked, missing, "true", false],
+                               typed);
+        if (typed === "x^2 + 3y") {
+          await shoot(page, "errore");
+        }
+      }
+      // Until the field changes.
+      await page.fill("#polinomio", "x^2 + 3y");
+      await page.press("#polinomio", "Enter");
+      await page.press("#polinomio", "Backspace");
+      assert.deepStrictEqual(await page.evaluate(() => [document.getElementById("polinomio").getAttribute("aria-invalid"),
+                                                        document.getElementById("errore").textContent]), [null, ""]);
+    });
+
+    await t.test("printed: the solution, the solutions and the graph on A4 portrait, black on white", async () => {
+      await solve("x^3 - 6x^2 + 11x - 6");
+      await page.emulateMedia({ media: "print" });
+      const looks = await page.evaluate(() => {
+        const style = (selector) => getComputedStyle(document.querySelector(selector));
+        return {
+          hidden: ["#modulo", "#opzioni", "#dettagli", "#esempi"].map((s) => style(s).display),
+          shown: ["#spiegazione", "#soluzioni", "#grafico"].map((s) => style(s).display !== "none"),
+          text: [...document.querySelectorAll("#risultato *")].filter((e) => e.textContent.trim())
+            .map((e) => getComputedStyle(e).color).filter((c) => c !== "rgb(0, 0, 0)"),
+          background: style("body").backgroundColor,
+          curve: style("#grafico .curva").stroke,
+        };
+      });
+      assert.deepStrictEqual(looks, { hidden: ["none", "none", "none", "none"], shown: [true, true, true], text: [],
+                                      background: "rgb(255, 255, 255)", curve: "rgb(0, 0, 0)" });
+      const pdf = await page.pdf({ preferCSSPageSize: true });
+      const pages = pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g).length;
+      const size = pdf.toString("latin1").match(/\/MediaBox\s*\[\s*0 0 ([\d.]+) ([\d.]+)\s*\]/);
+      assert.deepStrictEqual([pages, Math.round(size[1]), Math.round(size[2])], [1, 595, 842]);
+      await page.setViewportSize({ width: 794, height: 1123 });
+      await shoot(page, "stampa");
+      await page.emulateMedia({ media: "screen" });
+      await page.setViewportSize({ width: 1100, height: 900 });
+    });
+
+    await t.test("a phone: no sideways scroll but the transcript's, no break inside a factor, 44 px targets", async () => {
+      await page.setViewportSize({ width: 360, height: 740 });
+      const swinnertonDyer = "x^16 - 136x^14 + 6476x^12 - 141912x^10 + 1513334x^8 - 7453176x^6 + 13950764x^4 - " +
+                             "5596840x^2 + 46225";
+      for (const operand of ["2x^3 - x^2 + 2x - 1", "x^3 - 6x^2 + 11x - 6", "x^4 + 4", "6x^4 - 5x^3 - 13x^2 + 5x + 2",
+                             "x^19 - 1", swinnertonDyer, "x^2 + 3y" + " + 1".repeat(40)]) {
+        await runInPage(page, ["--ruffini", "--rational"], operand);
+        await page.evaluate(() => (document.getElementById("dettagli").open = true));
+        const phone = await page.evaluate(() => ({
+          width: document.documentElement.scrollWidth,
+          broken: [...document.querySelectorAll("#spiegazione .fattore:not(.lungo), #soluzioni .fattore")]
+            .filter((e) => {
+              // Fragments on one line overlap vertically; those of two lines do not.
+              const rects = [...e.getClientRects()];
+              return rects.some((a) => rects.some((b) => b.top >= a.bottom - 1));
+            }).map((e) => e.textContent),
+          transcript: (() => {
+            const pre = document.getElementById("trascrizione");
+            return pre.textContent === "" || pre.scrollWidth > pre.clientWidth;
+          })(),
+        }));
+        assert.deepStrictEqual(phone, { width: 360, broken: [], transcript: true }, operand);
+      }
+      await runInPage(page, [], "x^3 - 6x^2 + 11x - 6");
+      const small = await page.evaluate(() => {
+        const targets = [...document.querySelectorAll("a, button, input, summary")].map((e) =>
+          e.type === "checkbox" ? e.closest("label") : e);
+        return targets.filter((e) => e.getClientRects().length).map((e) => {
+          const r = e.getBoundingClientRect();
+          return { name: e.id || e.textContent.trim(), width: r.width, height: r.height };
+        }).filter((r) => r.width < 44 || r.height < 44);
+      });
+      assert.deepStrictEqual(small, []);
+      await page.setViewportSize({ width: 1100, height: 900 });
+    });
+
+    await t.test("axe-core finds no violation: the empty page, a solved one, an error", async () => {
+      const context = await browser.newContext({ bypassCSP: true });
+      const checked = await context.newPage();
+      const axe = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+      const violations = async (state) => {
+        await checked.addScriptTag({ content: axe });
+        const found = await checked.evaluate(() => axe.run(document).then((r) => r.violations));
+        return found.map((v) => state + ": " + v.id + " " + v.nodes.map((n) => n.target.join(" ")).join(", "));
+      };
+      await open(checked, origin);
+      const found = await violations("empty");
+      await open(checked, origin, "?p=x%5E3+-+6x%5E2+%2B+11x+-+6&opzioni=ruffini");
+      await checked.evaluate(() => (document.getElementById("dettagli").open = true));
+      found.push(...await violations("solved"));
+      await open(checked, origin, "?p=x%5E2+%2B+3y");
+      found.push(...await violations("error"));
+      assert.deepStrictEqual(found, []);
+      await context.close();
+    });
+
+    await t.test("no script evaluated: a policy that forbids it, no eval nor Function in the page's scripts", async () => {
+      const policy = await page.evaluate(() =>
+        document.querySelector("meta[http-equiv='Content-Security-Policy']")?.getAttribute("content"));
+      assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/);
+      assert.doesNotMatch(policy, /'unsafe-eval'|'unsafe-inline'/);
+      for (const file of fs.readdirSync(web).filter((f) => f.endsWith(".js") && f !== "scomponi.js")) {
+        assert.doesNotMatch(fs.readFileSync(path.join(web, file), "utf8"), /\beval\s*\(|\bFunction\s*\(/, file);
+      }
+      assert.deepStrictEqual(problems, []);
+    });
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});

@@ -1,0 +1,160 @@
+// The textbook's notation as elements of the page, from the numbers of the program's JSON
+// (every coefficient a decimal string, a polynomial the array of its coefficients from the
+// highest power down): terms joined by " + " and " − " (the minus sign, U+2212), a
+// coefficient 1 and a term 0 left out, "x" for x^1 and no x^0, powers as superscripts,
+// fractions and roots in MathML. Each factor of a product is one `span.fattore`, which a line
+// never breaks (but for a factor too long for any line, `span.fattore.lungo`, which breaks
+// between its terms). Nothing here reads the program's text.
+"use strict";
+
+const scomponiNotazione = (function () {
+  const mathml = "http://www.w3.org/1998/Math/MathML";
+  const minus = "\u2212";
+
+  function html(name, attributes, ...children) {
+    const e = document.createElement(name);
+    for (const [k, v] of Object.entries(attributes || {})) {
+      e.setAttribute(k, v);
+    }
+    e.append(...children);
+    return e;
+  }
+
+  function math(name, ...children) {
+    const e = document.createElementNS(mathml, name);
+    e.append(...children);
+    return e;
+  }
+
+  // "-12" as "−12".
+  function number(decimal) {
+    return String(decimal).replace(/^-/, minus);
+  }
+
+  function negative(decimal) {
+    return String(decimal).startsWith("-");
+  }
+
+  function magnitude(decimal) {
+    return String(decimal).replace(/^-/, "");
+  }
+
+  // The terms of a polynomial, highest power first, each { sign: -1 or 1, coefficient (its
+  // magnitude, a decimal string), power }, the zero ones left out.
+  function terms(coefficients) {
+    const degree = coefficients.length - 1;
+    const result = [];
+    coefficients.forEach((c, i) => {
+      if (!/^-?0+$/.test(String(c))) {
+        result.push({ sign: negative(c) ? -1 : 1, coefficient: magnitude(c), power: degree - i });
+      }
+    });
+    return result;
+  }
+
+  // One term without its sign: 3x², x, 7.
+  function term(t, variable) {
+    const e = html("span", { class: "termine" });
+    if (t.coefficient !== "1" || t.power === 0) {
+      e.append(t.coefficient);
+    }
+    if (t.power > 0) {
+      e.append(html("var", {}, variable));
+      if (t.power > 1) {
+        e.append(html("sup", {}, String(t.power)));
+      }
+    }
+    return e;
+  }
+
+  // A polynomial as a sum of terms, in a span: "2x³ − x² + 2x − 1"; "0" for the polynomial 0.
+  function polynomial(coefficients, variable = "x") {
+    const e = html("span", { class: "polinomio" });
+    const all = terms(coefficients);
+    if (!all.length) {
+      e.append("0");
+    }
+    all.forEach((t, i) => {
+      if (i === 0) {
+        if (t.sign < 0) {
+          e.append(minus);
+        }
+      } else {
+        e.append(t.sign < 0 ? " " + minus + " " : " + ");
+      }
+      e.append(term(t, variable));
+    });
+    return e;
+  }
+
+  // More terms than a phone's line holds: such a factor breaks between its terms.
+  const longFactor = 6;
+
+  // A factor of a product: parenthesised when it has two terms or more and stands beside
+  // something or under a power, "(x − 1)²"; a monomial bare, "x²".
+  function factor(coefficients, exponent = 1, alone = false) {
+    const e = html("span", { class: "fattore" });
+    const count = terms(coefficients).length;
+    if (count > longFactor) {
+      e.classList.add("lungo");
+    }
+    const parentheses = count > 1 && (!alone || exponent > 1);
+    if (parentheses) {
+      e.append("(");
+    }
+    e.append(polynomial(coefficients));
+    if (parentheses) {
+      e.append(")");
+    }
+    if (exponent > 1) {
+      e.append(html("sup", {}, String(exponent)));
+    }
+    return e;
+  }
+
+  // constant times the factors ({ polinomio, esponente } or bare polynomials), the constant
+  // first ("−" alone for −1, nothing for 1): "2x²(3x − 1)", "(2x − 1)(x² + 1)".
+  function product(constant, factors) {
+    const list = factors.map((f) => (Array.isArray(f) ? { polinomio: f, esponente: 1 } : f));
+    const e = html("span", { class: "prodotto" });
+    const c = constant === undefined ? "1" : String(constant);
+    if (!list.length) {
+      e.append(html("span", { class: "fattore" }, number(c)));
+      return e;
+    }
+    if (c === "-1") {
+      e.append(minus);
+    } else if (c !== "1") {
+      e.append(html("span", { class: "fattore" }, number(c)));
+    }
+    const alone = list.length === 1 && c === "1";
+    for (const f of list) {
+      e.append(factor(f.polinomio, f.esponente || 1, alone));
+    }
+    return e;
+  }
+
+  // A rational number n/d as MathML: an integer, or a fraction with its bar; the minus sign
+  // before it.
+  function fraction(numerator, denominator = "1") {
+    const parts = [];
+    if (negative(numerator)) {
+      parts.push(math("mo", minus));
+    }
+    const n = math("mn", magnitude(numerator));
+    parts.push(String(denominator) === "1" ? n : math("mfrac", n, math("mn", String(denominator))));
+    return parts;
+  }
+
+  // A solution's "testo" as a reader writes it: the minus sign, the decimal comma, the root
+  // sign: "-2sqrt(2)" as "−2√2", "-1.25449" as "−1,25449".
+  function reading(testo) {
+    return String(testo).replace(/sqrt\((\d+)\)/g, "\u221a$1").replace(/-/g, minus).replace(/(\d)\.(\d)/g, "$1,$2");
+  }
+
+  function inline(...children) {
+    return math("math", ...children);
+  }
+
+  return { html, math, inline, reading, number, negative, magnitude, terms, polynomial, factor, product, fraction, minus };
+})();
