@@ -109,7 +109,7 @@ class AgainstSympy(unittest.TestCase):
             with self.subTest(coefficients=coefficients):
                 done = subprocess.run(COMMAND + ["--complete", "--no-wait"], input=typed(coefficients),
                                       capture_output=True, timeout=60, env=dict(os.environ, LC_ALL="C"))
-                self.assertEqual(done.returncode, 0, done.stdout[-300:])
+                self.assertEqual(done.returncode, 0, (done.stdout[-300:], done.stderr[-300:]))
                 stdout = done.stdout.replace(b"\r\n", b"\n") if WINDOWS else done.stdout
                 self.assertNotIn(b"\r", stdout)
                 self.assertIn(COMPLETE_HEADING, stdout)
