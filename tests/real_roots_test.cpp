@@ -244,6 +244,17 @@ TEST(RealSolutions, RandomProductsHoldEveryExactProperty) {
     }
 }
 
+// A quadratic coefficient that vanishes when the step into a cluster scales the linear one to
+// 62 bits: the vertex is far outside the interval, and no step is taken.
+TEST(RealSolutions, AVertexFarOutsideTheIntervalIsNoStep) {
+    const irreducible_factorisation f = factorisation({{make({1, 214748364, 1, 1}), 1}});
+    const real_solutions r = solve_real(f);
+    check(f, r);
+    ASSERT_EQ(r.solution_count, 1u);
+    EXPECT_EQ(r.solutions[0].digits.significand, -214748);
+    EXPECT_EQ(r.solutions[0].digits.exponent, 3);
+}
+
 TEST(RealSolutions, TooLargeIsSaidNotGuessed) {
     const irreducible_factorisation f = factorisation({{make({std::int64_t{1} << 62, 1, -1}), 1}});
     EXPECT_EQ(solve_real(f).status, solving::too_large);
