@@ -724,7 +724,7 @@ class Generated(unittest.TestCase):
         for given, (root, multiplicity) in zip(solution["soluzioni"], distinct):
             self.assertEqual(set(given), {"testo", "valore", "molteplicita", "esatta", "fattore", "parti"})
             self.assertEqual(given["molteplicita"], multiplicity, where)
-            self.check_parts(given, root, factorisation["fattori"], where)
+            self.check_parts(given, root, factorisation["fattori"], coefficients, where)
             self.assertAlmostEqual(given["valore"], float(root), delta=5e-6 * max(1.0, abs(float(root))))
             if given["esatta"]:
                 value = parse_expr(given["testo"], transformations=PARSE)
@@ -732,9 +732,10 @@ class Generated(unittest.TestCase):
             else:
                 self.assertEqual(given["testo"], six_digits(root), (where, given))
 
-    def check_parts(self, given, root, factors, where):
+    def check_parts(self, given, root, factors, coefficients, where):
         """The exact parts evaluate to the root; "fattore" names the factor that vanishes there,
-        with the solution's multiplicity; an approximate root's interval holds it alone."""
+        with the solution's multiplicity; an approximate root's interval holds it and no other
+        real zero of the polynomial."""
         entry = factors[given["fattore"]]
         self.assertEqual(entry["esponente"], given["molteplicita"], (where, given))
         factor = sympy.Poly(integers(entry["polinomio"]), X)
@@ -761,7 +762,9 @@ class Generated(unittest.TestCase):
                              sympy.Rational(six_digits(root)), (where, given))
             low, high = (ratio(end) for end in parts["intervallo"])
             self.assertTrue(low < root < high, (where, given))
-            self.assertEqual(factor.count_roots(low, high), 1, (where, given))
+            square_free = sympy.Poly(coefficients, X).sqf_part()  # counted on the closed interval
+            inside = square_free.count_roots(low, high) - [square_free.eval(low), square_free.eval(high)].count(0)
+            self.assertEqual(inside, 1, (where, given))
             self.assertLess(factor.eval(low) * factor.eval(high), 0, (where, given))
             self.assertEqual(sympy.rem(factor, sympy.Poly(sympy.minimal_polynomial(root, X), X)).is_zero, True)
             return
