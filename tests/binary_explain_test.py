@@ -481,7 +481,8 @@ EXAMPLE_JSON = {
     ],
     "scomposizione": {"costante": "1", "fattori": [{"polinomio": ["2", "-1"], "esponente": 1},
                                                   {"polinomio": ["1", "0", "1"], "esponente": 1}], "completa": True},
-    "soluzioni": [{"testo": "1/2", "valore": 0.5, "molteplicita": 1, "esatta": True}],
+    "soluzioni": [{"testo": "1/2", "valore": 0.5, "molteplicita": 1, "esatta": True, "fattore": 0,
+                   "parti": {"forma": "razionale", "numeratore": "1", "denominatore": "2"}}],
 }
 
 
@@ -721,14 +722,54 @@ class Generated(unittest.TestCase):
                 distinct.append([root, 1])
         self.assertEqual(len(solution["soluzioni"]), len(distinct), where)
         for given, (root, multiplicity) in zip(solution["soluzioni"], distinct):
-            self.assertEqual(set(given), {"testo", "valore", "molteplicita", "esatta"})
+            self.assertEqual(set(given), {"testo", "valore", "molteplicita", "esatta", "fattore", "parti"})
             self.assertEqual(given["molteplicita"], multiplicity, where)
+            self.check_parts(given, root, factorisation["fattori"], coefficients, where)
             self.assertAlmostEqual(given["valore"], float(root), delta=5e-6 * max(1.0, abs(float(root))))
             if given["esatta"]:
                 value = parse_expr(given["testo"], transformations=PARSE)
                 self.assertEqual(sympy.simplify(value - root), 0, (where, given))
             else:
                 self.assertEqual(given["testo"], six_digits(root), (where, given))
+
+    def check_parts(self, given, root, factors, coefficients, where):
+        """The exact parts evaluate to the root; "fattore" names the factor that vanishes there,
+        with the solution's multiplicity; an approximate root's interval holds it and no other
+        real zero of the polynomial."""
+        entry = factors[given["fattore"]]
+        self.assertEqual(entry["esponente"], given["molteplicita"], (where, given))
+        factor = sympy.Poly(integers(entry["polinomio"]), X)
+        parts = given["parti"]
+        ratio = lambda r: sympy.Rational(int(r["numeratore"]), int(r["denominatore"]))
+        if parts["forma"] == "razionale":
+            self.assertEqual(set(parts), {"forma", "numeratore", "denominatore"})
+            value = ratio(parts)  # reduced, with a positive denominator
+            self.assertEqual([value.p, value.q], integers([parts["numeratore"], parts["denominatore"]]))
+        elif parts["forma"] == "radicale":
+            self.assertEqual(set(parts), {"forma", "meno_b", "segno", "fuori", "radicando", "denominatore"})
+            minus_b, outside, radicand, denominator = integers(
+                [parts["meno_b"], parts["fuori"], parts["radicando"], parts["denominatore"]])
+            self.assertIn(parts["segno"], (-1, 1))
+            self.assertGreater(radicand, 1)
+            self.assertTrue(sympy.ntheory.factor_.core(radicand) == radicand, (where, given))
+            value = (minus_b + parts["segno"] * outside * sympy.sqrt(radicand)) / denominator
+        else:
+            self.assertEqual(parts["forma"], "approssimata")
+            self.assertEqual(set(parts), {"forma", "cifre", "esponente", "intervallo"})
+            significand = int(parts["cifre"])
+            self.assertTrue(10 ** 5 <= abs(significand) < 10 ** 6, (where, given))
+            self.assertEqual(sympy.Rational(10) ** parts["esponente"] * significand,
+                             sympy.Rational(six_digits(root)), (where, given))
+            low, high = (ratio(end) for end in parts["intervallo"])
+            self.assertTrue(low < root < high, (where, given))
+            square_free = sympy.Poly(coefficients, X).sqf_part()  # counted on the closed interval
+            inside = square_free.count_roots(low, high) - [square_free.eval(low), square_free.eval(high)].count(0)
+            self.assertEqual(inside, 1, (where, given))
+            self.assertLess(factor.eval(low) * factor.eval(high), 0, (where, given))
+            self.assertEqual(sympy.rem(factor, sympy.Poly(sympy.minimal_polynomial(root, X), X)).is_zero, True)
+            return
+        self.assertEqual(sympy.simplify(value - root), 0, (where, given))
+        self.assertEqual(sympy.expand(factor.as_expr().subs(X, value)), 0, (where, given))
 
     def test_random_textbook_products(self):
         rng = random.Random(26)

@@ -62,8 +62,10 @@ TEST(Explanation, TheJsonHasNoPromptWhateverTheWayTheInputComes) {
         R"("fattori":[["1","-1"],["1","1"]],"A":{"coefficiente":"1","esponente":1},)"
         R"("B":{"coefficiente":"1","esponente":0}}],"scomposizione":{"costante":"1","fattori":)"
         R"([{"polinomio":["1","-1"],"esponente":1},{"polinomio":["1","1"],"esponente":1}],"completa":true},)"
-        R"("soluzioni":[{"testo":"-1","valore":-1,"molteplicita":1,"esatta":true},)"
-        R"({"testo":"1","valore":1,"molteplicita":1,"esatta":true}]})"
+        R"("soluzioni":[{"testo":"-1","valore":-1,"molteplicita":1,"esatta":true,"fattore":1,)"
+        R"("parti":{"forma":"razionale","numeratore":"-1","denominatore":"1"}},)"
+        R"({"testo":"1","valore":1,"molteplicita":1,"esatta":true,"fattore":0,)"
+        R"("parti":{"forma":"razionale","numeratore":"1","denominatore":"1"}}]})"
         "\n";
     for (const std::size_t chunk : {0, 1, 3}) {
         const auto run = run_on("2 1 0 -1", 13, chunk, explaining(false, true));

@@ -260,33 +260,16 @@ const scomponiSpiegazione = (function () {
     return k < words.length ? words[k] : "di molteplicità " + k;
   }
 
-  // A solution's value as a reader expects it: a rational one as a fraction, one of an
-  // irreducible quadratic with its root when the object gives its parts, an approximate one
-  // with its digits (the minus sign, the decimal comma).
+  // A solution's value as a reader expects it, from its exact parts: a rational one as a
+  // fraction (as text that breaks anywhere when too long for a phone's line), one of an
+  // irreducible quadratic with its root, an approximate one with its digits (the minus sign,
+  // the decimal comma).
   function value(s) {
-    const r = s.radicale;
-    if (r) {
-      // (meno_b ± fuori √radicando) / denominatore
-      const sign = r.segno < 0 ? N.minus : "+";
-      const root = [];
-      if (String(r.fuori) !== "1") {
-        root.push(N.math("mn", String(r.fuori)));
-      }
-      root.push(N.math("msqrt", N.math("mn", String(r.radicando))));
-      let top;
-      if (/^-?0+$/.test(String(r.meno_b))) {
-        top = r.segno < 0 ? [N.math("mo", N.minus)].concat(root) : root;
-      } else {
-        top = N.fraction(String(r.meno_b)).concat([N.math("mo", sign)], root);
-      }
-      const body = String(r.denominatore) === "1" ? top : [N.math("mfrac", N.math("mrow", ...top),
-                                                                     N.math("mn", String(r.denominatore)))];
-      return N.inline(...body);
+    const p = s.parti;
+    if (p.forma === "razionale") {
+      return rational(String(p.denominatore) === "1" ? p.numeratore : p.numeratore + "/" + p.denominatore);
     }
-    if (s.esatta && /^-?\d+(\/\d+)?$/.test(String(s.testo))) {
-      return rational(s.testo);
-    }
-    return h("span", { class: "valore" }, N.reading(s.testo));
+    return N.solution(s);
   }
 
   function solutionLine(s) {
@@ -331,40 +314,24 @@ const scomponiSpiegazione = (function () {
     return all;
   }
 
-  // The solutions of each factor = 0, as the exercise book lists them. The object gives the
-  // solutions in increasing order, not by factor; each is known exactly by its kind: the zero
-  // of a factor of degree 1 is its fraction; a quadratic's discriminant says whether it has
-  // two (irrational, as "testo" writes them) or none; a factor of degree 3 or more has the
-  // approximate ones. Where two factors have irrational or approximate solutions, which of
-  // them is whose is not said: such a factor is listed with those of its kind together.
+  // The solutions of each factor = 0, as the exercise book lists them: those whose "fattore"
+  // is the factor's place in the factorisation, in increasing order; a quadratic without them
+  // has a negative discriminant.
   function byFactor(factors, found) {
-    const gcd = (a, b) => (b === 0n ? (a < 0n ? -a : a) : gcd(b, a % b));
-    const isRational = (s) => s.esatta && /^-?\d+(\/\d+)?$/.test(String(s.testo));
-    const irrational = found.filter((s) => s.esatta && !isRational(s));
-    const approximate = found.filter((s) => !s.esatta);
-    const discriminant = (p) => BigInt(p[1]) * BigInt(p[1]) - 4n * BigInt(p[0]) * BigInt(p[2]);
-    const withIrrational = factors.filter((f) => f.polinomio.length === 3 && discriminant(f.polinomio) > 0n).length;
-    const withApproximate = factors.filter((f) => f.polinomio.length > 3).length;
-    const listed = (list, exponent) => (list.length ? list.flatMap((s, i) => (i ? [", "] : []).concat(
-      h("span", { class: "formula" }, ...solutionLine(s)))).concat(exponent > 1 ? [" (" + multiplicity(exponent) + ")"] :
-                                                                   []) : ["nessuna soluzione reale"]);
-    return factors.map((f) => {
+    const listed = (list, exponent) => list.flatMap((s, i) => (i ? [", "] : []).concat(
+      h("span", { class: "formula", "data-valore": String(s.valore) }, ...solutionLine(s))))
+      .concat(exponent > 1 ? [" (" + multiplicity(exponent) + ")"] : []);
+    return factors.map((f, place) => {
       const p = f.polinomio;
       const k = f.esponente || 1;
       const line = h("li", {}, h("span", { class: "espressione" }, N.factor(p, k, true), " = 0"), ": ");
-      if (p.length === 2) {
-        // q x + r = 0: x = -r/q, reduced.
-        let [q, r] = [BigInt(p[0]), -BigInt(p[1])];
-        const g = gcd(q, r) || 1n;
-        [q, r] = [q / g, r / g];
-        const text = q === 1n ? String(r) : r + "/" + q;
-        line.append(...listed(found.filter((s) => isRational(s) && s.testo === text), k));
-      } else if (p.length === 3 && discriminant(p) < 0n) {
-        line.append("nessuna soluzione reale (", h("span", { class: "formula" }, "Δ < 0"), ")");
+      const own = found.filter((s) => s.fattore === place);
+      if (own.length) {
+        line.append(...listed(own, k));
       } else if (p.length === 3) {
-        line.append(...(withIrrational === 1 ? listed(irrational, k) : ["due soluzioni irrazionali, tra quelle qui sotto"]));
+        line.append("nessuna soluzione reale (", h("span", { class: "formula" }, "Δ < 0"), ")");
       } else {
-        line.append(...(withApproximate === 1 ? listed(approximate, k) : ["le sue soluzioni reali sono tra quelle qui sotto"]));
+        line.append("nessuna soluzione reale");
       }
       return line;
     });

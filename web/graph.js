@@ -163,7 +163,8 @@ const scomponiGrafico = (function () {
   function draw(svg, solution) {
     clear(svg);
     const f = curveOf(solution);
-    const zeros = (solution.soluzioni || []).map((s) => ({ text: s.testo, value: Number(s.valore), exact: s.esatta !== false }))
+    const zeros = (solution.soluzioni || []).map((s) => ({ text: s.testo, label: scomponiNotazione.solutionText(s),
+                                                         value: Number(s.valore), exact: s.esatta !== false }))
       .filter((z) => Number.isFinite(z.value));
     const values = zeros.map((z) => z.value);
     const points = values.length >= 2 ? values : values.concat(turningPoints(solution.polinomio));
@@ -280,7 +281,7 @@ const scomponiGrafico = (function () {
       const mark = element("g", { class: "zero", "data-zero": z.text, "data-valore": String(z.value) }, svg);
       element("circle", { cx: x, cy: axisY, r: 4 }, mark);
       const label = element("text", { class: "etichetta", x, y: axisY - 9, "text-anchor": "start" }, mark,
-                            scomponiNotazione.reading(z.text));
+                            z.label);
       label.setAttribute("aria-hidden", "true");
       return { x, mark, label };
     });
@@ -315,7 +316,7 @@ const scomponiGrafico = (function () {
 
     const description = svg.querySelector("desc");
     if (description) {
-      const names = zeros.map((z) => "x " + (z.exact ? "=" : "≈") + " " + scomponiNotazione.reading(z.text));
+      const names = zeros.map((z) => "x " + (z.exact ? "=" : "≈") + " " + z.label);
       description.textContent = (names.length ? (names.length === 1 ? "Uno zero: " : names.length + " zeri: ") +
                                  names.join("; ") + "." : "Nessuno zero reale: la curva non tocca l'asse x.") +
                                 " Ascisse da " + numeral(low, horizontal.step) + " a " + numeral(high, horizontal.step) + ".";

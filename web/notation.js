@@ -146,15 +146,66 @@ const scomponiNotazione = (function () {
     return parts;
   }
 
-  // A solution's "testo" as a reader writes it: the minus sign, the decimal comma, the root
-  // sign: "-2sqrt(2)" as "−2√2", "-1.25449" as "−1,25449".
-  function reading(testo) {
-    return String(testo).replace(/sqrt\((\d+)\)/g, "\u221a$1").replace(/-/g, minus).replace(/(\d)\.(\d)/g, "$1,$2");
-  }
-
   function inline(...children) {
     return math("math", ...children);
   }
 
-  return { html, math, inline, reading, number, negative, magnitude, terms, polynomial, factor, product, fraction, minus };
+  // Digits times 10^exponent as the program writes them, every digit, with the decimal comma:
+  // ("125992", -5) as "1,25992", ("-123457", -7) as "−0,0123457".
+  function decimal(digits, exponent) {
+    const all = magnitude(digits);
+    const sign = negative(digits) ? minus : "";
+    if (exponent >= 0) {
+      return sign + all + "0".repeat(exponent);
+    }
+    const whole = all.length + exponent;
+    return sign + (whole > 0 ? all.slice(0, whole) + "," + all.slice(whole) : "0," + "0".repeat(-whole) + all);
+  }
+
+  // A solution of the JSON object from its exact parts ("parti": a fraction, a root
+  // (meno_b ± fuori √radicando) / denominatore, or 6 digits), never from its "testo": as
+  // MathML (`solution`), or as plain text for the graph's labels and the screen reader
+  // (`solutionText`: "−1/2", "(1 − √5)/2", "−2√2", "1,25992").
+  function solution(s) {
+    const p = s.parti;
+    if (p.forma === "razionale") {
+      return inline(...fraction(p.numeratore, p.denominatore));
+    }
+    if (p.forma === "approssimata") {
+      return inline(...(negative(p.cifre) ? [math("mo", minus)] : []), math("mn", decimal(magnitude(p.cifre), p.esponente)));
+    }
+    const root = [];
+    if (String(p.fuori) !== "1") {
+      root.push(math("mn", String(p.fuori)));
+    }
+    root.push(math("msqrt", math("mn", String(p.radicando))));
+    let top;
+    if (/^-?0+$/.test(String(p.meno_b))) {
+      top = p.segno < 0 ? [math("mo", minus)].concat(root) : root;
+    } else {
+      top = fraction(String(p.meno_b)).concat([math("mo", p.segno < 0 ? minus : "+")], root);
+    }
+    return inline(...(String(p.denominatore) === "1" ? top :
+                      [math("mfrac", math("mrow", ...top), math("mn", String(p.denominatore)))]));
+  }
+
+  function solutionText(s) {
+    const p = s.parti;
+    if (p.forma === "razionale") {
+      return number(p.numeratore) + (String(p.denominatore) === "1" ? "" : "/" + p.denominatore);
+    }
+    if (p.forma === "approssimata") {
+      return decimal(p.cifre, p.esponente);
+    }
+    const root = (String(p.fuori) === "1" ? "" : p.fuori) + "\u221a" + p.radicando;
+    const over = String(p.denominatore) === "1" ? "" : "/" + p.denominatore;
+    if (/^-?0+$/.test(String(p.meno_b))) {
+      return (p.segno < 0 ? minus : "") + root + over;
+    }
+    const sum = number(p.meno_b) + (p.segno < 0 ? " " + minus + " " : " + ") + root;
+    return over ? "(" + sum + ")" + over : sum;
+  }
+
+  return { html, math, inline, number, negative, magnitude, terms, polynomial, factor, product, fraction, decimal,
+           solution, solutionText, minus };
 })();

@@ -3,6 +3,7 @@
 #include "core/big_integer.hpp"
 #include "dialogue/explanation.hpp"
 #include "dialogue/json_output.hpp"
+#include "dialogue/textbook_notation.hpp"
 
 namespace scomponi {
 
@@ -257,6 +258,69 @@ void write_changes(json_writer& json, const equation_changes& changes) {
     end_array(json);
 }
 
+// {"numeratore": "n", "denominatore": "d"}: the value n / d.
+void write_ratio(json_writer& json, const big_integer& numerator, const big_integer& denominator) {
+    begin_object(json);
+    write_key(json, "numeratore");
+    write_decimal_string(json, numerator);
+    write_key(json, "denominatore");
+    write_decimal_string(json, denominator);
+    end_object(json);
+}
+
+// The ends of a dyadic interval as two ratios over the same power of 2 (not reduced).
+void write_interval(json_writer& json, const dyadic_interval& interval) {
+    const bool whole = interval.exponent < 0; // the ends are multiples of 2^-exponent
+    const big_integer low = whole ? shifted_left(interval.numerator, -interval.exponent) : interval.numerator;
+    const big_integer width = shifted_left(big_integer(1), whole ? -interval.exponent : 0);
+    const big_integer below = shifted_left(big_integer(1), whole ? 0 : interval.exponent);
+    begin_array(json);
+    write_ratio(json, low, below);
+    write_ratio(json, low + width, below);
+    end_array(json);
+}
+
+// "parti": the solution's exact data, as the roots layer gives it.
+void write_parts(json_writer& json, const real_solutions& solutions, const real_solution& s) {
+    write_key(json, "parti");
+    begin_object(json);
+    write_key(json, "forma");
+    switch (s.form) {
+    case solution_form::rational:
+        write_string(json, "razionale");
+        write_key(json, "numeratore");
+        write_decimal_string(json, s.exact.numerator);
+        write_key(json, "denominatore");
+        write_decimal_string(json, s.exact.denominator);
+        break;
+    case solution_form::surd: {
+        const surd_zeros& z = solutions.factors[s.factor].surd;
+        write_string(json, "radicale");
+        write_key(json, "meno_b");
+        write_decimal_string(json, z.minus_b);
+        write_key(json, "segno");
+        write_number(json, static_cast<std::int64_t>(s.sign));
+        write_key(json, "fuori");
+        write_decimal_string(json, z.outside);
+        write_key(json, "radicando");
+        write_string_by(json, [&z](console& con) { write_int128(con, z.radicand); });
+        write_key(json, "denominatore");
+        write_decimal_string(json, z.denominator);
+        break;
+    }
+    case solution_form::approximated:
+        write_string(json, "approssimata");
+        write_key(json, "cifre");
+        write_decimal_string(json, s.digits.significand);
+        write_key(json, "esponente");
+        write_number(json, static_cast<std::int64_t>(s.digits.exponent));
+        write_key(json, "intervallo");
+        write_interval(json, s.interval);
+        break;
+    }
+    end_object(json);
+}
+
 void write_solutions(json_writer& json, const real_solutions& solutions) {
     begin_array(json);
     for (std::size_t k = 0; k < solutions.solution_count; ++k) {
@@ -270,6 +334,9 @@ void write_solutions(json_writer& json, const real_solutions& solutions) {
         write_number(json, static_cast<std::int64_t>(s.multiplicity));
         write_key(json, "esatta");
         write_boolean(json, s.form != solution_form::approximated);
+        write_key(json, "fattore");
+        write_number(json, static_cast<std::int64_t>(solutions.factors[s.factor].factor));
+        write_parts(json, solutions, s);
         end_object(json);
     }
     end_array(json);

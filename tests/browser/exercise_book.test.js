@@ -41,13 +41,38 @@ function pageState() {
     pieces[pieces.length - 1].push([Number(x), Number(y)]);
   }
   const described = document.getElementById(svg.getAttribute("aria-describedby"));
+  // Text as a reader reads it, MathML's roots and bars included: "(1 − √2)/2".
+  const read = (node) => {
+    const inner = () => [...node.childNodes].map(read).join("");
+    const grouped = (e) => (e.childNodes.length > 1 || e.localName === "mrow" && e.children.length > 1 ? "(" + read(e) + ")" :
+                            read(e));
+    if (node.nodeType !== Node.ELEMENT_NODE) {
+      return node.textContent;
+    }
+    if (node.localName === "mo" && node.previousElementSibling) {
+      return " " + node.textContent + " "; // a binary operator
+    }
+    if (node.localName === "msqrt") {
+      return "\u221a" + (node.children.length > 1 ? "(" + inner() + ")" : inner());
+    }
+    if (node.localName === "mfrac") {
+      return grouped(node.children[0]) + "/" + grouped(node.children[1]);
+    }
+    return inner();
+  };
+  // MathML's structure: "math(mo:−,mn:2,msqrt(mn:2))".
+  const structure = (e) => (["mn", "mo", "mi"].includes(e.localName) ? e.localName + ":" + e.textContent :
+                            e.localName + "(" + [...e.children].map(structure).join(",") + ")");
   return {
     shown: !document.getElementById("risultato").hidden,
     methods: [...document.querySelectorAll("#spiegazione [data-metodo]")].map((e) => e.dataset.metodo),
     headings: [...document.querySelectorAll("#spiegazione [data-metodo] > h3")].map((e) => e.textContent),
     explanation: document.getElementById("spiegazione").textContent,
     changes: [...document.querySelectorAll("#spiegazione .trasformazioni li")].map((e) => e.textContent),
-    byFactor: [...document.querySelectorAll("#spiegazione .per-fattore li")].map((e) => e.textContent),
+    byFactor: [...document.querySelectorAll("#spiegazione .per-fattore li")].map(read),
+    byFactorValues: [...document.querySelectorAll("#spiegazione .per-fattore li")].map((li) =>
+      [...li.querySelectorAll("[data-valore]")].map((e) => Number(e.dataset.valore))),
+    solutionMath: [...document.querySelectorAll("#soluzioni li")].map((li) => [...li.querySelectorAll("math")].map(structure)),
     ruffini: [...document.querySelectorAll("#spiegazione table.ruffini")].map((t) =>
       [...t.rows].map((r) => [...r.cells].map((c) => c.textContent))),
     solutions: [...document.querySelectorAll("#soluzioni li")].map((li) => ({ valore: li.dataset.valore ?? null,
@@ -156,19 +181,25 @@ function checkAgainst(state, json, operand, crossings = true) {
   if (crossings) {
     assert.strictEqual(crossed, solutions.filter((s) => s.molteplicita % 2 === 1).length, what + "crossings");
   }
-  // The zeros in the accessible description, as a reader writes them; and each in the line of
-  // its factor (fractions aside, whose text is the bar's two numbers), one line per factor.
-  assert.strictEqual(state.byFactor.length, json.scomposizione.fattori.length, what + "the lines of the factors");
-  const together = state.byFactor.some((line) => line.includes("tra quelle qui sotto"));
+  // The zeros in the accessible description, as the program's text writes them (the page
+  // draws them from their parts); and each in the line of its factor, one line per factor,
+  // the factor vanishing there.
+  const factors = json.scomposizione.fattori;
+  assert.strictEqual(state.byFactor.length, factors.length, what + "the lines of the factors");
   for (const s of solutions) {
     const read = s.testo.replace(/sqrt\((\d+)\)/g, "\u221a$1").replace(/-/g, "\u2212").replace(".", ",");
     assert.ok(state.description.includes("x " + (s.esatta ? "=" : "≈") + " " + read),
               what + s.testo + " not in the description: " + state.description);
-    if (!s.testo.includes("/") && !together) {
-      assert.strictEqual(state.byFactor.filter((line) => new RegExp("x [=≈] " + read.replace(/[.*+?^${}()|[\]\\]/g, "\\$&") +
-                                                                    "(,|$| )").test(line)).length, 1, what + s.testo);
-    }
+    const shown = new RegExp("x [=≈] " + read.replace(/[.*+?^${}()|[\]\\]/g, "\\$&") + "(,|$| )");
+    assert.deepStrictEqual(state.byFactor.map((line) => shown.test(line)), factors.map((f, i) => i === s.fattore),
+                           what + s.testo + " in its factor's line: " + state.byFactor.join("; "));
+    const p = factors[s.fattore].polinomio.map(Number);
+    const at = p.reduce((sum, c) => sum * s.valore + c, 0);
+    const scale = p.reduce((sum, c) => sum * Math.abs(s.valore) + Math.abs(c), 0);
+    assert.ok(Math.abs(at) <= 1e-5 * scale, what + s.testo + " not a zero of its factor " + p.join(","));
   }
+  assert.deepStrictEqual(state.byFactorValues, factors.map((f, i) => solutions.filter((s) => s.fattore === i)
+    .map((s) => s.valore)), what + "the values of each factor's line");
 }
 
 // Generated polynomials of every shape: products of textbook factors (a x + b, squares,
@@ -270,13 +301,29 @@ test("the page as the exercise book", async (t) => {
                                            "x3 + x + 1 = 0: x \u2248 \u22120,682328"]],
         ["x^4 + 4", ["x2 \u2212 2x + 2 = 0: nessuna soluzione reale (\u0394 < 0)",
                      "x2 + 2x + 2 = 0: nessuna soluzione reale (\u0394 < 0)"]],
-        ["6x^3 - 2x^2", ["x2 = 0: x = 0 (doppia)", "3x \u2212 1 = 0: x = 13"]],
+        ["6x^3 - 2x^2", ["x2 = 0: x = 0 (doppia)", "3x \u2212 1 = 0: x = 1/3"]],
+        // Two factors of each kind with irrational solutions: each its own.
+        ["(x^2 - 2)(x^2 - 3)", ["x2 \u2212 3 = 0: x = \u2212\u221a3, x = \u221a3", "x2 \u2212 2 = 0: x = \u2212\u221a2, x = \u221a2"]],
+        ["(x^3 - 2)(x^3 - 3x + 1)", ["x3 \u2212 3x + 1 = 0: x \u2248 \u22121,87939, x \u2248 0,347296, x \u2248 1,53209",
+                                     "x3 \u2212 2 = 0: x \u2248 1,25992"]],
+        ["(4x^2 - 4x - 1)(x^2 - 8)(x^3 - 2)", ["x2 \u2212 8 = 0: x = \u22122\u221a2, x = 2\u221a2",
+                                               "4x2 \u2212 4x \u2212 1 = 0: x = (1 \u2212 \u221a2)/2, x = (1 + \u221a2)/2",
+                                               "x3 \u2212 2 = 0: x \u2248 1,25992"]],
       ];
       for (const [operand, lines] of byFactor) {
         const { state, json } = await solve(operand);
         assert.strictEqual(state.byFactor.length, json.scomposizione.fattori.length, operand);
         assert.deepStrictEqual(state.byFactor, lines, operand);
       }
+      // The roots drawn from their parts in MathML: the root sign over the radicand, the bar.
+      const { state: roots, json: rootsJson } = await solve("(4x^2 - 4x - 1)(x^2 - 8)");
+      assert.deepStrictEqual(rootsJson.soluzioni.map((s) => s.testo), ["-2sqrt(2)", "(1 - sqrt(2))/2", "(1 + sqrt(2))/2",
+                                                                      "2sqrt(2)"]);
+      assert.deepStrictEqual(roots.solutionMath, [["math(mo:\u2212,mn:2,msqrt(mn:2))"],
+                                                  ["math(mfrac(mrow(mn:1,mo:\u2212,msqrt(mn:2)),mn:2))"],
+                                                  ["math(mfrac(mrow(mn:1,mo:+,msqrt(mn:2)),mn:2))"],
+                                                  ["math(mn:2,msqrt(mn:2))"]]);
+      await shoot(page, "radici");
       // Ruffini's table as the school draws it: the coefficients, the zero with the products,
       // the sums ending in the remainder 0.
       await solve("x^3 - 6x^2 + 11x - 6");

@@ -109,7 +109,9 @@ test("the page writes what the program writes, and loads only its own files", as
       }
       for (const operand of ["x^19 + x^18 + x^17 + x^16 + x^15 + x^14 + x^13 + x^12 + x^11 + x^10 + x^9 + x^8 + x^7 + " +
                              "x^6 + x^5 + x^4 + x^3 + x^2 + x + 1",
-                             "1945944000x^3 + x^2 + x + 1784742960"]) {
+                             // bench/worst_cases.hpp's largest_fraction_search (276,096 fractions) and
+                             // slowest_scan_degree_19 (the most numerator-denominator pairs).
+                             "2100384000x^3 + x^2 + x + 2136781857", "2095133040x^19 + x + 2113511400"]) {
         const got = await runInPage(page, ["--rational"], operand);
         assert.strictEqual(got.transcript, onLinux(["--rational"], operand).stdout);
         slowest = Math.max(slowest, got.ms);
