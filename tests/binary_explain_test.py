@@ -468,7 +468,7 @@ Scomposizione non completa: x^4 + 4 = 0
 Un fattore resta non scomposto: le soluzioni non sono determinate.
 """
 
-# The issue's example as JSON, whole.
+# The raccoglimento parziale of 2x^3 - x^2 + 2x - 1 as JSON, whole.
 EXAMPLE_JSON = {
     "polinomio": ["2", "-1", "2", "-1"],
     "passi": [
@@ -772,7 +772,7 @@ class Generated(unittest.TestCase):
         self.assertEqual(sympy.expand(factor.as_expr().subs(X, value)), 0, (where, given))
 
     def test_random_textbook_products(self):
-        rng = random.Random(26)
+        rng = random.Random(4099)
         for _ in range(60 if WINDOWS else 300):
             self.check(random_textbook_polynomial(rng))
 

@@ -291,7 +291,7 @@ void expect_same_search(const polynomial& p, std::uint64_t& zeros, std::uint64_t
 // The sieved search finds the first zero that trying every candidate in order finds, after
 // as many candidates, or none as it does.
 TEST(SearchFractionZero, TheFirstZeroOfTheWholeListAfterAsManyCandidates) {
-    std::mt19937_64 random(26);
+    std::mt19937_64 random(4099);
     std::uint64_t cases = 0, zeros = 0, far = 0;
     while (cases < 1500) {
         if (const std::optional<polynomial> p = planted_zeros(random)) {

@@ -199,6 +199,10 @@ TEST(Operand, EachFaultHasItsMessageAndWhereItIs) {
         {"x\u00b2 + a", bad + "la variabile \xE8 x, non 'a' alla posizione 6\n"},
         {"2x^", bad + "manca l'esponente dopo '^' alla posizione 4\n"},
         {"x^ + 1", bad + "manca l'esponente dopo '^' alla posizione 4\n"},
+        {"x***2", bad + "manca l'esponente dopo '**' alla posizione 4\n"},
+        {"x.5", bad + "manca un segno o '*' prima del numero alla posizione 2\n"},
+        {"0^0x + 1", bad + "0^0 non \xE8 definito alla posizione 1\n"},
+        {"x + (x - x)^0", bad + "0^0 non \xE8 definito alla posizione 5\n"},
         {"x^-1", bad + "esponente negativo alla posizione 3: solo potenze intere non negative\n"},
         {"x\u207b\u00b9 + 1", bad + "esponente negativo alla posizione 2: solo potenze intere non negative\n"},
         {"2^x", bad + "l'esponente non \xE8 un numero intero alla posizione 3: solo potenze intere non negative, come "
@@ -327,7 +331,7 @@ TEST(Operand, CoefficientsAreJudgedOnceCollected) {
 // superscripts, Unicode signs and spaces) read back as the same equation, up to the smallest
 // integer multiple: P written as P/k is P/gcd(k, content of P), multiplied by the rest of k.
 TEST(Operand, EquivalentNotationsReadBackTheSameEquation) {
-    std::mt19937_64 random(28);
+    std::mt19937_64 random(7919);
     auto uniform = [&random](std::int64_t low, std::int64_t high) {
         return std::uniform_int_distribution<std::int64_t>(low, high)(random);
     };

@@ -223,7 +223,7 @@ polynomial random_factor(std::mt19937_64& random, std::int32_t degree) {
 }
 
 TEST(RealSolutions, RandomProductsHoldEveryExactProperty) {
-    std::mt19937_64 random(26);
+    std::mt19937_64 random(4099);
     for (int round = 0; round < 300; ++round) {
         std::vector<std::pair<polynomial, std::int32_t>> factors;
         std::int32_t degree = 0;

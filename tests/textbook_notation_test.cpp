@@ -310,7 +310,7 @@ std::string significant_digits(const std::string& text) {
 // build's C++ library has no conversion of a double to text): on random doubles of every
 // magnitude, each reads back exactly and has the digits of the library's shortest conversion.
 TEST(Json, NumbersAreTheShortestThatReadBack) {
-    std::mt19937_64 random(26);
+    std::mt19937_64 random(4099);
     for (int i = 0; i < 20000; ++i) {
         double v = 0;
         if (i % 2 == 0) {

@@ -436,6 +436,9 @@ struct reader {
             if (n == 0 || ((n == 1 || n == -1) && v.p.denominator == 1)) {
                 const bool even = e.huge ? (e.digits.back() - '0') % 2 == 0 : e.value % 2 == 0;
                 const bool zero_power = !e.huge && e.value == 0;
+                if (n == 0 && zero_power) {
+                    return fail(operand_error::zero_to_the_zero, at);
+                }
                 v.p = constant_of(zero_power ? 1 : n == -1 && even ? 1 : n, 1);
                 return true;
             }
@@ -503,8 +506,12 @@ struct reader {
         exponent e;
         bool raised = false;
         if (after.code == '^' || (after.code == '*' && pos + 1 < text.size() && text[pos + 1] == '*')) {
-            pos += after.code == '^' ? 1 : 2;
+            const std::string_view raise_sign = text.substr(pos, after.code == '^' ? 1 : 2);
+            pos += raise_sign.size();
             if (!exponent_after_caret(e)) {
+                if (result.error == operand_error::missing_exponent) {
+                    result.detail = raise_sign;
+                }
                 return false;
             }
             raised = true;
@@ -554,7 +561,7 @@ struct reader {
                     return term_expected('/', operand_error::missing_factor);
                 }
             } else if (is_digit(c.code) || c.code == '.') {
-                if (bare_x != 0) {
+                if (bare_x != 0 && is_digit(c.code)) {
                     const std::size_t digits_start = pos;
                     while (pos < text.size() && is_digit(static_cast<unsigned char>(text[pos]))) {
                         ++pos;

@@ -22,10 +22,11 @@ enum class operand_error : unsigned char {
     missing_caret,         // "x2": `detail` holds the letter and the digits
     number_after,          // a number after a factor ("2 3", "(x-1)2")
     other_letter,          // a letter that is not x: `detail` holds it
-    missing_exponent,      // "^" with nothing that can be an exponent after it
+    missing_exponent,      // "^" (or "**": `detail`) with nothing that can be an exponent after it
     negative_exponent,     // "x^-1"
     exponent_not_whole,    // "2^x", "x^1.5": an exponent must be a whole number
     power_of_power,        // "x^2^3": the parentheses are the writer's to place
+    zero_to_the_zero,      // "0^0", "(x - x)^0": a power with no value
     missing_digits,        // "5." or "5,": digits must follow the decimal separator
     missing_parenthesis,   // no ')' for the '(' at `other_position`
     extra_parenthesis,     // a ')' that closes nothing

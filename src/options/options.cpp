@@ -234,7 +234,13 @@ error_lines describe_operand_error(const operand_polynomial& polynomial, std::ar
         at_position();
         break;
     case operand_error::missing_exponent:
-        invalid("manca l'esponente dopo '^'");
+        invalid("manca l'esponente dopo '");
+        add(polynomial.detail.empty() ? std::string_view("^") : polynomial.detail);
+        add("'");
+        at_position();
+        break;
+    case operand_error::zero_to_the_zero:
+        invalid("0^0 non \xE8 definito");
         at_position();
         break;
     case operand_error::negative_exponent:
