@@ -506,18 +506,27 @@ def integers(polynomial):
     return [int(c) for c in polynomial]
 
 
-def six_digits(value):
-    """The value to 6 significant digits, as the program writes it: plainly, every digit."""
+def rounded_digits(value):
+    """The value to 6 significant digits: its significand (of 6 digits) and power of 10."""
     d = decimal.Decimal(str(sympy.N(value, 50)))
     exponent = d.adjusted() - 5
     significand = int(d.scaleb(-exponent).to_integral_value(decimal.ROUND_HALF_EVEN))
     if abs(significand) == 10 ** 6:
         exponent += 1
         significand //= 10
+    return significand, exponent
+
+
+def six_digits(value):
+    """The value to 6 significant digits, as the program writes it: every digit and no other,
+    in decimal up to the units, past them with a power of 10."""
+    significand, exponent = rounded_digits(value)
     digits = str(abs(significand))
     sign = "-" if significand < 0 else ""
-    if exponent >= 0:
-        return sign + digits + "0" * exponent
+    if exponent > 0:
+        return sign + digits[0] + "." + digits[1:] + "*10^" + str(exponent + len(digits) - 1)
+    if exponent == 0:
+        return sign + digits
     whole = len(digits) + exponent
     if whole > 0:
         return sign + digits[:whole] + "." + digits[whole:]
@@ -758,8 +767,7 @@ class Generated(unittest.TestCase):
             self.assertEqual(set(parts), {"forma", "cifre", "esponente", "intervallo"})
             significand = int(parts["cifre"])
             self.assertTrue(10 ** 5 <= abs(significand) < 10 ** 6, (where, given))
-            self.assertEqual(sympy.Rational(10) ** parts["esponente"] * significand,
-                             sympy.Rational(six_digits(root)), (where, given))
+            self.assertEqual((significand, parts["esponente"]), rounded_digits(root), (where, given))
             low, high = (ratio(end) for end in parts["intervallo"])
             self.assertTrue(low < root < high, (where, given))
             square_free = sympy.Poly(coefficients, X).sqf_part()  # counted on the closed interval
@@ -778,7 +786,7 @@ class Generated(unittest.TestCase):
 
     def test_named_cases(self):
         for p in ([1, 0, 0, -2], [1, 0, 0, 0, 4], [1, 0, -10, 0, 1], [2, 0, -3, 0, -7, 5], [1, 0, 0, 0, 0, -1],
-                  [-2 ** 31, 0, 2 ** 31 - 1], [6, -7, -39, 28, 60]):
+                  [-2 ** 31, 0, 2 ** 31 - 1], [6, -7, -39, 28, 60], [1, -2 ** 31 + 1, 0, 3], [1, -1000001, 0, 1]):
             self.check(p)
 
 

@@ -183,17 +183,22 @@ std::vector<notation_case> notation_cases() {
          [](console& c, notation s) {
              write_approximately(c, s);
              write_ascii(c, " ");
-             write_decimal(c, 125992, -5);
+             write_decimal(c, s, 125992, -5);
              write_ascii(c, " ");
-             write_decimal(c, -123457, -7);
+             write_decimal(c, s, -123457, -7);
              write_ascii(c, " ");
-             write_decimal(c, 123457, 1);
+             write_decimal(c, s, 123457, 1);
              write_ascii(c, " ");
-             write_decimal(c, -100000, -6);
+             write_decimal(c, s, -100000, -6);
              write_ascii(c, " ");
-             write_decimal(c, 999999, 0);
+             write_decimal(c, s, 999999, 0);
+             write_ascii(c, " ");
+             write_decimal(c, s, -214748, 4);
          },
-         "~ 1.25992 -0.0123457 1234570 -0.100000 999999", "\xE2\x89\x88 1.25992 -0.0123457 1234570 -0.100000 999999"},
+         "~ 1.25992 -0.0123457 1.23457*10^6 -0.100000 999999 -2.14748*10^9",
+         "\xE2\x89\x88 1.25992 -0.0123457 1.23457\xC2\xB7"
+         "10\xE2\x81\xB6 -0.100000 999999 -2.14748\xC2\xB7"
+         "10\xE2\x81\xB9"},
         {"BigIntegers",
          [](console& c, notation) {
              write_big_integer(c, shifted_left(big_integer(-1), 200));

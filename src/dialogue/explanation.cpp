@@ -406,7 +406,7 @@ void write_solution_value(console& con, notation style, const real_solutions& so
         return;
     }
     case solution_form::approximated:
-        write_decimal(con, s.digits.significand, s.digits.exponent);
+        write_decimal(con, style, s.digits.significand, s.digits.exponent);
         return;
     }
 }

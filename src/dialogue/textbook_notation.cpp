@@ -204,17 +204,26 @@ void write_surd(console& con, notation style, std::int64_t minus_b, std::int64_t
     }
 }
 
-void write_decimal(console& con, std::int32_t significand, std::int32_t exponent) {
+void write_decimal(console& con, notation style, std::int32_t significand, std::int32_t exponent) {
     std::array<char, 12> digits;
     const char* const end =
         std::to_chars(digits.begin(), digits.end(), significand < 0 ? -significand : significand).ptr;
     const std::string_view all(digits.data(), static_cast<std::size_t>(end - digits.data()));
     write_ascii(con, significand < 0 ? "-" : "");
-    if (exponent >= 0) {
-        write_ascii(con, all);
-        for (std::int32_t i = 0; i < exponent; ++i) {
-            write_ascii(con, "0");
+    if (exponent > 0) {
+        write_ascii(con, all.substr(0, 1));
+        if (all.size() > 1) {
+            write_ascii(con, ".");
+            write_ascii(con, all.substr(1));
         }
+        write_ascii(con, style.unicode ? std::string_view("\xC2\xB7"
+                                                          "10")
+                                       : std::string_view("*10"));
+        write_power(con, style, exponent + static_cast<std::int32_t>(all.size()) - 1);
+        return;
+    }
+    if (exponent == 0) {
+        write_ascii(con, all);
         return;
     }
     const auto whole = static_cast<std::int64_t>(all.size()) + exponent; // digits before the point
