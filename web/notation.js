@@ -152,11 +152,17 @@ const scomponiNotazione = (function () {
 
   // Digits times 10^exponent as the program writes them, every digit, with the decimal comma:
   // ("125992", -5) as "1,25992", ("-123457", -7) as "−0,0123457".
+  // Past the units with a power of 10, so that no 0 stands for a digit that is not known:
+  // "2,14748·10⁹".
   function decimal(digits, exponent) {
     const all = magnitude(digits);
     const sign = negative(digits) ? minus : "";
-    if (exponent >= 0) {
-      return sign + all + "0".repeat(exponent);
+    if (exponent > 0) {
+      const power = String(exponent + all.length - 1).replace(/[0-9]/g, (d) => "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079"[d]);
+      return sign + all.slice(0, 1) + (all.length > 1 ? "," + all.slice(1) : "") + "\u00b710" + power;
+    }
+    if (exponent === 0) {
+      return sign + all;
     }
     const whole = all.length + exponent;
     return sign + (whole > 0 ? all.slice(0, whole) + "," + all.slice(whole) : "0," + "0".repeat(-whole) + all);
