@@ -3,6 +3,7 @@
 // discriminants past 2^64 of roots/square_part.cpp.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "core/numbers.hpp"
@@ -159,13 +160,29 @@ private:
     uint128 one_;
 };
 
+constexpr int countr_zero_128(uint128 x) {
+    const auto low = static_cast<std::uint64_t>(x);
+    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
+}
+
+// Stein's binary gcd: shifts and subtractions, where each of Euclid's steps is a 128-bit
+// division.
 constexpr uint128 gcd_128(uint128 a, uint128 b) {
-    while (b != 0) {
-        const uint128 r = a % b;
-        a = b;
-        b = r;
+    if (a == 0 || b == 0) {
+        return a | b;
     }
-    return a;
+    const int shift = countr_zero_128(a | b);
+    a >>= countr_zero_128(a);
+    while (b != 0) {
+        b >>= countr_zero_128(b);
+        if (a > b) {
+            const uint128 t = a;
+            a = b;
+            b = t;
+        }
+        b -= a;
+    }
+    return a << shift;
 }
 
 } // namespace scomponi

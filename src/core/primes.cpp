@@ -212,9 +212,7 @@ std::optional<bool> is_prime_128(uint128 n) {
     }
     const montgomery_128 mod(n);
     const uint128 n_minus_one = n - 1;
-    const auto low = static_cast<std::uint64_t>(n_minus_one);
-    const int twos =
-        low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(n_minus_one >> 64));
+    const int twos = countr_zero_128(n_minus_one);
     const uint128 odd = n_minus_one >> twos;
     for (const std::uint64_t base : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41}) {
         uint128 x = mod.power(mod.from(base), odd);

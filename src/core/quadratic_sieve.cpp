@@ -346,29 +346,38 @@ uint128 combine(const sieve_state& s, uint128 n) {
     std::array<uint128, max_relations> history{};
     std::array<bool, max_relations> pivot{};
     const std::size_t count = s.relation_count;
+    // The bits in 64-bit halves: shifts of 128-bit values by a variable count branch.
+    const auto bit_of = [](uint128 row, std::size_t column) {
+        const auto half = static_cast<std::uint64_t>(column < 64 ? row : row >> 64);
+        return (half >> (column & 63)) & 1;
+    };
     for (std::size_t i = 0; i < count; ++i) {
+        std::uint64_t low = 0, high = 0;
         for (std::size_t j = 0; j < s.base_count; ++j) {
-            rows[i] |= static_cast<uint128>(s.relations[i].exponents[j] & 1) << j;
+            const std::uint64_t odd = s.relations[i].exponents[j] & 1;
+            low |= j < 64 ? odd << j : 0;
+            high |= j >= 64 ? odd << (j - 64) : 0;
         }
+        rows[i] = (static_cast<uint128>(high) << 64) | low;
         history[i] = uint128{1} << i;
     }
     for (std::size_t column = 0; column < s.base_count; ++column) {
-        const uint128 bit = uint128{1} << column;
         std::size_t chosen = count;
         for (std::size_t i = 0; i < count && chosen == count; ++i) {
-            if (!pivot[i] && (rows[i] & bit) != 0) {
+            if (!pivot[i] && bit_of(rows[i], column) != 0) {
                 chosen = i;
             }
         }
         if (chosen == count) {
             continue;
         }
+        // Cleared from the rows that are no pivot yet, without branches: half of them have
+        // the bit, at random.
         pivot[chosen] = true;
         for (std::size_t i = 0; i < count; ++i) {
-            if (i != chosen && (rows[i] & bit) != 0) {
-                rows[i] ^= rows[chosen];
-                history[i] ^= history[chosen];
-            }
+            const uint128 mask = 0 - static_cast<uint128>(bit_of(rows[i], column) & (pivot[i] ? 0 : 1));
+            rows[i] ^= rows[chosen] & mask;
+            history[i] ^= history[chosen] & mask;
         }
     }
     const montgomery_128 mod(n);
