@@ -22,7 +22,7 @@ struct bounds {
 };
 
 constexpr bounds bounds_64{165, 8000};
-constexpr bounds bounds_128{700, 40000};
+constexpr bounds bounds_128{300, 15000};
 
 constexpr std::uint64_t giant = 210;      // D = 2 3 5 7
 constexpr std::size_t babies = 24;        // the j below D / 2 prime to D
