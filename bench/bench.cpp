@@ -23,6 +23,7 @@
 #include "quadratic/radical.hpp"
 #include "rational/fractions.hpp"
 #include "roots/real_roots.hpp"
+#include "roots/square_part.hpp"
 #include "support/hard_set.hpp"
 #include "support/harness.hpp"
 #include "support/literal.hpp"
@@ -617,5 +618,75 @@ void fast_solve_real(benchmark::State& state) {
 BENCHMARK(fast_solve_real)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 } // namespace real_solutions_bench
+
+// The square part of a quadratic's discriminant (src/roots/square_part.cpp) on its hardest
+// values below 2^69: products of two primes of the same size (34 and 31 bits), squares of a
+// large prime times another, and primes. The time is the mean per value; the counters give
+// the median and the maximum over the set (each value's best of 5 runs).
+namespace square_part_bench {
+
+using namespace scomponi;
+
+uint128 next_prime_128(uint128 x) {
+    for (x |= 1; !*is_prime_128(x); x += 2) {
+    }
+    return x;
+}
+
+std::uint64_t prime_of_bits(hard_set::splitmix64& random, int bits) {
+    return static_cast<std::uint64_t>(
+        next_prime_128((uint128{1} << (bits - 1)) + random.next() % (std::uint64_t{1} << (bits - 1))));
+}
+
+const std::vector<uint128>& square_part_set(std::int64_t which) {
+    static const std::vector<std::vector<uint128>> sets = [] {
+        hard_set::splitmix64 random{69};
+        std::vector<std::vector<uint128>> result(4);
+        for (int i = 0; i < 40; ++i) {
+            // p q of 67 to 69 bits, p q of 62 to 63 bits, p^2 q with p of 29 bits or of 23
+            // bits, and primes near 2^68.
+            result[0].push_back(uint128{prime_of_bits(random, 34 + i % 2)} * prime_of_bits(random, 34));
+            result[1].push_back(uint128{prime_of_bits(random, 31 + i % 2)} * prime_of_bits(random, 31));
+            const uint128 p = prime_of_bits(random, i % 2 == 0 ? 29 : 23);
+            result[2].push_back(p * p * prime_of_bits(random, i % 2 == 0 ? 10 : 22));
+            result[3].push_back(next_prime_128((uint128{1} << 68) + random.next()));
+        }
+        return result;
+    }();
+    return sets[static_cast<std::size_t>(which)];
+}
+
+double microseconds_to_split(uint128 w) {
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(split_square(w));
+        best =
+            std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+void fast_split_square(benchmark::State& state) {
+    const std::vector<uint128>& set = square_part_set(state.range(0));
+    for (auto _ : state) {
+        for (const uint128 w : set) {
+            benchmark::DoNotOptimize(split_square(w));
+        }
+    }
+    std::vector<double> times;
+    for (const uint128 w : set) {
+        times.push_back(microseconds_to_split(w));
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["max_us"] = times.back();
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set.size()));
+    constexpr const char* labels[] = {"pq_34_bits", "pq_31_bits", "p2q", "primes_2_to_68"};
+    state.SetLabel(labels[state.range(0)]);
+}
+BENCHMARK(fast_split_square)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+} // namespace square_part_bench
 
 BENCHMARK_MAIN();

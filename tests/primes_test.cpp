@@ -7,6 +7,7 @@
 #include "core/ecm.hpp"
 #include "core/numbers.hpp"
 #include "core/primes.hpp"
+#include "core/quadratic_sieve.hpp"
 #include "support/hard_set.hpp"
 #include "support/literal.hpp"
 #include "support/reference_primes.hpp"
@@ -151,6 +152,68 @@ TEST(EllipticCurves, SplitEveryHardSemiprime) {
         const std::uint64_t d = ecm_factor(n);
         ASSERT_TRUE(d > 1 && d < n && n % d == 0) << n << " gave " << d;
     }
+}
+
+// A prime of `bits` bits from a random start, by the 64-bit test.
+std::uint64_t random_prime(hard_set::splitmix64& random, int bits) {
+    return hard_set::next_prime((std::uint64_t{1} << (bits - 1)) + (random.next() >> (65 - bits)));
+}
+
+// Past 2^64 the sieve, then the curves, then rho: a broken sieve or broken curves would only
+// be slow, so each must split on its own the values it is there for, each factor checked by
+// division. The sieve: products of two primes of the same size from 50 to 82 bits, and of
+// three; the curves: values past 2^64 with a factor of 20 to 32 bits.
+TEST(QuadraticSieve, SplitsProductsOfPrimesOfTheSameSize) {
+    hard_set::splitmix64 random{82};
+    for (int bits = 50; bits <= 82; ++bits) {
+        for (int i = 0; i < 6; ++i) {
+            const uint128 n = i < 4 ? uint128{random_prime(random, bits / 2)} * random_prime(random, bits - bits / 2)
+                                    : uint128{random_prime(random, bits / 3)} * random_prime(random, bits / 3) *
+                                          random_prime(random, bits - 2 * (bits / 3));
+            if (n >> 82 != 0) {
+                continue;
+            }
+            const uint128 d = quadratic_sieve_factor(n);
+            ASSERT_TRUE(d > 1 && d < n && n % d == 0) << bits << " bits, case " << i;
+        }
+    }
+}
+
+TEST(EllipticCurves, SplitValuesPastSixtyFourBits) {
+    hard_set::splitmix64 random{128};
+    for (int bits = 20; bits <= 32; ++bits) {
+        const uint128 n = uint128{random_prime(random, bits)} * random_prime(random, 50) * random_prime(random, 40);
+        const uint128 d = ecm_factor_128(n, 0, 400);
+        ASSERT_TRUE(d > 1 && d < n && n % d == 0) << bits << " bits";
+    }
+}
+
+// The 128-bit test: the 64-bit test below 2^64; false on products of known primes and on
+// the least strong pseudoprime to every prime base up to 37, 318665857834031151167461
+// (= 399165290221 * 798330580441), which base 41 catches; true on the primes next to 2^64,
+// 2^68, 2^80 and 2^81 (by SymPy), false on their neighbours; no answer from 3.3 10^24 on,
+// where the smallest strong pseudoprime to the bases up to 41 lies.
+TEST(IsPrime, PastSixtyFourBits) {
+    hard_set::splitmix64 random{65};
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t n = random.next() | 1;
+        ASSERT_EQ(is_prime_128(n), is_prime(n)) << n;
+    }
+    for (int i = 0; i < 200; ++i) {
+        const std::uint64_t p = random_prime(random, 20 + i % 25);
+        const std::uint64_t q = random_prime(random, 30 + i % 7);
+        ASSERT_EQ(is_prime_128(uint128{p} * q), false) << p << " " << q;
+    }
+    const uint128 pseudoprime = uint128{399165290221ULL} * 798330580441ULL;
+    EXPECT_EQ(is_prime_128(pseudoprime), false);
+    EXPECT_EQ(is_prime_128(uint128{1} << 70), false);
+    for (const uint128 prime :
+         {(uint128{1} << 64) + 13, (uint128{1} << 68) - 23, (uint128{1} << 80) - 65, (uint128{1} << 81) - 51}) {
+        EXPECT_EQ(is_prime_128(prime), true);
+        EXPECT_EQ(is_prime_128(prime + 2), false);
+        EXPECT_EQ(is_prime_128(prime - 2), false);
+    }
+    EXPECT_EQ(is_prime_128(uint128{3317044064679887ULL} * 1000000000ULL + 385961981), std::nullopt);
 }
 
 // The product of the entries is w and each prime is prime by the seven-base test.

@@ -22,6 +22,13 @@
 namespace scomponi {
 namespace {
 
+std::uint64_t prime_from(std::uint64_t x) {
+    while (!is_prime(x)) {
+        ++x;
+    }
+    return x;
+}
+
 polynomial make(std::initializer_list<std::int64_t> coefficients) {
     polynomial p;
     p.degree = static_cast<std::int32_t>(coefficients.size()) - 1;
@@ -311,6 +318,68 @@ TEST(SquarePart, DiscriminantsPastSixtyFourBits) {
     }
     EXPECT_EQ(split_square(large_prime * 4)->outside, 2u);
     EXPECT_EQ(split_square((uint128{1} << 100) - 1 + (uint128{1} << 100)), std::nullopt);
+}
+
+// The square part by an independent route: w the product of primes of known sizes, drawn
+// at random (by the 64-bit prime test), some of them repeated, below 2^69 (the bound on a
+// typed quadratic factor's discriminant) and up to 2^81 (the limit of square_part.hpp); the
+// expected split from each prime's count. Two primes of 34 bits, of 40, a square of a
+// prime of 29 or 40 bits times another, a cube, three primes of 23 bits, squares of two
+// with a third, with powers of 2 and 3, and the primes next to 2^68 and 2^80.
+TEST(SquarePart, AgreesWithKnownPrimesUpToTheLimit) {
+    std::mt19937_64 random(69);
+    const auto prime = [&](int bits) {
+        return prime_from((std::uint64_t{1} << (bits - 1)) + (random() >> (65 - bits)));
+    };
+    for (int i = 0; i < 30; ++i) {
+        std::vector<std::vector<uint128>> shapes;
+        const std::uint64_t p29 = prime(29), p23 = prime(23), p40 = prime(40), p15 = prime(15), q15 = prime(15);
+        const std::uint64_t p20 = prime(20 + i % 4);
+        shapes.push_back({prime(34 + i % 2), prime(34)});
+        shapes.push_back({prime(31), prime(32)});
+        shapes.push_back({p29, p29, prime(11)});
+        shapes.push_back({p23, p23, prime(22)});
+        shapes.push_back({p23, p23, p23});
+        shapes.push_back({prime(23), prime(23), prime(23)});
+        shapes.push_back({p15, p15, q15, q15, prime(30 + i % 8)});
+        shapes.push_back({2, 2, 2, 3, 3, prime(30), prime(33)});
+        shapes.push_back({prime(34), prime(34)});
+        shapes.push_back({(uint128{1} << 68) - 23, 3, 3});
+        shapes.push_back({prime(40), prime(41)});     // up to 2^81
+        shapes.push_back({p40, p40});                 // a square of 80 bits
+        shapes.push_back({p20, p20, p20, prime(20)}); // a cube times another, 80 to 92 bits
+        shapes.push_back({prime(30), prime(30), prime(20)});
+        shapes.push_back({(uint128{1} << 80) - 65});
+        for (std::vector<uint128>& primes : shapes) {
+            uint128 w = 1;
+            bool fits = true;
+            for (const uint128 p : primes) {
+                fits = fits && w <= ((uint128{1} << 81) - 1) / p;
+                w *= fits ? p : 1;
+            }
+            if (!fits) {
+                continue;
+            }
+            std::sort(primes.begin(), primes.end());
+            std::uint64_t outside = 1;
+            uint128 radicand = 1;
+            for (std::size_t j = 0; j < primes.size();) {
+                std::size_t k = j;
+                while (k < primes.size() && primes[k] == primes[j]) {
+                    ++k;
+                }
+                for (std::size_t e = 0; e < (k - j) / 2; ++e) {
+                    outside *= static_cast<std::uint64_t>(primes[j]);
+                }
+                radicand *= (k - j) % 2 != 0 ? primes[j] : 1;
+                j = k;
+            }
+            const std::optional<square_split> split = split_square(w);
+            ASSERT_TRUE(split) << "shape of " << primes.size() << " primes";
+            EXPECT_EQ(split->outside, outside);
+            EXPECT_TRUE(split->radicand == radicand) << "shape of " << primes.size() << " primes";
+        }
+    }
 }
 
 } // namespace

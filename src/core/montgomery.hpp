@@ -1,7 +1,9 @@
-// Arithmetic modulo an odd n in Montgomery form, for the prime test and the factor
-// searches of primes.cpp and ecm.cpp.
+// Arithmetic modulo an odd n in Montgomery form, for the prime tests and the factor
+// searches of primes.cpp and ecm.cpp: on 64-bit values, and on 128-bit values for the
+// discriminants past 2^64 of roots/square_part.cpp.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "core/numbers.hpp"
@@ -67,5 +69,120 @@ private:
     std::uint64_t r_squared_;
     std::uint64_t one_;
 };
+
+// The high and low halves of a * b.
+struct wide_product {
+    uint128 high;
+    uint128 low;
+};
+
+constexpr wide_product multiply_wide(uint128 a, uint128 b) {
+    const auto a0 = static_cast<std::uint64_t>(a);
+    const auto a1 = static_cast<std::uint64_t>(a >> 64);
+    const auto b0 = static_cast<std::uint64_t>(b);
+    const auto b1 = static_cast<std::uint64_t>(b >> 64);
+    const uint128 p00 = uint128{a0} * b0;
+    const uint128 p01 = uint128{a0} * b1;
+    const uint128 p10 = uint128{a1} * b0;
+    const uint128 p11 = uint128{a1} * b1;
+    const uint128 middle = (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
+    const uint128 low = (middle << 64) | static_cast<std::uint64_t>(p00);
+    const uint128 high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
+    return {high, low};
+}
+
+// Arithmetic modulo an odd n below 2^127 in Montgomery form (x stands for x 2^128 mod n),
+// with the same operations as `montgomery`.
+class montgomery_128 {
+public:
+    explicit montgomery_128(uint128 n) : n_(n) {
+        inverse_ = n; // n^-1 modulo 2^128, 3 bits right at the start, doubled by each step
+        for (int i = 0; i < 6; ++i) {
+            inverse_ *= 2 - n * inverse_;
+        }
+        negative_inverse_ = 0 - inverse_;
+        const uint128 r = (~uint128{0} % n + 1) % n; // 2^128 mod n
+        one_ = r;
+        // 2^256 mod n by doubling r 128 times.
+        uint128 r2 = r;
+        for (int i = 0; i < 128; ++i) {
+            r2 = add(r2, r2);
+        }
+        r_squared_ = r2;
+    }
+
+    uint128 from(uint128 x) const { return multiply(x % n_, r_squared_); }
+    uint128 one() const { return one_; }
+    uint128 minus_one() const { return n_ - one_; }
+
+    uint128 multiply(uint128 a, uint128 b) const {
+        const wide_product t = multiply_wide(a, b);
+        const uint128 m = t.low * negative_inverse_;
+        const wide_product mn = multiply_wide(m, n_);
+        // t + m n is a multiple of 2^128; its low halves sum to 0 with a carry unless both are 0.
+        uint128 result = t.high + mn.high + (t.low != 0 ? 1 : 0);
+        if (result >= n_) {
+            result -= n_;
+        }
+        return result;
+    }
+
+    uint128 add(uint128 a, uint128 b) const {
+        const uint128 sum = a + b; // below 2^128: a, b < n < 2^127
+        return sum >= n_ ? sum - n_ : sum;
+    }
+
+    uint128 subtract(uint128 a, uint128 b) const { return a >= b ? a - b : a - b + n_; }
+
+    uint128 half(uint128 x) const { return (x & 1) == 0 ? x >> 1 : (x >> 1) + (n_ >> 1) + 1; }
+
+    uint128 to(uint128 x) const { return multiply(x, 1); }
+
+    uint128 modulus() const { return n_; }
+
+    uint128 power(uint128 base, uint128 exponent) const {
+        uint128 result = one_;
+        while (exponent > 0) {
+            if ((exponent & 1) != 0) {
+                result = multiply(result, base);
+            }
+            base = multiply(base, base);
+            exponent >>= 1;
+        }
+        return result;
+    }
+
+private:
+    uint128 n_;
+    uint128 inverse_;
+    uint128 negative_inverse_;
+    uint128 r_squared_;
+    uint128 one_;
+};
+
+constexpr int countr_zero_128(uint128 x) {
+    const auto low = static_cast<std::uint64_t>(x);
+    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
+}
+
+// Stein's binary gcd: shifts and subtractions, where each of Euclid's steps is a 128-bit
+// division.
+constexpr uint128 gcd_128(uint128 a, uint128 b) {
+    if (a == 0 || b == 0) {
+        return a | b;
+    }
+    const int shift = countr_zero_128(a | b);
+    a >>= countr_zero_128(a);
+    while (b != 0) {
+        b >>= countr_zero_128(b);
+        if (a > b) {
+            const uint128 t = a;
+            a = b;
+            b = t;
+        }
+        b -= a;
+    }
+    return a << shift;
+}
 
 } // namespace scomponi

@@ -198,6 +198,39 @@ bool is_prime(std::uint64_t n) {
     return strong_probable_prime_base_2(mod, n) && !exact_square_root(n) && strong_lucas_probable_prime(mod, n);
 }
 
+// Below 2^64 the test above; past it the strong probable-prime test to the primes up to 41
+// as bases, deterministic below 3.3 10^24 (Sorenson and Webster).
+std::optional<bool> is_prime_128(uint128 n) {
+    if (n >> 64 == 0) {
+        return is_prime(static_cast<std::uint64_t>(n));
+    }
+    if (n >= (uint128{3317044064679887ULL} * 1000000000ULL)) {
+        return std::nullopt;
+    }
+    if ((n & 1) == 0) {
+        return false;
+    }
+    const montgomery_128 mod(n);
+    const uint128 n_minus_one = n - 1;
+    const int twos = countr_zero_128(n_minus_one);
+    const uint128 odd = n_minus_one >> twos;
+    for (const std::uint64_t base : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41}) {
+        uint128 x = mod.power(mod.from(base), odd);
+        if (x == mod.one() || x == mod.minus_one()) {
+            continue;
+        }
+        bool witness = true;
+        for (int i = 1; i < twos && witness; ++i) {
+            x = mod.multiply(x, x);
+            witness = x != mod.minus_one();
+        }
+        if (witness) {
+            return false;
+        }
+    }
+    return true;
+}
+
 prime_factorization factorize(std::uint64_t n) {
     prime_factorization result;
     if (n == 0) {

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "core/numbers.hpp"
 
 namespace scomponi {
 
@@ -25,6 +28,9 @@ struct prime_factorization {
 
 // Deterministic for every 64-bit value.
 bool is_prime(std::uint64_t n);
+
+// Deterministic below 3.3 10^24 (past 2^81), nullopt from there on.
+std::optional<bool> is_prime_128(uint128 n);
 
 // Each prime of n once, in increasing order, with its exponent. 0 and 1 give no entry.
 prime_factorization factorize(std::uint64_t n);

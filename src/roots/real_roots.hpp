@@ -29,7 +29,7 @@
 //   f at the ends of the intervals, made integers, are smaller still; those at the decimal
 //   points that fix the digits (denominators below 2^72, |x| < 2^51) below 2^2400.
 // - a quadratic factor with real zeros r1, r2 has the discriminant a^2 (r1 - r2)^2 <=
-//   4 M(f)^2 < 2^68.4, which square_part.hpp splits (past 2^64 by Pollard's rho).
+//   4 M(f)^2 < 2^68.4, which square_part.hpp splits (past 2^64 by the quadratic sieve).
 // So `too_large` is only for polynomials past that contract, such as factors handed in
 // directly with coefficients near 2^63 (or a quadratic whose discriminant, of 2^81 or more,
 // square_part.hpp cannot split).
@@ -38,7 +38,8 @@
 // real zeros, 0.2 ms; Swinnerton-Dyer's polynomial of degree 16, 0.1 ms; x^19 - 2(32767x - 1)^2,
 // whose two zeros 2^-157 apart are reached by steps of growing width into their cluster
 // rather than 160 bisections, 0.5 ms; a quadratic whose discriminant
-// is 2^64 or more needs it factored, up to some ms for a product of two 34-bit primes. The
+// is 2^64 or more needs it factored, up to 0.3 ms for a product of two 34-bit primes
+// (bench/bench.cpp, fast_split_square). The
 // work takes about 320 KB of stack (a table of 20 big integers is 41 KB).
 #pragma once
 

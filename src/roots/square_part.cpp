@@ -2,139 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 
+#include "core/ecm.hpp"
+#include "core/montgomery.hpp"
 #include "core/primes.hpp"
+#include "core/quadratic_sieve.hpp"
 
 namespace scomponi {
 
 namespace {
 
 constexpr uint128 two_to_64 = uint128{1} << 64;
-
-// The high and low halves of a * b.
-struct wide {
-    uint128 high;
-    uint128 low;
-};
-
-wide multiply_wide(uint128 a, uint128 b) {
-    const auto a0 = static_cast<std::uint64_t>(a);
-    const auto a1 = static_cast<std::uint64_t>(a >> 64);
-    const auto b0 = static_cast<std::uint64_t>(b);
-    const auto b1 = static_cast<std::uint64_t>(b >> 64);
-    const uint128 p00 = uint128{a0} * b0;
-    const uint128 p01 = uint128{a0} * b1;
-    const uint128 p10 = uint128{a1} * b0;
-    const uint128 p11 = uint128{a1} * b1;
-    const uint128 middle = (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
-    const uint128 low = (middle << 64) | static_cast<std::uint64_t>(p00);
-    const uint128 high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
-    return {high, low};
-}
-
-// Arithmetic modulo an odd n below 2^127 in Montgomery form (x stands for x 2^128 mod n).
-class montgomery_128 {
-public:
-    explicit montgomery_128(uint128 n) : n_(n) {
-        inverse_ = n; // n^-1 modulo 2^128, 3 bits right at the start, doubled by each step
-        for (int i = 0; i < 6; ++i) {
-            inverse_ *= 2 - n * inverse_;
-        }
-        const uint128 r = (~uint128{0} % n + 1) % n; // 2^128 mod n
-        one_ = r;
-        // 2^256 mod n by doubling r 128 times.
-        uint128 r2 = r;
-        for (int i = 0; i < 128; ++i) {
-            r2 = add(r2, r2);
-        }
-        r_squared_ = r2;
-    }
-
-    uint128 from(uint128 x) const { return multiply(x % n_, r_squared_); }
-    uint128 one() const { return one_; }
-    uint128 minus_one() const { return n_ - one_; }
-
-    uint128 multiply(uint128 a, uint128 b) const {
-        const wide t = multiply_wide(a, b);
-        const uint128 m = t.low * (0 - inverse_);
-        const wide mn = multiply_wide(m, n_);
-        // t + m n is a multiple of 2^128; its low halves sum to 0 with a carry unless both are 0.
-        uint128 result = t.high + mn.high + (t.low != 0 ? 1 : 0);
-        if (result >= n_) {
-            result -= n_;
-        }
-        return result;
-    }
-
-    uint128 add(uint128 a, uint128 b) const {
-        const uint128 sum = a + b; // below 2^128: a, b < n < 2^127
-        return sum >= n_ ? sum - n_ : sum;
-    }
-
-    uint128 subtract(uint128 a, uint128 b) const { return a >= b ? a - b : a - b + n_; }
-
-    uint128 power(uint128 base, uint128 exponent) const {
-        uint128 result = one_;
-        while (exponent > 0) {
-            if ((exponent & 1) != 0) {
-                result = multiply(result, base);
-            }
-            base = multiply(base, base);
-            exponent >>= 1;
-        }
-        return result;
-    }
-
-private:
-    uint128 n_;
-    uint128 inverse_;
-    uint128 r_squared_;
-    uint128 one_;
-};
-
-uint128 gcd_128(uint128 a, uint128 b) {
-    while (b != 0) {
-        const uint128 r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
-
-int countr_zero_128(uint128 x) {
-    const auto low = static_cast<std::uint64_t>(x);
-    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
-}
-
-// Deterministic for odd n from 2^64 to 3.3 10^24 with the primes up to 41 as bases
-// (Sorenson and Webster); nullopt past that.
-std::optional<bool> is_prime_128(uint128 n) {
-    if (n >= (uint128{3317044064679887ULL} * 1000000000ULL)) {
-        return std::nullopt;
-    }
-    const montgomery_128 m(n);
-    const uint128 n_minus_one = n - 1;
-    const int shift = countr_zero_128(n_minus_one);
-    const uint128 odd = n_minus_one >> shift;
-    for (const std::uint64_t base : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41}) {
-        uint128 x = m.power(m.from(base), odd);
-        if (x == m.one() || x == m.minus_one()) {
-            continue;
-        }
-        bool witness = true;
-        for (int i = 1; i < shift && witness; ++i) {
-            x = m.multiply(x, x);
-            witness = x != m.minus_one();
-        }
-        if (witness) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A factor of the odd composite n (no square, no prime below 2^10) strictly between 1 and n,
 // by Pollard's rho with Brent's cycle finding and products of 128 differences per gcd.
@@ -222,7 +102,15 @@ struct splitter {
             add(n);
             return true;
         }
-        const uint128 d = find_factor_128(n);
+        // The sieve first: its time hardly depends on the factors' sizes; the curves and rho
+        // only where it found none. Each factor is checked by division.
+        uint128 d = quadratic_sieve_factor(n);
+        if (d == 0 || n % d != 0) {
+            d = ecm_factor_128(n, 0, 400);
+        }
+        if (d == 0 || n % d != 0) {
+            d = find_factor_128(n);
+        }
         return add_large(d) && add_large(n / d);
     }
 

@@ -1,7 +1,8 @@
 // The greatest square dividing a discriminant of up to 101 bits, as the simplified root
 // k sqrt(r) of an irreducible quadratic's zeros needs it: the prime factorisation of
-// core/primes.hpp below 2^64, and above it small primes, then Pollard's rho with Brent's
-// cycle finding on 128-bit Montgomery products.
+// core/primes.hpp below 2^64, and above it the primes below 2^10, then the factors of what
+// is left by the quadratic sieve of core/quadratic_sieve.hpp (the elliptic curves of
+// core/ecm.hpp and Pollard's rho where it finds none) until they are below 2^64 or prime.
 #pragma once
 
 #include <cstdint>
