@@ -85,6 +85,58 @@ x^2 = 0: x = 0 (doppia)
 
 Soluzioni reali in ordine crescente: x = 0 (doppia), x = 1/3
 """,
+    "x^3 - x": b"""Equazione: x^3 - x = 0
+
+Raccoglimento totale:
+x^3 - x = x(x^2 - 1)
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:
+x^2 - 1 = (x - 1)(x + 1)
+
+Scomposizione: x(x - 1)(x + 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x = 0
+x - 1 = 0: x = 1
+x + 1 = 0: x = -1
+
+Soluzioni reali in ordine crescente: x = -1, x = 0, x = 1
+""",
+    "2x^2 - 8": b"""Equazione: 2x^2 - 8 = 0
+
+Raccoglimento totale:
+2x^2 - 8 = 2(x^2 - 4)
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 2:
+x^2 - 4 = (x - 2)(x + 2)
+
+Scomposizione: 2(x - 2)(x + 2) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x - 2 = 0: x = 2
+x + 2 = 0: x = -2
+
+Soluzioni reali in ordine crescente: x = -2, x = 2
+""",
+    # A monomial is its own factorisation: no step.
+    "3x^5": b"""Equazione: 3x^5 = 0
+
+Scomposizione: 3x^5 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^5 = 0: x = 0 (molteplicit\xe0 5)
+
+Soluzione reale: x = 0 (molteplicit\xe0 5)
+""",
+    "-2x^2": b"""Equazione: -2x^2 = 0
+
+Scomposizione: -2x^2 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^2 = 0: x = 0 (doppia)
+
+Soluzione reale: x = 0 (doppia)
+""",
     "x^5 - x": b"""Equazione: x^5 - x = 0
 
 Raccoglimento totale:
@@ -676,6 +728,8 @@ class Generated(unittest.TestCase):
         complete = solution["scomposizione"]["completa"]
         self.assertEqual(done.returncode, 0 if complete else 1, where)
         self.assertNotIn("trasformazioni", solution)
+        if sum(c != 0 for c in coefficients) == 1:
+            self.assertEqual(solution["passi"], [], where)  # a monomial is its own factorisation
         # Each step: a method of the textbook, and factors whose product is exactly "da".
         made = [coefficients]
         for step in solution["passi"]:
@@ -684,6 +738,10 @@ class Generated(unittest.TestCase):
             for factor in step["fattori"]:
                 product = times(product, integers(factor))
             self.assertEqual(product, integers(step["da"]), (where, step))
+            if step["metodo"] == "raccoglimento totale":
+                # Something taken out, and something left that is not a monomial.
+                self.assertTrue(step["costante"] != "1" or step["potenza_x"] > 0, (where, step))
+                self.assertGreater(sum(c != "0" for c in step["fattori"][-1]), 1, (where, step))
             if step["metodo"] == "regola di Ruffini":
                 self.assertIsNotNone(step["zero"])
                 self.assertLessEqual(len(step["provati"]), 20)
@@ -737,7 +795,8 @@ class Generated(unittest.TestCase):
 
     def test_named_cases(self):
         for p in ([1, 0, 0, -2], [1, 0, 0, 0, 4], [1, 0, -10, 0, 1], [2, 0, -3, 0, -7, 5], [1, 0, 0, 0, 0, -1],
-                  [-2 ** 31, 0, 2 ** 31 - 1], [6, -7, -39, 28, 60]):
+                  [-2 ** 31, 0, 2 ** 31 - 1], [6, -7, -39, 28, 60], [1, 0, 0, 0], [-7, 0], [5, 0, 0, 0, 0, 0, 0],
+                  [6, -2, 0, 0], [3, 0, -3, 0]):
             self.check(p)
 
 

@@ -72,6 +72,10 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
             work.add(at, f.base, f.exponent, f.base.degree == 1);
         }
         ++result.step_count;
+    } else if (term_count(p) == 1) {
+        // A monomial c x^k needs no step: it is its own factorisation.
+        result.factorisation.content = p.leading();
+        work.add(at, binomial(1, 1, 0), p.degree, true);
     } else {
         work.add(at, p, 1, false);
     }

@@ -4,7 +4,8 @@
 //
 // The order, for each factor:
 // 1. the raccoglimento totale, once, on the whole polynomial (every factor that follows is
-//    primitive, with a positive leading coefficient and a constant term other than 0);
+//    primitive, with a positive leading coefficient and a constant term other than 0); a
+//    monomial, c x^k, has no step at all: its factorisation is itself;
 // 2. a factor of degree 1 is irreducible, with no step;
 // 3. by the number of its terms, the first method that splits it: two terms, the difference of
 //    squares, then the sum and the difference of cubes; three, the quadrato di binomio, then
