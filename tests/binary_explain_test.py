@@ -19,7 +19,7 @@ import unittest
 import sympy
 from sympy.parsing.sympy_parser import implicit_multiplication, parse_expr, standard_transformations
 
-from texts import ENDED, INVALID, command_from_arguments, prompts, typed
+from texts import ENDED, INVALID, command_from_arguments, in_utf8, prompts, typed
 
 COMMAND, WINDOWS = command_from_arguments(sys.argv)
 TIMEOUT = 120 if WINDOWS else 20
@@ -39,19 +39,6 @@ def run(*arguments, data=b"", locale="C"):
 
 def text_mode(expected):
     return expected.replace(b"\n", b"\r\n") if WINDOWS else expected
-
-
-SUPERSCRIPTS = "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079"
-
-
-def in_utf8(ascii_text):
-    """The text of a UTF-8 locale from the ASCII one: powers as superscripts, roots as the
-    root sign, "~" as "≈", the Latin-1 letters as UTF-8."""
-    text = ascii_text.decode("latin-1")
-    text = re.sub(r"\^(\d+)", lambda m: "".join(SUPERSCRIPTS[int(d)] for d in m.group(1)), text)
-    text = re.sub(r"sqrt\((\d+)\)", "\u221a\\1", text)
-    text = text.replace("x ~ ", "x \u2248 ")
-    return text.encode("utf-8")
 
 
 # The exercises of a textbook's chapter, one or more for each method, as the program writes
@@ -580,7 +567,8 @@ PARSE = standard_transformations + (implicit_multiplication,)
 
 class Textbook(unittest.TestCase):
     def check_text(self, operand, expected, status=0):
-        # The Windows program writes Latin-1 but on a console, in any locale: the ASCII notation.
+        # Through a pipe the Windows program writes Latin-1 in any locale: the ASCII notation
+        # (on a console the UTF-8 one: binary_wine_pty_test.py).
         charsets = (("C", expected),) if WINDOWS else (("C", expected), ("C.UTF-8", in_utf8(expected)))
         for locale, text in charsets:
             done = run("--explain", "--no-wait", operand, locale=locale)
@@ -606,7 +594,7 @@ class Textbook(unittest.TestCase):
         for operand, expected in COMPLETE.items():
             self.check_text(operand, expected)
 
-    @unittest.skipIf(WINDOWS, "the Windows program writes Latin-1 but on a console")
+    @unittest.skipIf(WINDOWS, "the Windows program writes Latin-1 through a pipe")
     def test_the_utf8_text_written_out(self):
         done = run("--explain", "--no-wait", "x^2 - 2x - 1", locale="C.UTF-8")
         self.assertIn(text_mode("x\u00b2 - 2x - 1 non \u00e8 scomponibile".encode()), done.stdout)
