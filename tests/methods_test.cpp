@@ -492,6 +492,29 @@ TEST(Methods, CompleteFactorisationWithinTheStepsCapacity) {
 }
 
 // The largest remainders: a constant and a leading coefficient near 2^31 at degree 19.
+// A factoriser left unopened is opened by the plan only when a factor needs it, and then once.
+int opened_count = 0;
+polynomial_factoriser counted_opening() {
+    ++opened_count;
+    return run_factoriser();
+}
+
+TEST(Plan, TheFactoriserOpenedOnlyWhenAFactorNeedsIt) {
+    const polynomial_factoriser unopened{nullptr, counted_opening};
+    // None needs it; x^4 + 4 does; x^6 - 5x^3 + 6 = (x^3 - 2)(x^3 - 3) twice.
+    for (const auto& [text, opens] : {std::pair{"x^4-5x^2+4", 0}, std::pair{"x^3-2x^2+x-2", 0}, std::pair{"x^4+4", 1},
+                                      std::pair{"x^6-5x^3+6", 1}}) {
+        opened_count = 0;
+        explanation e;
+        explain_factorisation(parsed(text), unopened, e);
+        EXPECT_EQ(opened_count, opens) << text;
+        explanation eager;
+        explain_factorisation(parsed(text), run_factoriser(), eager);
+        EXPECT_EQ(e.complete, eager.complete) << text;
+        EXPECT_EQ(text_of(e.factorisation), text_of(eager.factorisation)) << text;
+    }
+}
+
 TEST(Methods, RemaindersPast64Bits) {
     polynomial p;
     p.degree = 19;

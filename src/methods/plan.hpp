@@ -54,8 +54,9 @@ struct explanation {
 
 // The solution of p (degree 1 to 19, leading coefficient not 0, coefficients of 32 bits, or
 // any whose factors all have 64-bit coefficients) as the textbook writes it. `factoriser` is
-// the run's, opened before it starts (open_polynomial_factoriser); an empty one leaves a
-// factor that only it could split whole.
+// the run's, opened before it starts (open_polynomial_factoriser), or opened here through its
+// `open` when a factor first needs it; an empty one leaves a factor that only it could split
+// whole.
 void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result);
 
 } // namespace scomponi
