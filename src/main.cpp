@@ -105,6 +105,12 @@ equation_changes changes_of(const operand_polynomial& polynomial) {
     return changes;
 }
 
+// The factoriser opened when the explanation first needs it; empty when it cannot be, which
+// the explanation says, as when it is opened before the dialogue.
+polynomial_factoriser opened_factoriser() {
+    return open_polynomial_factoriser().factoriser;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -133,7 +139,10 @@ int main(int argc, char** argv) {
     }
     // Opened once, before the first prompt: a factoriser that cannot run is said here.
     factoriser_availability factoriser;
-    if (line.explain) {
+    if (line.explain && line.has_operand) {
+        // Nothing to wait for: opened only if a factor needs it, which most do not.
+        factoriser.factoriser.open = opened_factoriser;
+    } else if (line.explain) {
         // The explanation splits what no school method does with it, when there is one: a
         // build without it leaves such a factor whole and says so (with --complete too).
         factoriser = open_polynomial_factoriser();

@@ -19,7 +19,7 @@ import unittest
 import sympy
 from sympy.parsing.sympy_parser import implicit_multiplication, parse_expr, standard_transformations
 
-from texts import ENDED, INVALID, command_from_arguments, prompts, typed
+from texts import ENDED, INVALID, command_from_arguments, in_utf8, prompts, typed
 
 COMMAND, WINDOWS = command_from_arguments(sys.argv)
 TIMEOUT = 120 if WINDOWS else 20
@@ -39,19 +39,6 @@ def run(*arguments, data=b"", locale="C"):
 
 def text_mode(expected):
     return expected.replace(b"\n", b"\r\n") if WINDOWS else expected
-
-
-SUPERSCRIPTS = "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079"
-
-
-def in_utf8(ascii_text):
-    """The text of a UTF-8 locale from the ASCII one: powers as superscripts, roots as the
-    root sign, "~" as "≈", the Latin-1 letters as UTF-8."""
-    text = ascii_text.decode("latin-1")
-    text = re.sub(r"\^(\d+)", lambda m: "".join(SUPERSCRIPTS[int(d)] for d in m.group(1)), text)
-    text = re.sub(r"sqrt\((\d+)\)", "\u221a\\1", text)
-    text = text.replace("x ~ ", "x \u2248 ")
-    return text.encode("utf-8")
 
 
 # The exercises of a textbook's chapter, one or more for each method, as the program writes
@@ -84,6 +71,58 @@ x^2 = 0: x = 0 (doppia)
 3x - 1 = 0: x = 1/3
 
 Soluzioni reali in ordine crescente: x = 0 (doppia), x = 1/3
+""",
+    "x^3 - x": b"""Equazione: x^3 - x = 0
+
+Raccoglimento totale:
+x^3 - x = x(x^2 - 1)
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:
+x^2 - 1 = (x - 1)(x + 1)
+
+Scomposizione: x(x - 1)(x + 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x = 0
+x - 1 = 0: x = 1
+x + 1 = 0: x = -1
+
+Soluzioni reali in ordine crescente: x = -1, x = 0, x = 1
+""",
+    "2x^2 - 8": b"""Equazione: 2x^2 - 8 = 0
+
+Raccoglimento totale:
+2x^2 - 8 = 2(x^2 - 4)
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 2:
+x^2 - 4 = (x - 2)(x + 2)
+
+Scomposizione: 2(x - 2)(x + 2) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x - 2 = 0: x = 2
+x + 2 = 0: x = -2
+
+Soluzioni reali in ordine crescente: x = -2, x = 2
+""",
+    # A monomial is its own factorisation: no step.
+    "3x^5": b"""Equazione: 3x^5 = 0
+
+Scomposizione: 3x^5 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^5 = 0: x = 0 (molteplicit\xe0 5)
+
+Soluzione reale: x = 0 (molteplicit\xe0 5)
+""",
+    "-2x^2": b"""Equazione: -2x^2 = 0
+
+Scomposizione: -2x^2 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^2 = 0: x = 0 (doppia)
+
+Soluzione reale: x = 0 (doppia)
 """,
     "x^5 - x": b"""Equazione: x^5 - x = 0
 
@@ -538,7 +577,8 @@ PARSE = standard_transformations + (implicit_multiplication,)
 
 class Textbook(unittest.TestCase):
     def check_text(self, operand, expected, status=0):
-        # The Windows program writes Latin-1 but on a console, in any locale: the ASCII notation.
+        # Through a pipe the Windows program writes Latin-1 in any locale: the ASCII notation
+        # (on a console the UTF-8 one: binary_wine_pty_test.py).
         charsets = (("C", expected),) if WINDOWS else (("C", expected), ("C.UTF-8", in_utf8(expected)))
         for locale, text in charsets:
             done = run("--explain", "--no-wait", operand, locale=locale)
@@ -564,7 +604,7 @@ class Textbook(unittest.TestCase):
         for operand, expected in COMPLETE.items():
             self.check_text(operand, expected)
 
-    @unittest.skipIf(WINDOWS, "the Windows program writes Latin-1 but on a console")
+    @unittest.skipIf(WINDOWS, "the Windows program writes Latin-1 through a pipe")
     def test_the_utf8_text_written_out(self):
         done = run("--explain", "--no-wait", "x^2 - 2x - 1", locale="C.UTF-8")
         self.assertIn(text_mode("x\u00b2 - 2x - 1 non \u00e8 scomponibile".encode()), done.stdout)
@@ -686,6 +726,8 @@ class Generated(unittest.TestCase):
         complete = solution["scomposizione"]["completa"]
         self.assertEqual(done.returncode, 0 if complete else 1, where)
         self.assertNotIn("trasformazioni", solution)
+        if sum(c != 0 for c in coefficients) == 1:
+            self.assertEqual(solution["passi"], [], where)  # a monomial is its own factorisation
         # Each step: a method of the textbook, and factors whose product is exactly "da".
         made = [coefficients]
         for step in solution["passi"]:
@@ -694,6 +736,10 @@ class Generated(unittest.TestCase):
             for factor in step["fattori"]:
                 product = times(product, integers(factor))
             self.assertEqual(product, integers(step["da"]), (where, step))
+            if step["metodo"] == "raccoglimento totale":
+                # Something taken out, and something left that is not a monomial.
+                self.assertTrue(step["costante"] != "1" or step["potenza_x"] > 0, (where, step))
+                self.assertGreater(sum(c != "0" for c in step["fattori"][-1]), 1, (where, step))
             if step["metodo"] == "regola di Ruffini":
                 self.assertIsNotNone(step["zero"])
                 self.assertLessEqual(len(step["provati"]), 20)
@@ -786,7 +832,8 @@ class Generated(unittest.TestCase):
 
     def test_named_cases(self):
         for p in ([1, 0, 0, -2], [1, 0, 0, 0, 4], [1, 0, -10, 0, 1], [2, 0, -3, 0, -7, 5], [1, 0, 0, 0, 0, -1],
-                  [-2 ** 31, 0, 2 ** 31 - 1], [6, -7, -39, 28, 60], [1, -2 ** 31 + 1, 0, 3], [1, -1000001, 0, 1]):
+                  [-2 ** 31, 0, 2 ** 31 - 1], [6, -7, -39, 28, 60], [1, -2 ** 31 + 1, 0, 3], [1, -1000001, 0, 1],
+                  [1, 0, 0, 0], [-7, 0], [5, 0, 0, 0, 0, 0, 0], [6, -2, 0, 0], [3, 0, -3, 0]):
             self.check(p)
 
 

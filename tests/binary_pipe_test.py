@@ -206,13 +206,21 @@ class Options(unittest.TestCase):
         self.assertEqual(HAS_FACTORISER, FACTORISER != "none")
 
     @unittest.skipUnless(FACTORISER == "module", "a build with the factoriser built in, or none")
-    def test_the_module_is_opened_only_for_complete(self):
+    def test_the_module_is_opened_only_when_it_may_be_needed(self):
         # glibc's loader names every object it opens on standard error: the module is loaded
         # from its private copy, and NTL with it. x^4 + 4 has no integer zero: only --complete
-        # factors it (status 0 rather than 1).
-        for options, opened, status in (((), False, 1), (("--complete",), True, 0)):
-            with self.subTest(options=options):
-                done = run(b"4 1 0 0 0 4", "--no-wait", *options, extra_env={"LD_DEBUG": "files"})
+        # factors it (status 0 rather than 1), and in --explain only the fattorizzazione
+        # completa, which x^2 - 1 does not need. Typed answers are waited for: the module is
+        # opened before the first prompt; an operand waits for nothing: only if a factor needs it.
+        for data, options, opened, status in ((b"4 1 0 0 0 4", (), False, 1), (b"4 1 0 0 0 4", ("--complete",), True, 0),
+                                              (b"4 1 0 0 0 4", ("--explain",), True, 0),
+                                              (b"2 1 0 -1", ("--explain",), True, 0),
+                                              (b"", ("--explain", "x^4 + 4"), True, 0),
+                                              (b"", ("--json", "x^4 + 4"), True, 0),
+                                              (b"", ("--explain", "x^2 - 1"), False, 0),
+                                              (b"", ("--json", "x^2 - 1"), False, 0)):
+            with self.subTest(data=data, options=options):
+                done = run(data, "--no-wait", *options, extra_env={"LD_DEBUG": "files"})
                 self.assertEqual(b"libntl.so" in done.stderr, opened)
                 self.assertEqual(done.returncode, status)
 

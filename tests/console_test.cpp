@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/platform_conventions.hpp"
 #include "dialogue/dialogue.hpp"
 #include "support/harness.hpp"
 
@@ -170,6 +171,41 @@ TEST(Delivery, ImmediateOutputReachesTheSinkAtEveryWriteAndAFullBufferIsDelivere
     EXPECT_GE(buffered.output.size(), 32768u);
     flush_output(full);
     EXPECT_EQ(buffered.output, block);
+}
+
+// Each delivery kept apart, as a console that decodes each one on its own sees them.
+struct deliveries {
+    std::vector<std::string> pieces;
+    static int write(void* context, const unsigned char* data, std::size_t size) {
+        static_cast<deliveries*>(context)->pieces.emplace_back(reinterpret_cast<const char*>(data), size);
+        return 0;
+    }
+};
+
+TEST(Delivery, AFullBufferNeverCutsAUtf8Character) {
+    // "è" from a Latin-1 text, then characters of three and four bytes, across the buffer's end.
+    const std::string characters = "\xE8\xE2\x81\xB5\xF0\x9D\x90\x80";
+    for (std::size_t fill = 16378; fill <= 16384; ++fill) {
+        deliveries sink;
+        memory_input nothing;
+        console con =
+            make_console(memory_source(nothing), byte_sink{&sink, deliveries::write}, keyboard{}, false, true);
+        const std::string before(fill, 'a');
+        write_ascii(con, before);
+        write_text(con, "\xE8");
+        write_ascii(con, characters.substr(1));
+        write_ascii(con, std::string(20000, 'b'));
+        write_text(con, "\xE8");
+        flush_output(con);
+        std::string all;
+        for (const std::string& piece : sink.pieces) {
+            EXPECT_EQ(whole_utf8_characters(reinterpret_cast<const unsigned char*>(piece.data()), piece.size()),
+                      piece.size())
+                << "a delivery after " << fill << " bytes ends inside a character";
+            all += piece;
+        }
+        EXPECT_EQ(all, before + "\xC3\xA8" + characters.substr(1) + std::string(20000, 'b') + "\xC3\xA8");
+    }
 }
 
 TEST(ReadInteger, ASourceThatEndsAfterItsBytesIsNotReadAgain) {

@@ -218,7 +218,16 @@ INSTANTIATE_TEST_SUITE_P(
         exercise{"common_factor_negative", "-x^2+9", {common_factor, difference_of_squares}, "-(x^2-9)", "-(x-3)(x+3)"},
         exercise{
             "common_factor_then_squares", "3x^2-12", {common_factor, difference_of_squares}, "3(x^2-4)", "3(x-2)(x+2)"},
-        exercise{"monomial", "5x^3", {common_factor}, "5(x)^3", "5(x)^3"},
+        exercise{
+            "common_factor_and_x", "3x^3-3x", {common_factor, difference_of_squares}, "3(x)(x^2-1)", "3(x)(x-1)(x+1)"},
+        exercise{
+            "common_factor_constant_only", "2x^2-8", {common_factor, difference_of_squares}, "2(x^2-4)", "2(x-2)(x+2)"},
+        exercise{
+            "common_factor_x_only", "x^3-x", {common_factor, difference_of_squares}, "(x)(x^2-1)", "(x)(x-1)(x+1)"},
+        // A monomial is its own factorisation: nothing to take out of it, no step.
+        exercise{"monomial", "5x^3", {}, "", "5(x)^3"}, exercise{"power_of_x", "x^3", {}, "", "(x)^3"},
+        exercise{"negative_monomial", "-2x^2", {}, "", "-2(x)^2"}, exercise{"x_alone", "x", {}, "", "(x)"},
+        exercise{"linear_monomial", "-2x", {}, "", "-2(x)"},
         exercise{"linear", "2x+4", {common_factor}, "2(x+2)", "2(x+2)"},
         exercise{"linear_alone", "3x-2", {}, "", "(3x-2)"},
         // Two terms.
@@ -362,6 +371,7 @@ TEST(Methods, WhatTheStepsShow) {
     EXPECT_EQ(s.common.x_power, 3);
     EXPECT_EQ(text_of(s.factors), "-2(x)^3(3x-1)");
     EXPECT_FALSE(collect_common_factor(parsed("3x^2+2"), s));
+    EXPECT_FALSE(collect_common_factor(parsed("-6x^4"), s)); // nothing left to take it from
 
     ASSERT_TRUE(split_difference_of_squares(parsed("4x^6-9"), s));
     EXPECT_EQ(s.binomial.a.coefficient, 2);
@@ -482,6 +492,29 @@ TEST(Methods, CompleteFactorisationWithinTheStepsCapacity) {
 }
 
 // The largest remainders: a constant and a leading coefficient near 2^31 at degree 19.
+// A factoriser left unopened is opened by the plan only when a factor needs it, and then once.
+int opened_count = 0;
+polynomial_factoriser counted_opening() {
+    ++opened_count;
+    return run_factoriser();
+}
+
+TEST(Plan, TheFactoriserOpenedOnlyWhenAFactorNeedsIt) {
+    const polynomial_factoriser unopened{nullptr, counted_opening};
+    // None needs it; x^4 + 4 does; x^6 - 5x^3 + 6 = (x^3 - 2)(x^3 - 3) twice.
+    for (const auto& [text, opens] : {std::pair{"x^4-5x^2+4", 0}, std::pair{"x^3-2x^2+x-2", 0}, std::pair{"x^4+4", 1},
+                                      std::pair{"x^6-5x^3+6", 1}}) {
+        opened_count = 0;
+        explanation e;
+        explain_factorisation(parsed(text), unopened, e);
+        EXPECT_EQ(opened_count, opens) << text;
+        explanation eager;
+        explain_factorisation(parsed(text), run_factoriser(), eager);
+        EXPECT_EQ(e.complete, eager.complete) << text;
+        EXPECT_EQ(text_of(e.factorisation), text_of(eager.factorisation)) << text;
+    }
+}
+
 TEST(Methods, RemaindersPast64Bits) {
     polynomial p;
     p.degree = 19;

@@ -315,6 +315,43 @@ TEST(WindowsTextMode, CarriageReturnsDroppedAndCtrlZEndsTheInput) {
     EXPECT_EQ(std::u16string(wide.data(), w), u"a\r\nb\r\n\r\n\u00E8");
 }
 
+// The Windows console's UTF-8: each character as its wide characters, whatever its length.
+TEST(WindowsTextMode, UTF8OnAConsoleAsItsWideCharacters) {
+    auto wide = [](std::string_view text) {
+        std::vector<char16_t> out(2 * text.size());
+        const std::size_t n =
+            windows_console_output_utf8(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out.data());
+        return std::u16string(out.data(), n);
+    };
+    EXPECT_EQ(wide("x\xE2\x81\xB5 - 1 non \xC3\xA8\n"), u"x\u2075 - 1 non \u00E8\r\n");
+    EXPECT_EQ(wide("\xE2\x88\x9A"
+                   "2 \xE2\x89\x88 1.41421\n\n"),
+              u"\u221A"
+              "2 \u2248 1.41421\r\n\r\n");
+    EXPECT_EQ(wide("\xF0\x9D\x90\x80\x7F"), u"\U0001D400\x7F");
+    // A byte that starts no whole character: U+FFFD, and what follows it read on.
+    EXPECT_EQ(wide("\x80"
+                   "a\xC3"
+                   "b\xE2\x81"),
+              u"\uFFFD"
+              "a\uFFFD"
+              "b\uFFFD\uFFFD");
+    EXPECT_EQ(wide("\xF4\x90\x80\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD"); // past U+10FFFF
+
+    auto whole = [](std::string_view text) {
+        return whole_utf8_characters(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    };
+    EXPECT_EQ(whole(""), 0u);
+    EXPECT_EQ(whole("ab"), 2u);
+    EXPECT_EQ(whole("a\xC3"), 1u);
+    EXPECT_EQ(whole("a\xC3\xA8"), 3u);
+    EXPECT_EQ(whole("a\xE2\x81"), 1u);
+    EXPECT_EQ(whole("a\xE2\x81\xB5"), 4u);
+    EXPECT_EQ(whole("\xF0\x9D\x90"), 0u);
+    EXPECT_EQ(whole("\xF0\x9D\x90\x80"), 4u);
+    EXPECT_EQ(whole("\x80\x80"), 2u); // no lead byte: nothing to wait for
+}
+
 // The texts on standard error under a UTF-8 locale: each Latin-1 letter as its two bytes.
 TEST(Latin1ToUtf8, EachLetterPastAsciiBecomesTwoBytes) {
     const std::string text = "\xE8 a\x7F\xA0\xFF\n";

@@ -8,6 +8,7 @@ import pty
 import re
 import select
 import signal
+import struct
 import subprocess
 import termios
 import time
@@ -30,8 +31,9 @@ def console_screen(seen):
 
 
 class Terminal:
-    def __init__(self, command, locale="C", timeout=TIMEOUT, screen=plain, input_flags=0):
-        """`input_flags`: c_iflag bits set on the terminal before the program starts."""
+    def __init__(self, command, locale="C", timeout=TIMEOUT, screen=plain, input_flags=0, columns=None):
+        """`input_flags`: c_iflag bits set on the terminal before the program starts;
+        `columns`: the terminal's width, when it matters (Wine's console wraps its lines)."""
         env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"}
         env["LC_ALL"] = locale
         env["LANG"] = locale
@@ -42,6 +44,8 @@ class Terminal:
             mode = termios.tcgetattr(self.slave)
             mode[0] |= input_flags
             termios.tcsetattr(self.slave, termios.TCSANOW, mode)
+        if columns:
+            fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, columns, 0, 0))
         self.initial_mode = termios.tcgetattr(self.slave)
 
         def controlling_terminal():

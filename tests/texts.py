@@ -1,5 +1,7 @@
 """The program's texts and prompts, as bytes, shared by the tests that drive the real binary."""
 
+import re
+
 DEGREE = b"Inserire il grado dell'equazione che si desidera scomporre: "
 RETRY = b"\nIl grado inserito non \xe8 valido. Reinserire il grado!\n(0 < grado < 20): "
 WARNING = b"\nL'equazione inserita non \xe8 valida. Raccogliere e riprovare."
@@ -45,3 +47,16 @@ def command_from_arguments(argv):
         del argv[1:4]
         return command, True
     return [argv.pop(1) if len(argv) > 1 else "build/scomponi"], False
+
+
+SUPERSCRIPTS = "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079"
+
+
+def in_utf8(ascii_text):
+    """The text of --explain under a UTF-8 locale from the ASCII one: powers as superscripts,
+    roots as the root sign, "~" as "\u2248", the Latin-1 letters as UTF-8."""
+    text = ascii_text.decode("latin-1")
+    text = re.sub(r"\^(\d+)", lambda m: "".join(SUPERSCRIPTS[int(d)] for d in m.group(1)), text)
+    text = re.sub(r"sqrt\((\d+)\)", "\u221a\\1", text)
+    text = text.replace("x ~ ", "x \u2248 ")
+    return text.encode("utf-8")

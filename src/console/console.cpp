@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "console/platform_conventions.hpp"
 #include "core/numbers.hpp"
 
 namespace scomponi {
@@ -62,9 +63,21 @@ void flush_output(console& con) {
 
 namespace {
 
+// Room in a full buffer: what it holds goes out, but for a UTF-8 character whose bytes it does
+// not hold whole yet, which stays for the next delivery: a console that shows characters (the
+// Windows one) decodes each delivery on its own.
+void make_room(console& con) {
+    const std::size_t whole = con.utf8_texts ? whole_utf8_characters(con.out_buffer.data(), con.out_len) : con.out_len;
+    const std::size_t tail = con.out_len - whole;
+    con.out_len = whole;
+    flush_output(con);
+    std::memmove(con.out_buffer.data(), con.out_buffer.data() + whole, tail);
+    con.out_len = tail;
+}
+
 void put_byte(console& con, unsigned char byte) {
     if (con.out_len == con.out_buffer.size()) {
-        flush_output(con);
+        make_room(con);
     }
     con.out_buffer[con.out_len++] = byte;
 }
@@ -79,7 +92,7 @@ void put_bytes(console& con, std::string_view bytes) {
     }
     while (!bytes.empty()) {
         if (con.out_len == con.out_buffer.size()) {
-            flush_output(con);
+            make_room(con);
         }
         const std::size_t n = std::min(bytes.size(), con.out_buffer.size() - con.out_len);
         std::memcpy(con.out_buffer.data() + con.out_len, bytes.data(), n);
@@ -157,7 +170,7 @@ constexpr std::size_t longest_integer = 20; // "-9223372036854775808"
 
 void write_integer(console& con, std::int64_t value) {
     if (con.out_buffer.size() - con.out_len < longest_integer) {
-        flush_output(con);
+        make_room(con);
     }
     char* const start = reinterpret_cast<char*>(con.out_buffer.data() + con.out_len);
     const auto result = std::to_chars(start, start + longest_integer, value);

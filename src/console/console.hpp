@@ -60,8 +60,10 @@ struct console {
     byte_source input;
     byte_sink output;
     keyboard keys;
-    bool immediate = false;  // a terminal: every write is delivered at once
-    bool utf8_texts = false; // the locale's character set is UTF-8: texts go out as UTF-8, not Latin-1
+    bool immediate = false; // a terminal: every write is delivered at once
+    // Texts go out as UTF-8, not Latin-1: under a UTF-8 locale, and to the Windows console,
+    // which shows the UTF-8 as its wide characters. A full buffer then never cuts a character.
+    bool utf8_texts = false;
     // The answers come from the command line, not from a person: each number read is
     // written after its prompt, as a terminal would have shown it typed.
     bool echo_answers = false;

@@ -106,6 +106,54 @@ std::size_t windows_console_output(const unsigned char* data, std::size_t size, 
     return n;
 }
 
+std::size_t windows_console_output_utf8(const unsigned char* data, std::size_t size, char16_t* out) {
+    std::size_t n = 0;
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char first = data[i];
+        if (first < 0x80) {
+            if (first == '\n') {
+                out[n++] = u'\r';
+            }
+            out[n++] = static_cast<char16_t>(first);
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8_sequence_length(first);
+        bool whole = length > 1 && i + length <= size;
+        char32_t code = first & (0x7F >> length);
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            whole = (data[i + k] & 0xC0) == 0x80;
+            code = (code << 6) | (data[i + k] & 0x3F);
+        }
+        if (!whole || code > 0x10FFFF) {
+            out[n++] = u'\uFFFD';
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out[n++] = static_cast<char16_t>(0xD800 + (code >> 10));
+            out[n++] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            out[n++] = static_cast<char16_t>(code);
+        }
+        i += length;
+    }
+    return n;
+}
+
+std::size_t whole_utf8_characters(const unsigned char* data, std::size_t size) {
+    // The last lead byte is at most 3 bytes back.
+    for (std::size_t back = 1; back <= 4 && back <= size; ++back) {
+        const unsigned char byte = data[size - back];
+        if ((byte & 0xC0) != 0x80) {
+            return utf8_sequence_length(byte) > back ? size - back : size;
+        }
+    }
+    return size;
+}
+
 namespace {
 
 // Equal, ASCII letters in either case (not the locale's notion of case); `lower` is in lower case.

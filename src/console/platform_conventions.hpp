@@ -56,4 +56,13 @@ std::size_t latin1_to_utf8(const unsigned char* data, std::size_t size, unsigned
 // The same for a console, as its wide characters: Latin-1 bytes are their own code points.
 std::size_t windows_console_output(const unsigned char* data, std::size_t size, char16_t* out);
 
+// UTF-8 for a console, as its wide characters (UTF-16, a surrogate pair past U+FFFF), each LF
+// as CR LF; a byte that starts no whole character (a stray continuation byte, a sequence cut
+// short) as U+FFFD. `out` holds 2 * size units.
+std::size_t windows_console_output_utf8(const unsigned char* data, std::size_t size, char16_t* out);
+
+// How many of the `size` bytes at `data` end with a whole UTF-8 character: all of them but a
+// last character whose lead byte is there and not all of its continuation bytes.
+std::size_t whole_utf8_characters(const unsigned char* data, std::size_t size);
+
 } // namespace scomponi

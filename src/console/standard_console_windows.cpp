@@ -59,13 +59,16 @@ int write_to_file(void* /*context*/, const unsigned char* data, std::size_t size
     return 0;
 }
 
-// A console: its wide characters, so that the Latin-1 texts show right in any code page.
+// A console: its wide characters, so that every text shows right in any code page. Its texts
+// are UTF-8 (utf8_texts), as the JSON is by definition: the Latin-1 texts, the notation's
+// superscripts and the JSON all decoded to the characters they are; each delivery holds
+// whole characters, and so does each piece of it.
 int write_to_console(void* /*context*/, const unsigned char* data, std::size_t size) {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     std::array<char16_t, 2 * output_piece> wide{};
     while (size > 0) {
-        const std::size_t piece = size < output_piece ? size : output_piece;
-        const std::size_t n = windows_console_output(data, piece, wide.data());
+        const std::size_t piece = size <= output_piece ? size : whole_utf8_characters(data, output_piece);
+        const std::size_t n = windows_console_output_utf8(data, piece, wide.data());
         DWORD put = 0;
         for (std::size_t done = 0; done < n; done += put) {
             if (!WriteConsoleW(out, reinterpret_cast<const wchar_t*>(wide.data()) + done, static_cast<DWORD>(n - done),
@@ -219,7 +222,7 @@ console make_standard_console() {
     const bool on_console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != FALSE;
     console con = make_console(byte_source{nullptr, read_standard_input},
                                byte_sink{nullptr, on_console ? write_to_console : write_to_file},
-                               keyboard{nullptr, wait_for_console_key}, on_console, false);
+                               keyboard{nullptr, wait_for_console_key}, on_console, on_console);
     con.line_feed_after_key = true;
     return con;
 }

@@ -1,7 +1,8 @@
 // Where a build with a loadable factoriser finds it, and what it checks before it opens it. A
 // shared build keeps NTL out of the program: the factoriser is a module, opened only when
-// --complete needs it (once, before the dialogue starts, from a sealed private copy of its
-// file), so that every other run starts with the C library alone. The module
+// --complete or --explain may need it (once, before the dialogue starts, from a sealed private
+// copy of its file; for --explain with the operand, only when a factor needs it), so that every
+// other run starts with the C library alone. The module
 // sits next to the program in the build tree, and in the program's library folder once
 // installed.
 #pragma once

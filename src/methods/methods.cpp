@@ -207,7 +207,8 @@ bool collect_common_factor(const polynomial& p, step& s) {
     while (x_power < p.degree && p.coefficients[static_cast<std::size_t>(p.degree - x_power)] == 0) {
         ++x_power;
     }
-    if (content == 1 && x_power == 0) {
+    // Nothing taken out, or nothing left but a constant: a monomial is its own factorisation.
+    if ((content == 1 && x_power == 0) || x_power == p.degree) {
         return false;
     }
     begin(s, method::common_factor, p);
@@ -221,9 +222,7 @@ bool collect_common_factor(const polynomial& p, step& s) {
     for (std::int32_t i = 0; i <= rest.degree; ++i) {
         rest.coefficients[static_cast<std::size_t>(i)] = p.coefficients[static_cast<std::size_t>(i)] / content;
     }
-    if (rest.degree > 0) {
-        add_entry(s.factors, rest);
-    }
+    add_entry(s.factors, rest);
     return true;
 }
 

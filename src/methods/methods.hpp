@@ -188,7 +188,9 @@ struct step {
 };
 
 // The methods. Each fills `s` (how, from, factors and its details) and returns true when it
-// splits p; the raccoglimento totale when the content is not 1 or x divides p.
+// splits p; the raccoglimento totale when something is taken out (the content is not 1 or x
+// divides p) and something is left (p is not a monomial, c x^k, which is its own
+// factorisation: 6x^3 - 2x^2 = 2x^2(3x - 1), but 3x^5 has no step).
 bool collect_common_factor(const polynomial& p, step& s);
 bool split_difference_of_squares(const polynomial& p, step& s);
 bool split_sum_of_cubes(const polynomial& p, step& s);

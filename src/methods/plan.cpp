@@ -62,6 +62,7 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
     result.factorisation = irreducible_factorisation{};
     result.complete = true;
 
+    polynomial_factoriser opened = factoriser;
     work_list work;
     std::size_t at = 0;
     step* s = &result.steps[0];
@@ -72,6 +73,10 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
             work.add(at, f.base, f.exponent, f.base.degree == 1);
         }
         ++result.step_count;
+    } else if (term_count(p) == 1) {
+        // A monomial c x^k needs no step: it is its own factorisation.
+        result.factorisation.content = p.leading();
+        work.add(at, binomial(1, 1, 0), p.degree, true);
     } else {
         work.add(at, p, 1, false);
     }
@@ -97,7 +102,11 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
             } else if (split_by_ruffini(base, *s)) {
                 split = true;
             } else {
-                split_completely(base, factoriser, *s);
+                if (opened.factor == nullptr && opened.open != nullptr) {
+                    opened = opened.open(); // the first factor that needs it
+                    opened.open = nullptr;
+                }
+                split_completely(base, opened, *s);
                 split = s->factors.count > 1 || s->factors.entries[0].exponent > 1;
                 factors_irreducible = s->complete.status == factoring::done;
                 result.complete = result.complete && factors_irreducible;

@@ -4,7 +4,8 @@
 //
 // The order, for each factor:
 // 1. the raccoglimento totale, once, on the whole polynomial (every factor that follows is
-//    primitive, with a positive leading coefficient and a constant term other than 0);
+//    primitive, with a positive leading coefficient and a constant term other than 0); a
+//    monomial, c x^k, has no step at all: its factorisation is itself;
 // 2. a factor of degree 1 is irreducible, with no step;
 // 3. by the number of its terms, the first method that splits it: two terms, the difference of
 //    squares, then the sum and the difference of cubes; three, the quadrato di binomio, then
@@ -53,8 +54,9 @@ struct explanation {
 
 // The solution of p (degree 1 to 19, leading coefficient not 0, coefficients of 32 bits, or
 // any whose factors all have 64-bit coefficients) as the textbook writes it. `factoriser` is
-// the run's, opened before it starts (open_polynomial_factoriser); an empty one leaves a
-// factor that only it could split whole.
+// the run's, opened before it starts (open_polynomial_factoriser), or opened here through its
+// `open` when a factor first needs it; an empty one leaves a factor that only it could split
+// whole.
 void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result);
 
 } // namespace scomponi
