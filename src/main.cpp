@@ -105,10 +105,28 @@ equation_changes changes_of(const operand_polynomial& polynomial) {
     return changes;
 }
 
+// For the explanation, which leaves whole a factor that only the factoriser splits: a module
+// that cannot be used is said on standard error, with its reason (a build without any says so
+// in the explanation itself).
+void say_unusable_module(const factoriser_availability& factoriser) {
+    constexpr std::string_view complete_prefix = "scomponi: --complete non disponibile: ";
+    if (factoriser.usable || !polynomial_factoriser_is_module()) {
+        return;
+    }
+    std::string_view problem = factoriser.problem();
+    if (problem.starts_with(complete_prefix)) {
+        problem.remove_prefix(complete_prefix.size());
+    }
+    write_standard_error("scomponi: fattorizzazione completa non disponibile: ");
+    write_standard_error(problem);
+}
+
 // The factoriser opened when the explanation first needs it; empty when it cannot be, which
-// the explanation says, as when it is opened before the dialogue.
+// is said, as when it is opened before the dialogue.
 polynomial_factoriser opened_factoriser() {
-    return open_polynomial_factoriser().factoriser;
+    const factoriser_availability factoriser = open_polynomial_factoriser();
+    say_unusable_module(factoriser);
+    return factoriser.factoriser;
 }
 
 } // namespace
@@ -139,19 +157,21 @@ int main(int argc, char** argv) {
     }
     // Opened once, before the first prompt: a factoriser that cannot run is said here.
     factoriser_availability factoriser;
-    if (line.explain && line.has_operand) {
-        // Nothing to wait for: opened only if a factor needs it, which most do not.
-        factoriser.factoriser.open = opened_factoriser;
-    } else if (line.explain) {
-        // The explanation splits what no school method does with it, when there is one: a
-        // build without it leaves such a factor whole and says so (with --complete too).
-        factoriser = open_polynomial_factoriser();
-    } else if (line.complete) {
+    if (line.complete) {
+        // Asked for: refused when it cannot run, also with --explain.
         factoriser = open_polynomial_factoriser();
         if (!factoriser.usable) {
             write_standard_error(factoriser.problem());
             return 2;
         }
+    } else if (line.explain && line.has_operand) {
+        // Nothing to wait for: opened only if a factor needs it, which most do not.
+        factoriser.factoriser.open = opened_factoriser;
+    } else if (line.explain) {
+        // The explanation splits what no school method does with it, when there is one: a
+        // build without it leaves such a factor whole and says so.
+        factoriser = open_polynomial_factoriser();
+        say_unusable_module(factoriser);
     }
     console con = make_standard_console();
     const typed_answers answers = answers_for(polynomial);

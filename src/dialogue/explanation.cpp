@@ -243,7 +243,9 @@ void write_complete(console& con, const step& s) {
     write_text(con, "Nessun candidato \xE8 uno zero: P(x) non ha zeri razionali.\n\nFattorizzazione completa:\n");
     const complete_details& c = s.complete;
     if (c.status == factoring::unavailable) {
-        write_text(con, "questa versione non la comprende (compilata senza la libreria NTL): ");
+        write_text(con, polynomial_factoriser_is_module()
+                            ? "il modulo che la fa (scomponi-ntl.so) non si pu\xF2 usare: "
+                            : "questa versione non la comprende (compilata senza la libreria NTL): ");
         write_polynomial(con, style, s.from);
         write_text(con, " resta non scomposto.\n");
         return;
