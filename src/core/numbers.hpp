@@ -5,8 +5,11 @@
 // Signed overflow is undefined behaviour in C++, so the wrapping steps of the reader go
 // through the wrap_* helpers, which compute on uint32_t and convert back (well defined
 // since C++20). No other signed value wraps: the exact steps test for overflow where it can
-// happen (the zero test, the discriminant), and only the modular arithmetic of the prime
-// factorisation works on unsigned values modulo 2^64.
+// happen (the zero test, the discriminant), and beyond the fixed-capacity big integers
+// (big_integer.hpp, whose overflow is sticky and checked) only modular arithmetic works on
+// unsigned values modulo 2^32, 2^64 or 2^128, by design: Montgomery's products
+// (montgomery.hpp) and the inverses modulo a power of 2 of the exact divisions (below, and the
+// fraction search's 32-bit sieve), each in a unit of its own that says so.
 #pragma once
 
 #include <bit>
