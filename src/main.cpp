@@ -157,21 +157,21 @@ int main(int argc, char** argv) {
     }
     // Opened once, before the first prompt: a factoriser that cannot run is said here.
     factoriser_availability factoriser;
-    if (line.complete) {
-        // Asked for: refused when it cannot run, also with --explain.
+    if (line.explain && line.has_operand) {
+        // Nothing to wait for: opened only if a factor needs it, which most do not.
+        factoriser.factoriser.open = opened_factoriser;
+    } else if (line.explain) {
+        // The explanation splits what no school method does with it, when there is one: a
+        // run without it leaves such a factor whole and says why (with --complete too, which
+        // the explanation includes).
+        factoriser = open_polynomial_factoriser();
+        say_unusable_module(factoriser);
+    } else if (line.complete) {
         factoriser = open_polynomial_factoriser();
         if (!factoriser.usable) {
             write_standard_error(factoriser.problem());
             return 2;
         }
-    } else if (line.explain && line.has_operand) {
-        // Nothing to wait for: opened only if a factor needs it, which most do not.
-        factoriser.factoriser.open = opened_factoriser;
-    } else if (line.explain) {
-        // The explanation splits what no school method does with it, when there is one: a
-        // build without it leaves such a factor whole and says so.
-        factoriser = open_polynomial_factoriser();
-        say_unusable_module(factoriser);
     }
     console con = make_standard_console();
     const typed_answers answers = answers_for(polynomial);

@@ -331,14 +331,11 @@ class Options(unittest.TestCase):
                     self.assertEqual(subprocess.run([alone], input=b"4 1 0 0 0 4", capture_output=True, timeout=TIMEOUT,
                                                     start_new_session=True, env=dict(os.environ, LC_ALL="C")).stdout,
                                      plain.stdout)
-                    # --explain --complete is refused as --complete is; --explain alone leaves the
-                    # factor whole, says why in the solution and the module's reason on standard
-                    # error, whether the polynomial is the operand or typed.
-                    done = subprocess.run([alone, "--no-wait", "--explain", "--complete", "x^4+4"], capture_output=True,
-                                          timeout=TIMEOUT, env=dict(os.environ, LC_ALL="C"))
-                    self.assertEqual((done.stdout, done.returncode), (b"", 2))
-                    self.assertTrue(done.stderr.startswith(prefix + message), done.stderr)
-                    for arguments, typed_input in ((["x^4+4"], None), ([], b"4 1 0 0 0 4")):
+                    # --explain (which includes --complete) leaves the factor whole, says why in
+                    # the solution and the module's reason on standard error, whether the
+                    # polynomial is the operand or typed.
+                    for arguments, typed_input in ((["x^4+4"], None), ([], b"4 1 0 0 0 4"),
+                                                   (["--complete", "x^4+4"], None)):
                         done = subprocess.run([alone, "--no-wait", "--explain", *arguments], input=typed_input,
                                               capture_output=True, timeout=TIMEOUT, env=dict(os.environ, LC_ALL="C"))
                         self.assertEqual(done.returncode, 1)
