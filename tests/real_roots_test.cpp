@@ -244,6 +244,17 @@ TEST(RealSolutions, RandomProductsHoldEveryExactProperty) {
     }
 }
 
+// A cluster's quadratic term so small beside its linear one that the vertex of their parabola
+// is far from the interval: no step into it, and no division by 0 on the way.
+TEST(RealSolutions, ClusterWhoseQuadraticTermVanishesBesideTheLinearOne) {
+    const irreducible_factorisation f = factorisation({{make({1, 2147483647, -1, 1153}), 1}});
+    const real_solutions r = solve_real(f);
+    check(f, r);
+    ASSERT_EQ(r.solution_count, 1u);
+    EXPECT_EQ(r.solutions[0].digits.significand, -214748);
+    EXPECT_EQ(r.solutions[0].digits.exponent, 4);
+}
+
 TEST(RealSolutions, TooLargeIsSaidNotGuessed) {
     const irreducible_factorisation f = factorisation({{make({std::int64_t{1} << 62, 1, -1}), 1}});
     EXPECT_EQ(solve_real(f).status, solving::too_large);

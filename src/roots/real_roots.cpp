@@ -86,7 +86,11 @@ bool zoom(const big_coefficients& p, int n, int m, big_integer& sub, big_coeffic
         return false;
     }
     const int drop = std::max(0, std::max(bit_width(p[1]), bit_width(p[2])) - 62);
-    const double vertex = -to_double(shifted_right(p[1], drop)) / (2 * to_double(shifted_right(p[2], drop)));
+    const double quadratic = to_double(shifted_right(p[2], drop));
+    if (quadratic == 0) {
+        return false; // |p_1| past 2^61 |p_2|: the vertex is far from (0, 1)
+    }
+    const double vertex = -to_double(shifted_right(p[1], drop)) / (2 * quadratic);
     if (!(vertex > 0 && vertex < 1)) {
         return false;
     }
