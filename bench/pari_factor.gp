@@ -1,5 +1,6 @@
 \\ PARI/GP's factor on what bench/bench.cpp times, in microseconds per call: the polynomials
-\\ of fast_factor_over_integers (bench/worst_cases.hpp, complete_cases), its nfroots on those
+\\ of fast_factor_over_integers (bench/worst_cases.hpp, complete_cases) and the factors that the
+\\ plan of --explain hands to the factoriser in explain_cases (bench/bench.cpp), its nfroots on those
 \\ of fast_whole_run_rational (rational_cases), then, when HARD_SET
 \\ names the file that build/bench/hard_set_numbers writes, the numbers of
 \\ fast_factorize_hard_set, with the median and the maximum (each number's best of 5 runs of
@@ -10,7 +11,11 @@ cases = [ \
   ["x19_minus_1", x^19-1], \
   ["irreducible_degrees_2_to_5", (x^2+x+1)*(x^3-2)*(x^4+x+1)*(x^5-x+1)*(x^5+2*x^2+3)], \
   ["nineteen_linear_factors", (x-1)^5*(x+1)^5*(x-2)^3*(x+2)^3*(x-3)*(x+3)*(x-5)], \
-  ["x4_plus_4", x^4+4]];
+  ["x4_plus_4", x^4+4], \
+  ["most_divisors_degree_19 (its factor)", sum(k = 0, 9, x^(2*k))], \
+  ["growing_zeros_degree_19 (its factor)", 7*x^12+9699690], \
+  ["slowest_scan_degree_19", 2095133040*x^19+x+2113511400], \
+  ["zeros_modulo_every_prime (its factor)", (x^2-2)*(x^2-3)*(x^2-6)]];
 {
   for (k = 1, #cases,
     p = cases[k][2]; n = 0; start = getabstime();

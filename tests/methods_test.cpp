@@ -491,6 +491,41 @@ TEST(Methods, CompleteFactorisationWithinTheStepsCapacity) {
     EXPECT_EQ(s.complete.division_count, 0u);
 }
 
+// A cubic without rational zeros is irreducible, a factor of it being linear: the step says so
+// with no call of the factoriser, as the factoriser says it; from degree 4 the factoriser is
+// called.
+TEST(Methods, CubicWithoutRationalZerosIsIrreducibleWithNoCall) {
+    static int calls = 0;
+    const polynomial_factoriser counting{[](const polynomial* p, irreducible_factorisation* result) {
+        ++calls;
+        return run_factoriser().factor != nullptr ? run_factoriser().factor(p, result) : factoring::unavailable;
+    }};
+    for (const char* cubic : {"x^3-2", "2x^3+3", "x^3+x+1", "2100384000x^3+x^2+x+2136781857"}) {
+        SCOPED_TRACE(cubic);
+        calls = 0;
+        step s;
+        split_completely(parsed(cubic), counting, s);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(s.complete.status, factoring::done);
+        EXPECT_TRUE(s.complete.irreducible);
+        factor_list alone;
+        alone.entries[0] = {parsed(cubic), 1};
+        alone.count = 1;
+        EXPECT_EQ(text_of(s.factors), text_of(alone));
+        EXPECT_EQ(s.complete.division_count, 0u);
+        if (has_factoriser()) {
+            irreducible_factorisation found;
+            ASSERT_EQ(run_factoriser().factor(&s.from, &found), factoring::done);
+            ASSERT_EQ(found.count, 1u);
+            EXPECT_EQ(text_of(found.factors[0].factor), text_of(parsed(cubic)));
+        }
+    }
+    calls = 0;
+    step s;
+    split_completely(parsed("x^4+4"), counting, s);
+    EXPECT_EQ(calls, 1);
+}
+
 // The largest remainders: a constant and a leading coefficient near 2^31 at degree 19.
 // A factoriser left unopened is opened by the plan only when a factor needs it, and then once.
 int opened_count = 0;

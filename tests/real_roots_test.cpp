@@ -251,15 +251,23 @@ TEST(RealSolutions, RandomProductsHoldEveryExactProperty) {
     }
 }
 
-// A quadratic coefficient that vanishes when the step into a cluster scales the linear one to
-// 62 bits: the vertex is far outside the interval, and no step is taken.
-TEST(RealSolutions, AVertexFarOutsideTheIntervalIsNoStep) {
-    const irreducible_factorisation f = factorisation({{make({1, 214748364, 1, 1}), 1}});
-    const real_solutions r = solve_real(f);
-    check(f, r);
-    ASSERT_EQ(r.solution_count, 1u);
-    EXPECT_EQ(r.solutions[0].digits.significand, -214748);
-    EXPECT_EQ(r.solutions[0].digits.exponent, 3);
+// A cluster's quadratic term so small beside its linear one that it vanishes when the step
+// into the cluster scales the linear one to 62 bits: the vertex of their parabola is far from
+// the interval, no step is taken, and there is no division by 0 on the way.
+TEST(RealSolutions, ClusterWhoseQuadraticTermVanishesBesideTheLinearOne) {
+    const struct {
+        polynomial cubic;
+        std::int32_t significand;
+        std::int32_t exponent;
+    } table[] = {{make({1, 214748364, 1, 1}), -214748, 3}, {make({1, 2147483647, -1, 1153}), -214748, 4}};
+    for (const auto& x : table) {
+        const irreducible_factorisation f = factorisation({{x.cubic, 1}});
+        const real_solutions r = solve_real(f);
+        check(f, r);
+        ASSERT_EQ(r.solution_count, 1u);
+        EXPECT_EQ(r.solutions[0].digits.significand, x.significand);
+        EXPECT_EQ(r.solutions[0].digits.exponent, x.exponent);
+    }
 }
 
 TEST(RealSolutions, TooLargeIsSaidNotGuessed) {

@@ -207,13 +207,10 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
     }
     explanation e; // about 260 KB, as the dialogue's candidate lists
     explain_factorisation(p, factoriser, e);
-    // The solutions of the irreducible factors; none for a factorisation left incomplete.
-    real_solutions solutions;
-    bool solved = false;
-    if (e.complete) {
-        solutions = solve_real(e.factorisation);
-        solved = solutions.status == solving::done;
-    }
+    // The solutions of the irreducible factors, made in place (one table of 40 KB, not a
+    // second one copied into it); none for a factorisation left incomplete.
+    const real_solutions solutions = e.complete ? solve_real(e.factorisation) : real_solutions{};
+    const bool solved = e.complete && solutions.status == solving::done;
     if (settings.json) {
         write_explanation_json(con, e, solved ? &solutions : nullptr, settings.changes);
     } else {

@@ -368,6 +368,15 @@ void note_irreducible_quadratic(const polynomial& p, step& s) {
 void split_completely(const polynomial& p, const polynomial_factoriser& factoriser, step& s) {
     begin(s, method::complete, p);
     s.complete = complete_details{};
+    // A cubic without rational zeros is irreducible (a factor would be of degree 1, a rational
+    // zero): the factoriser would say so, and is not called, as its first call costs a fresh
+    // process more than the rest of the solution. Without one p is left whole at every degree.
+    if (p.degree == 3 && factoriser.factor != nullptr) {
+        s.complete.status = factoring::done;
+        s.complete.irreducible = true;
+        add_entry(s.factors, p);
+        return;
+    }
     irreducible_factorisation found;
     s.complete.status = factoriser.factor != nullptr ? factoriser.factor(&p, &found) : factoring::unavailable;
     if (s.complete.status != factoring::done) {

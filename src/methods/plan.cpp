@@ -65,7 +65,7 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
     polynomial_factoriser opened = factoriser;
     work_list work;
     std::size_t at = 0;
-    step* s = &result.steps[0];
+    step* s = &result.steps.make(0);
     if (collect_common_factor(p, *s)) {
         result.factorisation.content = s->factors.constant;
         for (std::size_t i = 0; i < s->factors.count; ++i) {
@@ -91,7 +91,7 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
             ++at;
             continue;
         }
-        s = &result.steps[result.step_count];
+        s = &result.steps.make(result.step_count);
         const polynomial base = item.base;
         const std::int32_t exponent = item.exponent;
         bool split = split_by_school_method(base, *s);

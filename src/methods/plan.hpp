@@ -22,6 +22,8 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <type_traits>
 
 #include "core/run_state.hpp"
 #include "irreducible/irreducible_factors.hpp"
@@ -36,11 +38,31 @@ namespace scomponi {
 // whole) come once for each distinct final factor of degree 2 or more: 9 at most.
 constexpr std::size_t max_steps = 1 + 18 + 9;
 
+// The steps of one solution, each made (zeroed, then set by its method) when the plan comes to
+// it and never before: the 250 KB of the table are not written whole, so that a fresh process
+// touches the pages of the steps it makes (one or two, mostly) and no others. Entries from
+// `explanation::step_count` on are not made and are not read.
+class step_table {
+public:
+    step_table() {} // no step made
+    step& make(std::size_t i) { return *std::construct_at(&slots_[i].made); }
+    step& operator[](std::size_t i) { return slots_[i].made; }
+    const step& operator[](std::size_t i) const { return slots_[i].made; }
+
+private:
+    static_assert(std::is_trivially_copyable_v<step> && std::is_trivially_destructible_v<step>);
+    union slot {
+        slot() {} // the step is not made here
+        step made;
+    };
+    std::array<slot, max_steps> slots_;
+};
+
 // About 260 KB (each step keeps its 20 remainders, its table and its checking divisions):
 // held where the caller keeps its large tables, as the dialogue keeps its candidate lists.
 struct explanation {
     polynomial equation; // the polynomial given
-    std::array<step, max_steps> steps{};
+    step_table steps;
     std::size_t step_count = 0;
     // The factorisation into irreducible factors over the integers: the content, then the
     // factors in the order the steps found them, each primitive with a positive leading

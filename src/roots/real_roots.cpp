@@ -507,11 +507,12 @@ std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_
 }
 
 real_solutions solve_real(const irreducible_factorisation& factorisation) {
+    // Every return is of `result`, so that it is made in the caller's place: one table of
+    // 40 KB in all, not a second one copied into it.
     real_solutions result;
     solver work{factorisation, result};
     const auto fail = [&result] {
         result.status = solving::too_large;
-        return result;
     };
     for (std::size_t index = 0; index < factorisation.count; ++index) {
         const irreducible_factor& entry = factorisation.factors[index];
@@ -541,7 +542,8 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
             const std::int64_t c = f.coefficients[2];
             if (magnitude(a) >= (std::uint64_t{1} << 62) || magnitude(b) >= (std::uint64_t{1} << 62) ||
                 magnitude(c) >= (std::uint64_t{1} << 62)) {
-                return fail();
+                fail();
+                return result;
             }
             out.discriminant = int128{b} * b - 4 * int128{a} * c;
             if (out.discriminant < 0) {
@@ -550,7 +552,8 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
             }
             const std::optional<square_split> split = split_square(static_cast<uint128>(out.discriminant));
             if (!split || split->outside > static_cast<std::uint64_t>(INT64_MAX)) {
-                return fail();
+                fail();
+                return result;
             }
             const auto outside = static_cast<std::int64_t>(split->outside);
             const std::int64_t common = std::gcd(std::gcd(b, outside), 2 * a);
@@ -580,7 +583,8 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
             };
             const bool isolated = isolate_in_unit_interval(g, n, record);
             if (!isolated || work.overflow) {
-                return fail();
+                fail();
+                return result;
             }
         }
         // The zeros of f in increasing order (their intervals are disjoint), then their digits.
@@ -597,7 +601,8 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
             work.settle_digits(s);
         }
         if (work.overflow) {
-            return fail();
+            fail();
+            return result;
         }
     }
 
@@ -620,7 +625,8 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
         }
     }
     if (work.overflow) {
-        return fail();
+        fail();
+        return result;
     }
     for (std::size_t i = 0; i < result.solution_count; ++i) {
         real_solution& s = result.solutions[i];
