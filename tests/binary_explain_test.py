@@ -652,11 +652,13 @@ class Textbook(unittest.TestCase):
         # The key wait without a terminal: 255, as the default run.
         self.assertEqual(run("--explain", "x^2 - 1").returncode, 255)
         # --rational, --ruffini and --complete change nothing.
-        plain = run("--explain", "--no-wait", "x^3 - 2")
-        implied = run("--explain", "--complete", "--rational", "--ruffini", "--no-wait", "x^3 - 2")
+        plain = run("--explain", "--no-wait", "x^4 + 4")
+        implied = run("--explain", "--complete", "--rational", "--ruffini", "--no-wait", "x^4 + 4")
         self.assertEqual(implied.stdout, plain.stdout)
         self.assertEqual(implied.returncode, plain.returncode)
         self.assertEqual(plain.returncode, 1 if FACTORISER == "none" else 0)
+        # A cubic without rational zeros is irreducible in every build.
+        self.assertEqual(run("--explain", "--no-wait", "x^3 - 2").returncode, 0)
         # Bad typed input: 2; a leading coefficient of 0: 1, as the default run.
         done = run("--explain", "--no-wait", data=b"2\n1\nx")
         self.assertEqual((done.returncode, done.stdout.endswith(text_mode(INVALID + b"\n"))), (2, True))

@@ -192,7 +192,12 @@ TEST_P(Exercise, TheTeachersMethodsInOrder) {
     const exercise& x = GetParam();
     explanation e;
     explain_factorisation(parsed(x.polynomial), run_factoriser(), e);
-    const bool needs_factoriser = std::find(x.methods.begin(), x.methods.end(), method::complete) != x.methods.end();
+    // The factoriser splits what no school method does, from degree 4 (a cubic without rational
+    // zeros is irreducible).
+    bool needs_factoriser = false;
+    for (std::size_t i = 0; i < e.step_count; ++i) {
+        needs_factoriser = needs_factoriser || (e.steps[i].how == method::complete && e.steps[i].from.degree > 3);
+    }
     if (needs_factoriser && !has_factoriser()) {
         // The factor is left whole, and the explanation says so.
         EXPECT_FALSE(e.complete);
@@ -536,9 +541,10 @@ polynomial_factoriser counted_opening() {
 
 TEST(Plan, TheFactoriserOpenedOnlyWhenAFactorNeedsIt) {
     const polynomial_factoriser unopened{nullptr, counted_opening};
-    // None needs it; x^4 + 4 does; x^6 - 5x^3 + 6 = (x^3 - 2)(x^3 - 3) twice.
+    // None needs it, nor the cubics of x^6 - 5x^3 + 6 = (x^3 - 2)(x^3 - 3); x^4 + 4 does, and
+    // (x^4 + 2)(x^4 + 3) twice.
     for (const auto& [text, opens] : {std::pair{"x^4-5x^2+4", 0}, std::pair{"x^3-2x^2+x-2", 0}, std::pair{"x^4+4", 1},
-                                      std::pair{"x^6-5x^3+6", 1}}) {
+                                      std::pair{"x^6-5x^3+6", 0}, std::pair{"x^8+5x^4+6", 1}}) {
         opened_count = 0;
         explanation e;
         explain_factorisation(parsed(text), unopened, e);

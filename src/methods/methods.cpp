@@ -370,8 +370,8 @@ void split_completely(const polynomial& p, const polynomial_factoriser& factoris
     s.complete = complete_details{};
     // A cubic without rational zeros is irreducible (a factor would be of degree 1, a rational
     // zero): the factoriser would say so, and is not called, as its first call costs a fresh
-    // process more than the rest of the solution. Without one p is left whole at every degree.
-    if (p.degree == 3 && factoriser.factor != nullptr) {
+    // process more than the rest of the solution; a build without one knows it all the same.
+    if (p.degree == 3) {
         s.complete.status = factoring::done;
         s.complete.irreducible = true;
         add_entry(s.factors, p);
