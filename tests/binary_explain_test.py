@@ -43,6 +43,25 @@ def text_mode(expected):
 
 # The exercises of a textbook's chapter, one or more for each method, as the program writes
 # them under the C locale.
+# The search of x^4 + 4, which no candidate ends: then the factoriser, or the factor left whole.
+X4_PLUS_4_SEARCH = b"""Equazione: x^4 + 4 = 0
+
+Regola di Ruffini su P(x) = x^4 + 4:
+Candidati (teorema del resto): 6 interi.
+
+DIV(4) = { 1 -1 2 -2 4 -4 }
+
+P(1) = 5
+P(-1) = 5
+P(2) = 20
+P(-2) = 20
+P(4) = 260
+P(-4) = 260
+Nessun candidato \xe8 uno zero: P(x) non ha zeri razionali.
+
+Fattorizzazione completa:
+"""
+
 TEXTBOOK = {
     "2x^3 - x^2 + 2x - 1": b"""Equazione: 2x^3 - x^2 + 2x - 1 = 0
 
@@ -454,23 +473,7 @@ x^3 - 2 = 0: x ~ 1.25992
 
 Soluzione reale: x ~ 1.25992
 """,
-    "x^4 + 4": b"""Equazione: x^4 + 4 = 0
-
-Regola di Ruffini su P(x) = x^4 + 4:
-Candidati (teorema del resto): 6 interi.
-
-DIV(4) = { 1 -1 2 -2 4 -4 }
-
-P(1) = 5
-P(-1) = 5
-P(2) = 20
-P(-2) = 20
-P(4) = 260
-P(-4) = 260
-Nessun candidato \xe8 uno zero: P(x) non ha zeri razionali.
-
-Fattorizzazione completa:
-nessun metodo scolastico trova questi fattori, che la divisione verifica.
+    "x^4 + 4": X4_PLUS_4_SEARCH + b"""nessun metodo scolastico trova questi fattori, che la divisione verifica.
 x^4 + 4 = (x^2 - 2x + 2)(x^2 + 2x + 2)
 (x^4 + 4) : (x^2 - 2x + 2) = x^2 + 2x + 2, resto 0
 
@@ -485,23 +488,7 @@ L'equazione non ha soluzioni reali.
 }
 
 # Without the factoriser the factor is left whole and the run ends with status 1.
-INCOMPLETE = b"""Equazione: x^4 + 4 = 0
-
-Regola di Ruffini su P(x) = x^4 + 4:
-Candidati (teorema del resto): 6 interi.
-
-DIV(4) = { 1 -1 2 -2 4 -4 }
-
-P(1) = 5
-P(-1) = 5
-P(2) = 20
-P(-2) = 20
-P(4) = 260
-P(-4) = 260
-Nessun candidato \xe8 uno zero: P(x) non ha zeri razionali.
-
-Fattorizzazione completa:
-questa versione non la comprende (compilata senza la libreria NTL): x^4 + 4 resta non scomposto.
+INCOMPLETE = X4_PLUS_4_SEARCH + b"""questa versione non la comprende (compilata senza la libreria NTL): x^4 + 4 resta non scomposto.
 
 Scomposizione non completa: x^4 + 4 = 0
 Un fattore resta non scomposto: le soluzioni non sono determinate.
