@@ -149,13 +149,10 @@ void write_text(console& con, std::string_view text) {
         put_bytes(con, text);
     } else {
         for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte >= 0x80) {
-                // Latin-1 code points 0x80-0xFF as two-byte UTF-8.
-                put_byte(con, static_cast<unsigned char>(0xC0 | (byte >> 6)));
-                put_byte(con, static_cast<unsigned char>(0x80 | (byte & 0x3F)));
-            } else {
-                put_byte(con, byte);
+            std::array<unsigned char, 2> utf8;
+            const std::size_t size = latin1_to_utf8(reinterpret_cast<const unsigned char*>(&c), 1, utf8.data());
+            for (std::size_t i = 0; i < size; ++i) {
+                put_byte(con, utf8[i]);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "console/platform_conventions.hpp"
 #include "core/big_integer.hpp"
 
 namespace scomponi {
@@ -90,8 +91,9 @@ void write_string(json_writer& json, std::string_view latin1) {
             const char escaped[6] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xF]};
             write_ascii(con, std::string_view(escaped, 6));
         } else { // Latin-1 0x80-0xFF as two-byte UTF-8
-            const char utf8[2] = {static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))};
-            write_ascii(con, std::string_view(utf8, 2));
+            std::array<unsigned char, 2> utf8;
+            latin1_to_utf8(&byte, 1, utf8.data());
+            write_ascii(con, std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
         }
     }
     flush_plain(latin1.size());
