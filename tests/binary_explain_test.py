@@ -7,7 +7,6 @@ exit statuses, with the factoriser or without it (SCOMPONI_FACTORISER=none).
     binary_explain_test.py BINARY   (run by a Python that has SymPy)
     binary_explain_test.py --windows WINE scomponi.exe   (the Windows build, under Wine)"""
 
-import decimal
 import json
 import os
 import random
@@ -19,6 +18,7 @@ import unittest
 import sympy
 from sympy.parsing.sympy_parser import implicit_multiplication, parse_expr, standard_transformations
 
+from polynomials import rounded_digits, times
 from texts import ENDED, INVALID, command_from_arguments, in_utf8, prompts, typed
 
 COMMAND, WINDOWS = command_from_arguments(sys.argv)
@@ -518,29 +518,10 @@ def written(coefficients):
     return " + ".join("%dx^%d" % (c, n - i) for i, c in enumerate(coefficients))
 
 
-def times(a, b):
-    product = [0] * (len(a) + len(b) - 1)
-    for i, u in enumerate(a):
-        for j, v in enumerate(b):
-            product[i + j] += u * v
-    return product
-
-
 def integers(polynomial):
     for c in polynomial:
         assert re.fullmatch(r"-?(0|[1-9][0-9]*)", c), c
     return [int(c) for c in polynomial]
-
-
-def rounded_digits(value):
-    """The value to 6 significant digits: its significand (of 6 digits) and power of 10."""
-    d = decimal.Decimal(str(sympy.N(value, 50)))
-    exponent = d.adjusted() - 5
-    significand = int(d.scaleb(-exponent).to_integral_value(decimal.ROUND_HALF_EVEN))
-    if abs(significand) == 10 ** 6:
-        exponent += 1
-        significand //= 10
-    return significand, exponent
 
 
 def six_digits(value):

@@ -16,16 +16,10 @@ from fractions import Fraction
 
 import sympy
 
+from polynomials import times, value_at
+
 PROBE = sys.argv.pop(1)
 X = sympy.Symbol("x")
-
-
-def times(a, b):
-    product = [0] * (len(a) + len(b) - 1)
-    for i, u in enumerate(a):
-        for j, v in enumerate(b):
-            product[i + j] += u * v
-    return product
 
 
 def product_of(constant, powers):
@@ -34,13 +28,6 @@ def product_of(constant, powers):
         for _ in range(exponent):
             product = times(product, base)
     return product
-
-
-def value_at(p, x):
-    v = Fraction(0)
-    for c in p:
-        v = v * x + c
-    return v
 
 
 def divisors(n):

@@ -9,10 +9,11 @@ import random
 import subprocess
 import sys
 import unittest
-from decimal import Decimal
 from fractions import Fraction
 
 import sympy
+
+from polynomials import rounded_digits, value_at
 
 sys.set_int_max_str_digits(0)
 PROBE = sys.argv.pop(1) if len(sys.argv) > 1 else "build/tests/roots_probe"
@@ -65,24 +66,6 @@ def irreducible_factors(coefficients):
             c = [-v for v in c]
         result.append((c, m))
     return result
-
-
-def six_digits(value):
-    """The value (a SymPy number) to 6 significant digits as (significand, exponent)."""
-    d = Decimal(str(sympy.N(value, 60)))
-    exponent = d.adjusted() - 5
-    significand = int(d.scaleb(-exponent).to_integral_value())
-    if abs(significand) == 10 ** 6:
-        significand //= 10
-        exponent += 1
-    return significand, exponent
-
-
-def evaluate(c, x):
-    v = Fraction(0)
-    for a in c:
-        v = v * x + a
-    return v
 
 
 def generated(rng):
@@ -184,16 +167,16 @@ class RealSolutions(unittest.TestCase):
                 # The interval holds one zero of this factor, by an exact count and signs.
                 low = Fraction(interval[0]) / Fraction(2) ** interval[1]
                 high = Fraction(interval[0] + 1) / Fraction(2) ** interval[1]
-                self.assertLess(evaluate(c, low) * evaluate(c, high), 0)
+                self.assertLess(value_at(c, low) * value_at(c, high), 0)
                 self.assertEqual(f.count_roots(sympy.Rational(low), sympy.Rational(high)), 1)
                 # The zero to 6 digits, from an interval of SymPy's within which they do not change.
                 a, b, width = sympy.Rational(low), sympy.Rational(high), sympy.Rational(high - low)
-                while not (six_digits(a) == six_digits(b) and a * b > 0 and b - a <= abs(a) / 10 ** 13):
+                while not (rounded_digits(a) == rounded_digits(b) and a * b > 0 and b - a <= abs(a) / 10 ** 13):
                     width /= 10 ** 4
                     a, b = f.refine_root(a, b, eps=width)
-                self.assertEqual(digits, six_digits(a), (a, b))
+                self.assertEqual(digits, rounded_digits(a), (a, b))
                 # The double rounds to the same digits, and lies in the interval rounded to doubles.
-                self.assertEqual(six_digits(sympy.Rational(Fraction(double))), digits)
+                self.assertEqual(rounded_digits(sympy.Rational(Fraction(double))), digits)
                 self.assertTrue(float(low) <= double <= float(high))
             # Every interval after the one before: the zeros in increasing order, each interval
             # holding no other zero of any factor.
@@ -202,7 +185,7 @@ class RealSolutions(unittest.TestCase):
             previous_high = high
             for j, (other, _) in enumerate(factors):
                 if j != i and low < high:  # none inside the open interval
-                    at_ends = (evaluate(other, low) == 0) + (evaluate(other, high) == 0)
+                    at_ends = (value_at(other, low) == 0) + (value_at(other, high) == 0)
                     self.assertEqual(sympy.Poly(other, X).count_roots(sympy.Rational(low), sympy.Rational(high)),
                                      at_ends)
             if degree == 2:
