@@ -96,11 +96,11 @@ constexpr wide_product multiply_wide(uint128 a, uint128 b) {
 class montgomery_128 {
 public:
     explicit montgomery_128(uint128 n) : n_(n) {
-        inverse_ = n; // n^-1 modulo 2^128, 3 bits right at the start, doubled by each step
+        uint128 inverse = n; // n^-1 modulo 2^128, 3 bits right at the start, doubled by each step
         for (int i = 0; i < 6; ++i) {
-            inverse_ *= 2 - n * inverse_;
+            inverse *= 2 - n * inverse;
         }
-        negative_inverse_ = 0 - inverse_;
+        negative_inverse_ = 0 - inverse;
         const uint128 r = (~uint128{0} % n + 1) % n; // 2^128 mod n
         one_ = r;
         // 2^256 mod n by doubling r 128 times.
@@ -154,7 +154,6 @@ public:
 
 private:
     uint128 n_;
-    uint128 inverse_;
     uint128 negative_inverse_;
     uint128 r_squared_;
     uint128 one_;

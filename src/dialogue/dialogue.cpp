@@ -231,9 +231,8 @@ std::int32_t run_dialogue(console& con, const dialogue_settings& settings, const
         outcome = status_not_factored;
         if (state.current.leading() == 0) {
             // Not an equation of the typed degree: nothing to factor as asked.
-            write_text(con, "\nL'equazione non \xE8 di grado ");
-            write_integer(con, state.current.degree);
-            write_text(con, ": il termine di grado massimo \xE8 nullo.");
+            write_text(con, "\n");
+            write_text(con, zero_leading_message(state.current.degree).view());
         } else {
             if (extract_zeros(con, state, settings) && write_final_factorisation(con, state)) {
                 outcome = status_factored;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/numbers.hpp"
+#include "dialogue/textbook_notation.hpp"
 #include "quadratic/quadratic_factors.hpp"
 
 namespace scomponi {
@@ -36,10 +37,6 @@ number_text text_of(fraction zero) {
             std::to_chars(text.bytes.data() + text.size, text.bytes.end(), zero.denominator).ptr - text.bytes.begin());
     }
     return text;
-}
-
-void write_fraction(console& con, fraction zero) {
-    write_ascii(con, text_of(zero).view());
 }
 
 // "(x-" zero ")": a negative zero gives "(x--1)".

@@ -89,7 +89,7 @@ trinomial_details trinomial_of(const trinomial_shape& t, int128 discriminant) {
     d.a = t.a;
     d.b = t.b;
     d.c = t.c;
-    d.discriminant = store(big_of(discriminant));
+    d.discriminant = store(from_int128(discriminant));
     return d;
 }
 

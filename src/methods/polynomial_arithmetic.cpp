@@ -144,15 +144,4 @@ std::uint64_t integer_square_root_128(uint128 w) {
     return static_cast<std::uint64_t>(r);
 }
 
-big_integer big_of(int128 v) {
-    // Three pieces of 4, 62 and 62 bits, each an int64.
-    const bool negative = v < 0;
-    const uint128 m = negative ? uint128{0} - static_cast<uint128>(v) : static_cast<uint128>(v);
-    constexpr std::int64_t two_to_62 = std::int64_t{1} << 62;
-    big_integer result(static_cast<std::int64_t>(m >> 124));
-    result = result * two_to_62 + static_cast<std::int64_t>((m >> 62) & (uint128(two_to_62) - 1));
-    result = result * two_to_62 + static_cast<std::int64_t>(m & (uint128(two_to_62) - 1));
-    return negative ? big_integer(0) - result : result;
-}
-
 } // namespace scomponi

@@ -43,7 +43,4 @@ std::optional<std::int64_t> whole_cube_root(std::int64_t v); // keeps the sign
 // floor(sqrt(w)) for 128-bit w.
 std::uint64_t integer_square_root_128(uint128 w);
 
-// v as a big integer.
-big_integer big_of(int128 v);
-
 } // namespace scomponi
