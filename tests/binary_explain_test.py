@@ -706,6 +706,9 @@ class Generated(unittest.TestCase):
             for factor in step["fattori"]:
                 product = times(product, integers(factor))
             self.assertEqual(product, integers(step["da"]), (where, step))
+            # "da" is the polynomial itself or a factor that an earlier step made.
+            self.assertIn(integers(step["da"]), made, (where, step))
+            made += [integers(factor) for factor in step["fattori"]]
             if step["metodo"] == "raccoglimento totale":
                 # Something taken out, and something left that is not a monomial.
                 self.assertTrue(step["costante"] != "1" or step["potenza_x"] > 0, (where, step))

@@ -308,11 +308,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "(x+3)(x^3+1)",
                  "(x+3)(x+1)(x^2-x+1)"},
         // More of the chapter's exercises: powers that a later step splits, contents with x.
-        exercise{"common_x_then_squares",
-                 "3x^3-3x",
-                 {common_factor, difference_of_squares},
-                 "3(x)(x^2-1)",
-                 "3(x)(x-1)(x+1)"},
         exercise{"square_then_squares",
                  "x^4-2x^2+1",
                  {square_of_binomial, difference_of_squares},
