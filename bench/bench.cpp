@@ -194,6 +194,79 @@ void fast_factor_over_integers(benchmark::State& state) {
 }
 BENCHMARK(fast_factor_over_integers)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
+// The programs timed as whole processes, as a user runs them: copies written in 64 KB blocks,
+// as an installer writes a file, in a folder of their own that is removed at the end. The file
+// that the linker has just written runs slower (0.2 to 0.35 in ratio on the runs that call the
+// factoriser, with as many page faults) for as long as its pages stay in the page cache as the
+// linker left them: after `echo 3 > /proc/sys/vm/drop_caches` it runs as its copy does.
+class installed_programs {
+public:
+    installed_programs() {
+        std::string folder = std::string(P_tmpdir) + "/scomponi_bench_XXXXXX";
+        if (mkdtemp(folder.data()) == nullptr) {
+            return; // the built files are timed instead
+        }
+        folder_ = folder;
+        program_ = install(SCOMPONI_BINARY, "scomponi");
+        trivial_ = install(TRIVIAL_BINARY, "trivial_line");
+        if (const char* other = std::getenv("SCOMPONI_OTHER_BINARY")) {
+            other_ = install(other, "other");
+        }
+    }
+    ~installed_programs() {
+        if (folder_.empty()) {
+            return;
+        }
+        for (const std::string* path : {&program_, &trivial_, &other_}) {
+            if (path->rfind(folder_ + "/", 0) == 0) {
+                std::remove(path->c_str());
+            }
+        }
+        rmdir(folder_.c_str());
+    }
+    installed_programs(const installed_programs&) = delete;
+    installed_programs& operator=(const installed_programs&) = delete;
+
+    const char* program() const { return program_.c_str(); }
+    const char* trivial() const { return trivial_.c_str(); }
+    // SCOMPONI_OTHER_BINARY's copy, or nullptr.
+    const char* other() const { return other_.empty() ? nullptr : other_.c_str(); }
+
+private:
+    // The copy's path, or `from` itself when it cannot be made.
+    std::string install(const char* from, const char* name) const {
+        const std::string to = folder_ + "/" + name;
+        const int in = open(from, O_RDONLY | O_CLOEXEC);
+        const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+        bool copied = in >= 0 && out >= 0;
+        static char block[1 << 16];
+        for (ssize_t n = 0; copied && (n = read(in, block, sizeof block)) != 0;) {
+            copied = n > 0 && write(out, block, static_cast<std::size_t>(n)) == n;
+        }
+        if (in >= 0) {
+            close(in);
+        }
+        if (out >= 0) {
+            copied = close(out) == 0 && copied;
+        }
+        if (!copied) {
+            std::remove(to.c_str());
+            return from;
+        }
+        return to;
+    }
+
+    std::string folder_;
+    std::string program_ = SCOMPONI_BINARY;
+    std::string trivial_ = TRIVIAL_BINARY;
+    std::string other_;
+};
+
+const installed_programs& installed() {
+    static const installed_programs programs;
+    return programs;
+}
+
 // Whole processes: the program on a worst case against a C program that writes as much, each
 // started with the input on a file and its output to a pipe that this process reads to the
 // end, as a shell's pipe is read. A run's time is that of the program and of the pipe's
@@ -236,7 +309,7 @@ std::size_t run_process(const char* program, const std::string& input_file, cons
 
 // The C program, writing `bytes` bytes.
 std::size_t run_c_program(const std::string& input_file, std::size_t bytes) {
-    return run_process(TRIVIAL_BINARY, input_file, std::to_string(bytes).c_str());
+    return run_process(installed().trivial(), input_file, std::to_string(bytes).c_str());
 }
 
 std::string input_file(const char* name, const std::string& input) {
@@ -251,12 +324,12 @@ std::string input_file(const char* name, const std::string& input) {
 void process(benchmark::State& state, bool c_program) {
     const bench::worst_case& c = bench::worst_cases()[static_cast<std::size_t>(state.range(0))];
     const std::string path = input_file(c.name, c.input);
-    const std::size_t bytes = run_process(SCOMPONI_BINARY, path);
+    const std::size_t bytes = run_process(installed().program(), path);
     for (auto _ : state) {
         if (c_program) {
             run_c_program(path, bytes);
         } else {
-            run_process(SCOMPONI_BINARY, path);
+            run_process(installed().program(), path);
         }
     }
     std::remove(path.c_str());
@@ -269,7 +342,7 @@ void process_scomponi_complete(benchmark::State& state) {
     const bench::complete_case& c = bench::complete_cases()[static_cast<std::size_t>(state.range(0))];
     const std::string path = input_file(c.name, c.input());
     for (auto _ : state) {
-        run_process(SCOMPONI_BINARY, path, "--complete");
+        run_process(installed().program(), path, "--complete");
     }
     std::remove(path.c_str());
     state.SetLabel(c.name);
@@ -278,14 +351,14 @@ void process_scomponi_complete(benchmark::State& state) {
 // is the mean per process; the counters give the median and the maximum over the set (each
 // number's best of 3 runs), beside the median of the C program that writes as much.
 double microseconds_to_run(const std::string& path, bool c_program) {
-    const std::size_t bytes = c_program ? run_process(SCOMPONI_BINARY, path) : 0;
+    const std::size_t bytes = c_program ? run_process(installed().program(), path) : 0;
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {
         const auto start = std::chrono::steady_clock::now();
         if (c_program) {
             run_c_program(path, bytes);
         } else {
-            run_process(SCOMPONI_BINARY, path);
+            run_process(installed().program(), path);
         }
         best =
             std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
@@ -303,7 +376,7 @@ void process_scomponi_hard_set(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (const std::string& path : paths) {
-            run_process(SCOMPONI_BINARY, path);
+            run_process(installed().program(), path);
         }
     }
     std::vector<double> times, trivial;
@@ -370,21 +443,22 @@ double median_ratio(const std::vector<double>& times, const std::vector<double>&
 void run_paired(benchmark::State& state, const std::string& name, const std::string& input, const char* option,
                 const char* second_option = nullptr) {
     const std::string path = input_file(name.c_str(), input);
-    const char* const other = std::getenv("SCOMPONI_OTHER_BINARY");
-    const std::size_t bytes = run_process(SCOMPONI_BINARY, path, option, second_option);
+    const char* const other = installed().other();
+    const std::size_t bytes = run_process(installed().program(), path, option, second_option);
     paired_times times;
     const auto run_each = [&](bool forward) {
         const std::array<std::function<void()>, 4> runs = {
             [&] { times.trivial.push_back(time_of([&] { run_c_program(path, bytes); })); },
             [&] {
-                times.program.push_back(time_of([&] { run_process(SCOMPONI_BINARY, path, option, second_option); }));
+                times.program.push_back(
+                    time_of([&] { run_process(installed().program(), path, option, second_option); }));
             },
             [&] {
                 if (other != nullptr) {
                     times.other.push_back(time_of([&] { run_process(other, path, option, second_option); }));
                 }
             },
-            [&] { times.one_line.push_back(time_of([&] { run_process(TRIVIAL_BINARY, path); })); },
+            [&] { times.one_line.push_back(time_of([&] { run_process(installed().trivial(), path); })); },
         };
         for (std::size_t i = 0; i < runs.size(); ++i) {
             runs[forward ? i : runs.size() - 1 - i]();
@@ -532,6 +606,19 @@ void paired_process_explain(benchmark::State& state) {
     run_paired(state, c.name, typed_input(c), "--explain", "--no-wait");
 }
 BENCHMARK(paired_process_explain)
+    ->DenseRange(0, static_cast<int>(explain_cases().size()) - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(200);
+
+// --complete on the same cases, in the same turns as the C programs: the default dialogue, then
+// the factoriser on what it leaves, which costs a fresh process what it costs the solution
+// where the solution calls it (NTL's tables and code, first touched by the call).
+void paired_process_explain_complete(benchmark::State& state) {
+    const explain_case& c = explain_cases()[static_cast<std::size_t>(state.range(0))];
+    run_paired(state, c.name, typed_input(c), "--complete", "--no-wait");
+}
+BENCHMARK(paired_process_explain_complete)
     ->DenseRange(0, static_cast<int>(explain_cases().size()) - 1)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
