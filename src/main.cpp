@@ -1,5 +1,6 @@
 #include <array>
 #include <charconv>
+#include <cstdlib>
 
 #include "console/standard_console.hpp"
 #include "dialogue/dialogue.hpp"
@@ -129,6 +130,27 @@ polynomial_factoriser opened_factoriser() {
     return factoriser.factoriser;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SCOMPONI_LEAK_CHECK_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCOMPONI_LEAK_CHECK_AT_EXIT 1
+#endif
+#endif
+
+// The end of a dialogue, its output delivered (the console writes through the system, never
+// through stdio): the process ends without the destructors of static tables, which free only
+// memory; NTL's table of FFT primes alone, 20,000 entries, takes a fresh process some 40 us
+// to walk. The page runs main again and again in one instance, and AddressSanitizer looks
+// for leaks at exit: there main returns.
+int end_of_run(int status) {
+#if defined(__EMSCRIPTEN__) || defined(SCOMPONI_LEAK_CHECK_AT_EXIT)
+    return status;
+#else
+    std::_Exit(status);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -185,5 +207,5 @@ int main(int argc, char** argv) {
     settings.json = line.json;
     settings.changes = changes_of(polynomial);
     const int status = run_dialogue(con, settings, factoriser.factoriser);
-    return finish(con, status);
+    return end_of_run(finish(con, status));
 }
