@@ -56,9 +56,10 @@
 namespace scomponi {
 
 // The open interval (numerator / 2^exponent, (numerator + 1) / 2^exponent); a negative
-// exponent stands for the factor 2^-exponent.
+// exponent stands for the factor 2^-exponent. The numerator is below 2^720 (see above), so a
+// small_big_integer holds it.
 struct dyadic_interval {
-    big_integer numerator;
+    small_big_integer numerator;
     std::int32_t exponent = 0;
 };
 
@@ -131,6 +132,9 @@ enum class solving : std::uint8_t {
 
 struct real_solutions {
     solving status = solving::done;
+    // The capacity of the big integers the work was done in: small_big_integer's, or
+    // big_integer's when a value passed that (the solutions are the same either way).
+    std::int32_t capacity_bits = small_big_integer::capacity_bits;
     // One entry per factor of the factorisation, in its order.
     std::array<factor_entry, max_degree> factors{};
     std::size_t factor_count = 0;
