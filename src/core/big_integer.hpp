@@ -25,19 +25,21 @@
 // roots' range, and the factor's value at the end of such an interval, made an integer, has
 // fewer than 19 * 690 + 900 < 14000 bits. A table of 20 coefficients is then 41 KB.
 //
-// The same type of a smaller capacity, `basic_big_integer<limbs>` (every function below is
-// given for both capacities), costs less where the values are known to be smaller or where a
-// computation is first tried small and done again at the full capacity only when a value
-// overflows: `small_big_integer`, below 2^1024 and 144 bytes, a table of 20 of them 2.9 KB.
-// Fresh stack is not free (every fresh page costs a page fault on first touch), so the
-// search for real roots tries that first. A value of a smaller capacity converts implicitly
-// to one of a larger; the other way explicitly, overflowed when it does not fit.
+// The same type of a smaller capacity, `small_big_integer` (basic_big_integer<16>: below
+// 2^1024, 144 bytes, a table of 20 of them 2.9 KB), is for work that is tried small first and
+// done again at the full capacity only when a value overflows, as the search for real roots
+// is: fresh stack is not free (each fresh page costs a page fault on its first touch, about
+// 2 us on a virtual machine), and a table of 20 big_integers is 10 pages. A value converts
+// implicitly to the larger capacity, always exactly, and explicitly to the smaller one,
+// overflowed when it does not fit. The class, its arithmetic, the shifts, shift_by_one,
+// to_int64 and to_double are given at both capacities; from_int128, the divisions, gcd and
+// to_chars at the full one only (a small value converts to it).
 //
 // Arithmetic is schoolbook: + and - are linear in the limbs in use, * and the division by a
 // big_integer (Knuth's algorithm D) quadratic, gcd by Euclid's remainders. Measured on one
 // core: a 1000-digit value written in decimal in 10 us; 8644 bits divided exactly by 2000
-// bits, or their gcd, in 7 us. A big_integer takes 2 KB of stack wherever it is, its sign
-// and size first, so that a small value touches only its first bytes.
+// bits, or their gcd, in 7 us. A big_integer takes 2 KB of stack wherever it is (its size and
+// sign first, so that a small value touches only its first bytes).
 #pragma once
 
 #include <array>

@@ -155,14 +155,15 @@ step zoom(const big_coefficients<integer>& p, int n, int m, integer& sub, big_co
 }
 
 // The zeros of g in (0, 1), none of them rational, each in an interval (a / 2^k, (a + 1) / 2^k)
-// handed to `record` with the interval's polynomial; false when a value passes the capacity
-// (and at a capacity below big_integer's also when a step into a cluster does, which at the
-// full capacity is only refused, so that the isolation done again there takes the same
-// steps and gives the same intervals). The bisection goes depth first, with the polynomial of the interval at hand; an
-// interval put aside (both halves with a bound of 2 or more) is made again from g when its turn comes. Descartes' bound
-// is subadditive (the bounds of the halves add up to at most the whole's), so the intervals put aside, each with a
-// bound of 2 or more, are at most n / 2, and the right half need not be made when the left one has the whole's bound:
-// around a cluster of zeros, half the time.
+// handed to `record` with the interval's polynomial; false when a value passes the capacity,
+// and, below big_integer's capacity, also when a step into a cluster does: at the full
+// capacity that step is only refused, so the isolation done again there takes the same steps
+// and gives the same intervals. The bisection goes depth first, with the polynomial of the
+// interval at hand; an interval put aside (both halves with a bound of 2 or more) is made
+// again from g when its turn comes. Descartes' bound is subadditive (the bounds of the halves
+// add up to at most the whole's), so the intervals put aside, each with a bound of 2 or more,
+// are at most n / 2, and the right half need not be made when the left one has the whole's
+// bound: around a cluster of zeros, half the time.
 template <typename integer, typename Record>
 bool isolate_in_unit_interval(const big_coefficients<integer>& g, int n, Record record) {
     big_coefficients<integer> p = g;
@@ -232,9 +233,9 @@ bool isolate_in_unit_interval(const big_coefficients<integer>& g, int n, Record 
                 return false;
             }
         }
-        a = shifted_left(a, 1);
+        a = shifted_left(a, 1); // even: a + 1 below passes the capacity only if a does
         ++k;
-        if ((a + 1).overflowed()) {
+        if (a.overflowed()) {
             return false;
         }
         if (left_bound == 1) {
@@ -565,6 +566,7 @@ template <typename integer> bool solve_with(const irreducible_factorisation& fac
         const irreducible_factor& entry = factorisation.factors[index];
         const polynomial& f = entry.factor;
         factor_entry& out = result.factors[result.factor_count++];
+        out = factor_entry{};
         out.factor = index;
         const std::size_t first = result.solution_count;
         const auto add = [&](solution_form form) -> real_solution& {
@@ -703,10 +705,13 @@ std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_
 real_solutions solve_real(const irreducible_factorisation& factorisation) {
     // Made in the caller's place (every return is of `result`), first with small big integers,
     // whose tables take a few pages of stack; at the full capacity only when a value passes
-    // theirs. Both give the same solutions, since every value is exact at either.
+    // theirs. Both give the same solutions: every value is exact at either capacity, and every
+    // value past the small one is seen, so that the work there either ends as the work at the
+    // full capacity would or stops. Each entry is made anew by the second run.
     real_solutions result;
     if (!solve_with<small_big_integer>(factorisation, result)) {
-        result = real_solutions{};
+        result.factor_count = 0;
+        result.solution_count = 0;
         result.capacity_bits = big_integer::capacity_bits;
         if (!solve_with<big_integer>(factorisation, result)) {
             result.status = solving::too_large;
