@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -273,6 +274,33 @@ TYPED_TEST(BigIntegerAtEachCapacity, OverflowAtTheCapacityIsStickyAndCheckedOnce
     EXPECT_EQ(to_chars(buffer, buffer + 8, v).ec, std::errc::value_too_large);
     EXPECT_EQ(to_chars(buffer, buffer + 8, power_of_two(30)).ec, std::errc::value_too_large);
     EXPECT_EQ(to_double(largest), std::numeric_limits<double>::infinity());
+}
+
+// p(x) -> p(x + 1) on c x^19, whose coefficients are c C(19, i) (at most 92378 c): exact for
+// |c| = 2^(capacity - 17); for 2^(capacity - 16) overflowed where C(19, i) >= 2^16 (i from 8
+// to 11), exact elsewhere; all overflowed for an overflowed coefficient.
+TYPED_TEST(BigIntegerAtEachCapacity, ShiftByOneIsExactUpToTheCapacity) {
+    using integer = TypeParam;
+    constexpr int n = 19;
+    for (const int below : {17, 16, 0}) {
+        for (const std::int64_t sign : {1, -1}) {
+            const integer c = power_of_two<integer::capacity_limbs>(integer::capacity_bits - below) * sign;
+            std::array<integer, n + 1> p;
+            p.fill(integer{0});
+            p[n] = c;
+            shift_by_one(p.data(), n);
+            std::int64_t binomial = 1; // C(19, i)
+            for (int i = n; i >= 0; --i) {
+                const integer& x = p[static_cast<std::size_t>(i)];
+                if (below == 0 || (below == 16 && binomial >= 65536)) {
+                    EXPECT_TRUE(x.overflowed()) << i;
+                } else {
+                    EXPECT_EQ(x, c * binomial) << i;
+                }
+                binomial = binomial * i / (n - i + 1);
+            }
+        }
+    }
 }
 
 // A value of either capacity converts to the other: always exactly to the larger (an overflowed

@@ -204,8 +204,8 @@ template <int Limbs = big_integer_limbs> basic_big_integer<Limbs> power_of_two(i
 
 // p(x) -> p(x + 1) in place, for the coefficients[0..n] of p, lowest power first (n at most
 // 19): the Taylor shift of Descartes' rule, computed on values of one width in two's
-// complement, so that each of its n (n + 1) / 2 sums is one pass of carries. Every result is
-// overflowed when one passes the capacity.
+// complement, so that each of its n (n + 1) / 2 sums is one pass of carries. A result past the
+// capacity is overflowed (the others exact); every result is when a coefficient is.
 template <int Limbs> void shift_by_one(basic_big_integer<Limbs>* coefficients, int n);
 
 // The decimal digits of a, with a leading '-' when negative, as std::to_chars writes an
