@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,19 +13,15 @@
 #include "core/big_integer.hpp"
 #include "core/numbers.hpp"
 
-// The big integers against __int128 where the values fit, and by identities past it (a
-// product divided back, gcds of multiples, a division recombined, decimal text read back);
-// tests/binary_roots_test.py checks them against Python's integers through tests/roots_probe.
+// The big integers against __int128 where the values fit (at both capacities), and by
+// identities past it (a product divided back, gcds of multiples, a division recombined,
+// decimal text read back); tests/binary_roots_test.py checks them against Python's integers
+// through tests/roots_probe.
 
 namespace scomponi {
-namespace {
-
-constexpr int capacity = big_integer::capacity_bits;
-
-} // namespace
 
 // GoogleTest's messages show the value in decimal.
-void PrintTo(const big_integer& a, std::ostream* out) {
+template <int Limbs> void PrintTo(const basic_big_integer<Limbs>& a, std::ostream* out) {
     std::string buffer(5000, '\0');
     const std::to_chars_result written = to_chars(buffer.data(), buffer.data() + buffer.size(), a);
     *out << (a.overflowed() ? "overflowed" : std::string(buffer.data(), written.ptr));
@@ -61,12 +58,12 @@ int width(int128 v) {
     return w;
 }
 
-big_integer big(int128 v) {
+template <typename integer = big_integer> integer big(int128 v) {
     // The high half shifted, the low half added in two parts below 2^63.
     const auto low = static_cast<std::uint64_t>(static_cast<uint128>(v));
     const auto high = static_cast<std::int64_t>(v >> 64);
-    return shifted_left(big_integer{high}, 64) + shifted_left(big_integer{static_cast<std::int64_t>(low >> 1)}, 1) +
-           big_integer{static_cast<std::int64_t>(low & 1u)};
+    return shifted_left(integer{high}, 64) + shifted_left(integer{static_cast<std::int64_t>(low >> 1)}, 1) +
+           integer{static_cast<std::int64_t>(low & 1u)};
 }
 
 // Values of every size up to 2^bits, of both signs, with long runs of zero and one bits.
@@ -97,7 +94,18 @@ int128 random_int128(std::mt19937_64& random) {
     return random() % 2 ? -v : v;
 }
 
-TEST(BigInteger, AgreesWithInt128WhereTheValuesFit) {
+// The tests of the arithmetic at both capacities.
+template <typename integer> class BigIntegerAtEachCapacity : public testing::Test {};
+struct capacity_name {
+    template <typename integer> static std::string GetName(int) {
+        return std::to_string(integer::capacity_bits) + "_bits";
+    }
+};
+using capacities = testing::Types<big_integer, small_big_integer>;
+TYPED_TEST_SUITE(BigIntegerAtEachCapacity, capacities, capacity_name);
+
+TYPED_TEST(BigIntegerAtEachCapacity, AgreesWithInt128WhereTheValuesFit) {
+    using integer = TypeParam;
     std::mt19937_64 random(7);
     std::vector<int128> values = {0,
                                   1,
@@ -114,8 +122,8 @@ TEST(BigInteger, AgreesWithInt128WhereTheValuesFit) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int128 a = values[i];
         const int128 b = values[(i * 7 + 3) % values.size()] >> 63; // so that a * b fits
-        const big_integer x = big(a);
-        const big_integer y = big(b);
+        const integer x = big<integer>(a);
+        const integer y = big<integer>(b);
         ASSERT_EQ(text(x), text(a));
         ASSERT_EQ(text(x + y), text(a + (b << 1) - b));
         ASSERT_EQ(text(x - y), text(a - b));
@@ -123,7 +131,7 @@ TEST(BigInteger, AgreesWithInt128WhereTheValuesFit) {
         if ((a >= 0 ? a : -a) < (int128{1} << 63)) {
             ASSERT_EQ(text(x * y), text(a * b));
         }
-        big_integer z = x;
+        integer z = x;
         z += y;
         z -= y;
         z *= y;
@@ -140,7 +148,7 @@ TEST(BigInteger, AgreesWithInt128WhereTheValuesFit) {
                 continue;
             }
             if ((a >= 0 ? a : -a) < (int128{1} << 63)) { // the in-place product by a 64-bit factor
-                big_integer product = x;
+                integer product = x;
                 product *= d;
                 ASSERT_EQ(text(product), text(a * d));
                 ASSERT_EQ(x * d, product);
@@ -221,9 +229,14 @@ TEST(BigInteger, IdentitiesPastSixtyFourBits) {
     EXPECT_EQ(divide_exactly(5, 0), std::nullopt);
 }
 
-TEST(BigInteger, OverflowAtTheCapacityIsStickyAndCheckedOnce) {
-    const big_integer half = power_of_two(capacity - 1);
-    const big_integer largest = half - 1 + half; // 2^capacity - 1
+TYPED_TEST(BigIntegerAtEachCapacity, OverflowAtTheCapacityIsStickyAndCheckedOnce) {
+    using integer = TypeParam;
+    constexpr int capacity = integer::capacity_bits;
+    const auto power_of_two = [](int bits) {
+        return scomponi::power_of_two<integer::capacity_limbs>(bits);
+    };
+    const integer half = power_of_two(capacity - 1);
+    const integer largest = half - 1 + half; // 2^capacity - 1
     EXPECT_FALSE(largest.overflowed());
     EXPECT_EQ(bit_width(largest), capacity);
     EXPECT_EQ(-largest + largest, 0);
@@ -237,12 +250,13 @@ TEST(BigInteger, OverflowAtTheCapacityIsStickyAndCheckedOnce) {
     EXPECT_TRUE((power_of_two(capacity / 2) * power_of_two(capacity / 2)).overflowed());
     EXPECT_FALSE((largest * 1).overflowed());
     EXPECT_TRUE((largest * -2).overflowed());
-    // 2^8191 - 1 squared: the last carry of the product is past the capacity but the value is not.
-    const big_integer root = power_of_two(capacity / 2) - 1;
+    // 2^(capacity / 2) - 1 squared: the last carry of the product is past the capacity but the
+    // value is not.
+    const integer root = power_of_two(capacity / 2) - 1;
     EXPECT_FALSE((root * root).overflowed());
     EXPECT_TRUE((root * root * 2).overflowed());
 
-    big_integer v = 1;
+    integer v = 1;
     for (int i = 0; i < capacity + 5; ++i) {
         v *= 2;
         v -= 1;
@@ -260,6 +274,50 @@ TEST(BigInteger, OverflowAtTheCapacityIsStickyAndCheckedOnce) {
     EXPECT_EQ(to_chars(buffer, buffer + 8, v).ec, std::errc::value_too_large);
     EXPECT_EQ(to_chars(buffer, buffer + 8, power_of_two(30)).ec, std::errc::value_too_large);
     EXPECT_EQ(to_double(largest), std::numeric_limits<double>::infinity());
+}
+
+// p(x) -> p(x + 1) on c x^19, whose coefficients are c C(19, i) (at most 92378 c): exact for
+// |c| = 2^(capacity - 17); for 2^(capacity - 16) overflowed where C(19, i) >= 2^16 (i from 8
+// to 11), exact elsewhere; all overflowed for an overflowed coefficient.
+TYPED_TEST(BigIntegerAtEachCapacity, ShiftByOneIsExactUpToTheCapacity) {
+    using integer = TypeParam;
+    constexpr int n = 19;
+    for (const int below : {17, 16, 0}) {
+        for (const std::int64_t sign : {1, -1}) {
+            const integer c = power_of_two<integer::capacity_limbs>(integer::capacity_bits - below) * sign;
+            std::array<integer, n + 1> p;
+            p.fill(integer{0});
+            p[n] = c;
+            shift_by_one(p.data(), n);
+            std::int64_t binomial = 1; // C(19, i)
+            for (int i = n; i >= 0; --i) {
+                const integer& x = p[static_cast<std::size_t>(i)];
+                if (below == 0 || (below == 16 && binomial >= 65536)) {
+                    EXPECT_TRUE(x.overflowed()) << i;
+                } else {
+                    EXPECT_EQ(x, c * binomial) << i;
+                }
+                binomial = binomial * i / (n - i + 1);
+            }
+        }
+    }
+}
+
+// A value of either capacity converts to the other: always exactly to the larger (an overflowed
+// value staying overflowed), to the smaller when it fits.
+TEST(BigInteger, ConvertsBetweenTheCapacities) {
+    const big_integer largest = power_of_two(1023) - 1 + power_of_two(1023); // 2^1024 - 1
+    for (const big_integer& v : {big_integer{0}, big_integer{-5}, -largest, largest, big(int128{1} << 100)}) {
+        const small_big_integer narrowed{v};
+        EXPECT_FALSE(narrowed.overflowed());
+        EXPECT_EQ(big_integer{narrowed}, v);
+        EXPECT_EQ(narrowed.sign(), v.sign());
+    }
+    EXPECT_TRUE(small_big_integer{largest + 1}.overflowed());
+    EXPECT_TRUE(small_big_integer{-largest - 1}.overflowed());
+    const big_integer widened = small_big_integer{largest} + 1;
+    EXPECT_TRUE(widened.overflowed());
+    EXPECT_TRUE(small_big_integer{power_of_two(20000)}.overflowed());
 }
 
 } // namespace

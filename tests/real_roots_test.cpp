@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/big_integer.hpp"
@@ -267,6 +268,60 @@ TEST(RealSolutions, ClusterWhoseQuadraticTermVanishesBesideTheLinearOne) {
         ASSERT_EQ(r.solution_count, 1u);
         EXPECT_EQ(r.solutions[0].digits.significand, x.significand);
         EXPECT_EQ(r.solutions[0].digits.exponent, x.exponent);
+    }
+}
+
+// Where a value passes small_big_integer's capacity, the work is done again at big_integer's
+// and gives the solutions it always gave (these intervals and digits are those of the work at
+// the full capacity alone; the doubles of the first two zeros are equal, so check() does not
+// apply): x^19 - 2 (32767 x - 1)^2, whose two zeros 2^-157 apart need the
+// bisection's polynomials past 2^1024; (458521184 x - 487378247)(x^18 - 3), whose zero
+// 2^-61 from the fraction needs the exact signs at denominators 2^61, raised to the 18th
+// power. x^3 - 2 stays small.
+TEST(RealSolutions, PastTheSmallCapacityDoneAgainAtTheFullOne) {
+    struct solution {
+        std::int32_t significand; // 0 for a fraction
+        std::int32_t exponent;
+        const char* numerator; // of the interval
+        std::int32_t interval_exponent;
+    };
+    const struct {
+        std::vector<std::pair<polynomial, std::int32_t>> factors;
+        std::int32_t capacity_bits;
+        std::vector<solution> solutions;
+    } table[] = {
+        {{{make({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -2147352578, 131068, -2}), 1}},
+         big_integer::capacity_bits,
+         {{305185, -10, "43557472234441965424307564606143227527168", 150},
+          {305185, -10, "43557472234441965424307564606143227527169", 150},
+          {353944, -5, "1", -1}}},
+        {{{make({458521184, -487378247}), 1}, {make({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -3}), 1}},
+         big_integer::capacity_bits,
+         {{-106294, -5, "-1", -2}, {106294, -5, "612740350338848796", 59}, {0, 0, "0", 0}}},
+        {{{make({1, 0, 0, -2}), 1}}, small_big_integer::capacity_bits, {{125992, -5, "0", -2}}},
+    };
+    for (const auto& x : table) {
+        const irreducible_factorisation f = factorisation(x.factors);
+        const real_solutions r = solve_real(f);
+        SCOPED_TRACE(x.solutions[0].numerator);
+        ASSERT_EQ(r.status, solving::done);
+        EXPECT_EQ(r.capacity_bits, x.capacity_bits);
+        ASSERT_EQ(r.solution_count, x.solutions.size());
+        for (std::size_t i = 0; i < r.solution_count; ++i) {
+            const real_solution& s = r.solutions[i];
+            std::array<char, 64> digits{};
+            const big_integer numerator = s.interval.numerator;
+            const std::to_chars_result end = to_chars(digits.data(), digits.data() + digits.size(), numerator);
+            EXPECT_EQ(s.digits.significand, x.solutions[i].significand) << i;
+            EXPECT_EQ(s.digits.exponent, x.solutions[i].exponent) << i;
+            EXPECT_EQ(std::string(digits.data(), end.ptr), x.solutions[i].numerator) << i;
+            EXPECT_EQ(s.interval.exponent, x.solutions[i].interval_exponent) << i;
+            if (s.form != solution_form::rational) { // the factor changes sign across the interval
+                const polynomial& p = f.factors[r.factors[s.factor].factor].factor;
+                EXPECT_EQ(sign_at(p, lower(s.interval).u, lower(s.interval).v), s.sign_below) << i;
+                EXPECT_EQ(sign_at(p, upper(s.interval).u, upper(s.interval).v), -s.sign_below) << i;
+            }
+        }
     }
 }
 

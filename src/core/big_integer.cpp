@@ -11,25 +11,26 @@ namespace scomponi {
 
 // The magnitudes as spans of limbs, least significant first; the routines on them allow the
 // result to be one of the operands where they go limb by limb.
-struct big_integer::access {
+template <int Limbs> struct basic_big_integer<Limbs>::access {
+    using integer = basic_big_integer<Limbs>;
     using limb = std::uint64_t;
-    static constexpr int capacity = capacity_limbs;
+    static constexpr int capacity = Limbs;
 
-    static limb* limbs(big_integer& a) { return a.limbs_.data(); }
-    static const limb* limbs(const big_integer& a) { return a.limbs_.data(); }
-    static std::int32_t& size(big_integer& a) { return a.size_; }
-    static std::int32_t size(const big_integer& a) { return a.size_; }
-    static bool& negative(big_integer& a) { return a.negative_; }
-    static bool negative(const big_integer& a) { return a.negative_; }
+    static limb* limbs(integer& a) { return a.limbs_.data(); }
+    static const limb* limbs(const integer& a) { return a.limbs_.data(); }
+    static std::int32_t& size(integer& a) { return a.size_; }
+    static std::int32_t size(const integer& a) { return a.size_; }
+    static bool& negative(integer& a) { return a.negative_; }
+    static bool negative(const integer& a) { return a.negative_; }
 
-    static big_integer overflowed_value() {
-        big_integer a;
+    static integer overflowed_value() {
+        integer a;
         a.overflowed_ = true;
         return a;
     }
 
     // Drops leading zero limbs; an overflow past the capacity makes a overflowed.
-    static void normalise(big_integer& a) {
+    static void normalise(integer& a) {
         while (a.size_ > 0 && a.limbs_[static_cast<std::size_t>(a.size_ - 1)] == 0) {
             --a.size_;
         }
@@ -41,7 +42,7 @@ struct big_integer::access {
         }
     }
 
-    static int compare_magnitudes(const big_integer& a, const big_integer& b) {
+    static int compare_magnitudes(const integer& a, const integer& b) {
         if (a.size_ != b.size_) {
             return a.size_ < b.size_ ? -1 : 1;
         }
@@ -56,9 +57,9 @@ struct big_integer::access {
     }
 
     // result = |a| + |b|; the sign is the caller's.
-    static void add_magnitudes(big_integer& result, const big_integer& a, const big_integer& b) {
-        const big_integer& longer = a.size_ >= b.size_ ? a : b;
-        const big_integer& shorter = a.size_ >= b.size_ ? b : a;
+    static void add_magnitudes(integer& result, const integer& a, const integer& b) {
+        const integer& longer = a.size_ >= b.size_ ? a : b;
+        const integer& shorter = a.size_ >= b.size_ ? b : a;
         const auto n = static_cast<std::size_t>(longer.size_);
         const auto m = static_cast<std::size_t>(shorter.size_);
         const limb* x = longer.limbs_.data();
@@ -84,7 +85,7 @@ struct big_integer::access {
     }
 
     // result = |a| - |b| for |a| >= |b|; the sign is the caller's.
-    static void subtract_magnitudes(big_integer& result, const big_integer& a, const big_integer& b) {
+    static void subtract_magnitudes(integer& result, const integer& a, const integer& b) {
         const auto n = static_cast<std::size_t>(a.size_);
         const auto m = static_cast<std::size_t>(b.size_);
         const limb* x = a.limbs_.data();
@@ -108,7 +109,7 @@ struct big_integer::access {
     }
 
     // result = a + (negate_b ? -b : b); result may be a or b.
-    static void add(big_integer& result, const big_integer& a, const big_integer& b, bool negate_b) {
+    static void add(integer& result, const integer& a, const integer& b, bool negate_b) {
         if (a.overflowed_ || b.overflowed_) {
             result = overflowed_value();
             return;
@@ -130,7 +131,7 @@ struct big_integer::access {
     }
 
     // |a| divided by d (not 0) in place; the remainder.
-    static limb divide_magnitude(big_integer& a, limb d) {
+    static limb divide_magnitude(integer& a, limb d) {
         uint128 remainder = 0;
         for (std::int32_t i = a.size_ - 1; i >= 0; --i) {
             const auto k = static_cast<std::size_t>(i);
@@ -146,11 +147,10 @@ struct big_integer::access {
     // algorithm D: each quotient limb estimated from the top two limbs of the running
     // remainder and the top limb of the normalised divisor, at most two too large, then
     // corrected). Non-negative results.
-    static void divide_magnitudes(const big_integer& u, const big_integer& v, big_integer& quotient,
-                                  big_integer& remainder) {
+    static void divide_magnitudes(const integer& u, const integer& v, integer& quotient, integer& remainder) {
         const auto n = static_cast<std::size_t>(v.size_);
         if (compare_magnitudes(u, v) < 0) {
-            quotient = big_integer{};
+            quotient = integer{};
             remainder = abs(u);
             return;
         }
@@ -166,7 +166,7 @@ struct big_integer::access {
         for (std::size_t i = u_size; i-- > 0;) {
             rest[i] = (u.limbs_[i] << shift) | (shift != 0 && i > 0 ? u.limbs_[i - 1] >> (64 - shift) : 0);
         }
-        quotient = big_integer{};
+        quotient = integer{};
         const limb top = divisor[n - 1];
         const limb next = divisor[n - 2];
         for (std::size_t j = m + 1; j-- > 0;) {
@@ -207,7 +207,7 @@ struct big_integer::access {
         }
         quotient.size_ = static_cast<std::int32_t>(m + 1);
         normalise(quotient);
-        remainder = big_integer{};
+        remainder = integer{};
         for (std::size_t i = 0; i < n; ++i) {
             remainder.limbs_[i] = (rest[i] >> shift) | (shift != 0 ? rest[i + 1] << (64 - shift) : 0);
         }
@@ -215,7 +215,7 @@ struct big_integer::access {
         normalise(remainder);
     }
 
-    static int trailing_zero_bits(const big_integer& a) {
+    static int trailing_zero_bits(const integer& a) {
         for (std::int32_t i = 0; i < a.size_; ++i) {
             const limb x = a.limbs_[static_cast<std::size_t>(i)];
             if (x != 0) {
@@ -228,12 +228,11 @@ struct big_integer::access {
 
 namespace {
 
-using access = big_integer::access;
-using limb = access::limb;
+using limb = std::uint64_t;
 
 } // namespace
 
-big_integer::big_integer(std::int64_t value) {
+template <int Limbs> basic_big_integer<Limbs>::basic_big_integer(std::int64_t value) {
     if (value != 0) {
         limbs_[0] = magnitude(value);
         size_ = 1;
@@ -242,8 +241,10 @@ big_integer::big_integer(std::int64_t value) {
 }
 
 big_integer from_int128(int128 value) {
+    using integer = big_integer;
+    using access = integer::access;
     const uint128 m = value < 0 ? 0u - static_cast<uint128>(value) : static_cast<uint128>(value);
-    big_integer result;
+    integer result;
     access::limbs(result)[0] = static_cast<limb>(m);
     access::limbs(result)[1] = static_cast<limb>(m >> 64);
     access::size(result) = 2;
@@ -252,12 +253,13 @@ big_integer from_int128(int128 value) {
     return result;
 }
 
-big_integer::big_integer(const big_integer& other)
+template <int Limbs>
+basic_big_integer<Limbs>::basic_big_integer(const basic_big_integer& other)
     : size_(other.size_), negative_(other.negative_), overflowed_(other.overflowed_) {
     std::copy_n(other.limbs_.begin(), size_, limbs_.begin());
 }
 
-big_integer& big_integer::operator=(const big_integer& other) {
+template <int Limbs> basic_big_integer<Limbs>& basic_big_integer<Limbs>::operator=(const basic_big_integer& other) {
     if (this != &other) {
         size_ = other.size_;
         negative_ = other.negative_;
@@ -267,22 +269,28 @@ big_integer& big_integer::operator=(const big_integer& other) {
     return *this;
 }
 
-big_integer& big_integer::operator+=(const big_integer& other) {
-    access::add(*this, *this, other, false);
+template <int Limbs>
+void basic_big_integer<Limbs>::add(basic_big_integer& result, const basic_big_integer& a, const basic_big_integer& b,
+                                   bool negate_b) {
+    access::add(result, a, b, negate_b);
+}
+
+template <int Limbs> basic_big_integer<Limbs>& basic_big_integer<Limbs>::operator+=(const basic_big_integer& other) {
+    add(*this, *this, other, false);
     return *this;
 }
 
-big_integer& big_integer::operator-=(const big_integer& other) {
-    access::add(*this, *this, other, true);
+template <int Limbs> basic_big_integer<Limbs>& basic_big_integer<Limbs>::operator-=(const basic_big_integer& other) {
+    add(*this, *this, other, true);
     return *this;
 }
 
-big_integer& big_integer::operator*=(const big_integer& other) {
+template <int Limbs> basic_big_integer<Limbs>& basic_big_integer<Limbs>::operator*=(const basic_big_integer& other) {
     *this = *this * other;
     return *this;
 }
 
-big_integer& big_integer::operator*=(std::int64_t factor) {
+template <int Limbs> basic_big_integer<Limbs>& basic_big_integer<Limbs>::operator*=(std::int64_t factor) {
     if (overflowed_ || size_ == 0) {
         return *this;
     }
@@ -300,42 +308,18 @@ big_integer& big_integer::operator*=(std::int64_t factor) {
     return *this;
 }
 
-big_integer operator*(const big_integer& a, std::int64_t b) {
-    big_integer result = a;
-    result *= b;
-    return result;
-}
-
-big_integer operator-(const big_integer& a) {
-    big_integer result = a;
-    if (result.size_ != 0) {
-        result.negative_ = !result.negative_;
-    }
-    return result;
-}
-
-big_integer operator+(const big_integer& a, const big_integer& b) {
-    big_integer result;
-    access::add(result, a, b, false);
-    return result;
-}
-
-big_integer operator-(const big_integer& a, const big_integer& b) {
-    big_integer result;
-    access::add(result, a, b, true);
-    return result;
-}
-
-big_integer operator*(const big_integer& a, const big_integer& b) {
+template <int Limbs>
+basic_big_integer<Limbs> basic_big_integer<Limbs>::product(const basic_big_integer& a, const basic_big_integer& b) {
+    using integer = basic_big_integer<Limbs>;
     if (a.overflowed_ || b.overflowed_) {
         return access::overflowed_value();
     }
-    big_integer result;
+    integer result;
     if (a.size_ == 0 || b.size_ == 0) {
         return result;
     }
     // The product has at least a.size_ + b.size_ - 1 limbs.
-    if (a.size_ + b.size_ - 1 > big_integer::capacity_limbs) {
+    if (a.size_ + b.size_ - 1 > integer::capacity_limbs) {
         return access::overflowed_value();
     }
     const std::int32_t n = a.size_ + b.size_;
@@ -357,11 +341,12 @@ big_integer operator*(const big_integer& a, const big_integer& b) {
     return result;
 }
 
-bool operator==(const big_integer& a, const big_integer& b) {
+template <int Limbs> bool basic_big_integer<Limbs>::equal(const basic_big_integer& a, const basic_big_integer& b) {
     return a.overflowed_ == b.overflowed_ && a.negative_ == b.negative_ && access::compare_magnitudes(a, b) == 0;
 }
 
-std::strong_ordering operator<=>(const big_integer& a, const big_integer& b) {
+template <int Limbs>
+std::strong_ordering basic_big_integer<Limbs>::order(const basic_big_integer& a, const basic_big_integer& b) {
     if (a.overflowed_ || b.overflowed_) {
         return b.overflowed_ <=> a.overflowed_;
     }
@@ -373,19 +358,8 @@ std::strong_ordering operator<=>(const big_integer& a, const big_integer& b) {
     return signed_c <=> 0;
 }
 
-int bit_width(const big_integer& a) {
-    if (a.size_ == 0) {
-        return 0;
-    }
-    return (a.size_ - 1) * big_integer::limb_bits + std::bit_width(a.limbs_[static_cast<std::size_t>(a.size_ - 1)]);
-}
-
-big_integer abs(big_integer a) {
-    a.negative_ = false;
-    return a;
-}
-
 big_division divide(const big_integer& a, std::int64_t divisor) {
+    using access = big_integer::access;
     big_division result;
     if (a.overflowed()) {
         result.quotient = a;
@@ -403,20 +377,22 @@ big_division divide(const big_integer& a, std::int64_t divisor) {
 }
 
 std::optional<big_integer> divide_exactly(const big_integer& a, const big_integer& b) {
+    using integer = big_integer;
+    using access = integer::access;
     if (a.overflowed() || b.overflowed() || b.is_zero()) {
         return std::nullopt;
     }
     const bool negative = (a.sign() < 0) != (b.sign() < 0);
     if (access::size(b) == 1) {
-        big_integer quotient = a;
+        integer quotient = a;
         if (access::divide_magnitude(quotient, access::limbs(b)[0]) != 0) {
             return std::nullopt;
         }
         access::negative(quotient) = negative && !quotient.is_zero();
         return quotient;
     }
-    big_integer quotient;
-    big_integer remainder;
+    integer quotient;
+    integer remainder;
     access::divide_magnitudes(a, b, quotient, remainder);
     if (!remainder.is_zero()) {
         return std::nullopt;
@@ -426,6 +402,8 @@ std::optional<big_integer> divide_exactly(const big_integer& a, const big_intege
 }
 
 big_integer gcd(big_integer a, big_integer b) {
+    using integer = big_integer;
+    using access = integer::access;
     if (a.overflowed() || b.overflowed()) {
         return access::overflowed_value();
     }
@@ -443,8 +421,8 @@ big_integer gcd(big_integer a, big_integer b) {
         std::swap(a, b);
     }
     while (access::size(b) >= 2) {
-        big_integer quotient;
-        big_integer remainder;
+        integer quotient;
+        integer remainder;
         access::divide_magnitudes(a, b, quotient, remainder);
         a = b;
         b = remainder;
@@ -453,7 +431,7 @@ big_integer gcd(big_integer a, big_integer b) {
         return a;
     }
     limb v = access::limbs(b)[0];
-    big_integer rest = a;
+    integer rest = a;
     limb u = access::divide_magnitude(rest, v); // a mod b
     if (u == 0) {
         return b;
@@ -467,23 +445,25 @@ big_integer gcd(big_integer a, big_integer b) {
         }
         v -= u;
     }
-    big_integer result;
+    integer result;
     access::limbs(result)[0] = u << shift;
     access::size(result) = 1;
     return result;
 }
 
-big_integer shifted_left(const big_integer& a, int bits) {
+template <int Limbs> basic_big_integer<Limbs> shifted_left(const basic_big_integer<Limbs>& a, int bits) {
+    using integer = basic_big_integer<Limbs>;
+    using access = typename integer::access;
     if (a.overflowed() || a.is_zero() || bits == 0) {
         return a;
     }
-    const int whole = bits / big_integer::limb_bits;
-    const int part = bits % big_integer::limb_bits;
+    const int whole = bits / integer::limb_bits;
+    const int part = bits % integer::limb_bits;
     const std::int32_t size = access::size(a);
-    if (size + whole > big_integer::capacity_limbs + 1) {
+    if (size + whole > integer::capacity_limbs + 1) {
         return access::overflowed_value();
     }
-    big_integer result;
+    integer result;
     limb* out = access::limbs(result);
     const limb* in = access::limbs(a);
     std::fill_n(out, whole, limb{0});
@@ -494,9 +474,9 @@ big_integer shifted_left(const big_integer& a, int bits) {
         limb carry = 0;
         for (std::int32_t i = 0; i < size; ++i) {
             out[whole + i] = (in[i] << part) | carry;
-            carry = in[i] >> (big_integer::limb_bits - part);
+            carry = in[i] >> (integer::limb_bits - part);
         }
-        if (size + whole < big_integer::capacity_limbs + 1) {
+        if (size + whole < integer::capacity_limbs + 1) {
             out[whole + size] = carry;
             access::size(result) = size + whole + 1;
         } else if (carry != 0) {
@@ -510,7 +490,9 @@ big_integer shifted_left(const big_integer& a, int bits) {
     return result;
 }
 
-big_integer shifted_right(const big_integer& a, int bits) {
+template <int Limbs> basic_big_integer<Limbs> shifted_right(const basic_big_integer<Limbs>& a, int bits) {
+    using integer = basic_big_integer<Limbs>;
+    using access = typename integer::access;
     if (a.overflowed() || a.is_zero() || bits == 0) {
         return a;
     }
@@ -518,18 +500,17 @@ big_integer shifted_right(const big_integer& a, int bits) {
     if (a.sign() < 0) {
         return -(shifted_right(abs(a) - 1, bits) + 1);
     }
-    const int whole = bits / big_integer::limb_bits;
-    const int part = bits % big_integer::limb_bits;
+    const int whole = bits / integer::limb_bits;
+    const int part = bits % integer::limb_bits;
     const std::int32_t size = access::size(a);
-    big_integer result;
+    integer result;
     if (whole >= size) {
         return result;
     }
     limb* out = access::limbs(result);
     const limb* in = access::limbs(a);
     for (std::int32_t i = 0; i + whole < size; ++i) {
-        const limb high =
-            (part != 0 && i + whole + 1 < size) ? in[i + whole + 1] << (big_integer::limb_bits - part) : 0;
+        const limb high = (part != 0 && i + whole + 1 < size) ? in[i + whole + 1] << (integer::limb_bits - part) : 0;
         out[i] = (in[i + whole] >> part) | high;
     }
     access::size(result) = size - whole;
@@ -537,13 +518,15 @@ big_integer shifted_right(const big_integer& a, int bits) {
     return result;
 }
 
-big_integer power_of_two(int bits) {
-    return shifted_left(big_integer{1}, bits);
+template <int Limbs> basic_big_integer<Limbs> power_of_two(int bits) {
+    return shifted_left(basic_big_integer<Limbs>{1}, bits);
 }
 
-void shift_by_one(big_integer* coefficients, int n) {
+template <int Limbs> void shift_by_one(basic_big_integer<Limbs>* coefficients, int n) {
+    using integer = basic_big_integer<Limbs>;
+    using access = typename integer::access;
     constexpr int rows = 20;
-    constexpr int room = big_integer::capacity_limbs + 2;
+    constexpr int room = integer::capacity_limbs + 2;
     std::array<limb, static_cast<std::size_t>(rows * room)> table;
     // The width: the widest value and n more bits (the sums of (x + 1)^n's coefficients are
     // 2^n), and a sign bit.
@@ -563,7 +546,7 @@ void shift_by_one(big_integer* coefficients, int n) {
     const auto w = static_cast<std::size_t>(width);
     for (int j = 0; j <= n; ++j) {
         limb* row = table.data() + static_cast<std::size_t>(j) * w;
-        const big_integer& c = coefficients[j];
+        const integer& c = coefficients[j];
         const auto size = static_cast<std::size_t>(access::size(c));
         std::copy_n(access::limbs(c), size, row);
         std::fill(row + size, row + w, limb{0});
@@ -590,7 +573,7 @@ void shift_by_one(big_integer* coefficients, int n) {
     }
     for (int j = 0; j <= n; ++j) {
         limb* row = table.data() + static_cast<std::size_t>(j) * w;
-        big_integer& c = coefficients[j];
+        integer& c = coefficients[j];
         const bool negative = (row[w - 1] >> 63) != 0;
         if (negative) {
             limb carry = 1;
@@ -600,7 +583,7 @@ void shift_by_one(big_integer* coefficients, int n) {
                 carry = (carry != 0 && row[i] == 0) ? 1 : 0;
             }
         }
-        c = big_integer{};
+        c = integer{};
         std::copy_n(row, w, access::limbs(c));
         access::size(c) = width;
         access::negative(c) = negative;
@@ -609,6 +592,8 @@ void shift_by_one(big_integer* coefficients, int n) {
 }
 
 std::to_chars_result to_chars(char* first, char* last, const big_integer& a) {
+    using integer = big_integer;
+    using access = integer::access;
     if (a.overflowed()) {
         return {last, std::errc::value_too_large};
     }
@@ -622,9 +607,9 @@ std::to_chars_result to_chars(char* first, char* last, const big_integer& a) {
     // Chunks of 18 digits, least significant first, by repeated division by 10^18.
     constexpr limb chunk = 1'000'000'000'000'000'000;
     constexpr int chunk_digits = 18;
-    std::array<limb, big_integer::capacity_bits / 59 + 2> chunks; // 10^18 > 2^59
+    std::array<limb, integer::capacity_bits / 59 + 2> chunks; // 10^18 > 2^59
     std::size_t count = 0;
-    big_integer rest = abs(a);
+    integer rest = abs(a);
     do {
         chunks[count++] = access::divide_magnitude(rest, chunk);
     } while (!rest.is_zero());
@@ -647,7 +632,8 @@ std::to_chars_result to_chars(char* first, char* last, const big_integer& a) {
     return {out, std::errc{}};
 }
 
-std::optional<std::int64_t> to_int64(const big_integer& a) {
+template <int Limbs> std::optional<std::int64_t> to_int64(const basic_big_integer<Limbs>& a) {
+    using access = typename basic_big_integer<Limbs>::access;
     if (a.overflowed() || access::size(a) > 1) {
         return std::nullopt;
     }
@@ -667,7 +653,9 @@ std::optional<std::int64_t> to_int64(const big_integer& a) {
     return static_cast<std::int64_t>(m);
 }
 
-double to_double(const big_integer& a) {
+template <int Limbs> double to_double(const basic_big_integer<Limbs>& a) {
+    using integer = basic_big_integer<Limbs>;
+    using access = typename integer::access;
     if (a.overflowed()) {
         return std::numeric_limits<double>::quiet_NaN();
     }
@@ -682,7 +670,7 @@ double to_double(const big_integer& a) {
         // The top 64 bits, with a sticky 1 in the lowest when any bit below them is set: the
         // conversion to 53 bits then rounds as the whole value would (bit 0 lies below the
         // rounding position, so it only breaks ties upward, where the true value is above).
-        const big_integer top = shifted_right(abs(a), bits - 64);
+        const integer top = shifted_right(abs(a), bits - 64);
         limb leading = access::limbs(top)[0];
         if (access::trailing_zero_bits(a) < bits - 64) {
             leading |= 1u;
@@ -691,5 +679,25 @@ double to_double(const big_integer& a) {
     }
     return a.sign() < 0 ? -magnitude_value : magnitude_value;
 }
+
+// The two capacities.
+template class basic_big_integer<big_integer_limbs>;
+template class basic_big_integer<small_big_integer_limbs>;
+
+template basic_big_integer<big_integer_limbs> shifted_left(const basic_big_integer<big_integer_limbs>& a, int bits);
+template basic_big_integer<big_integer_limbs> shifted_right(const basic_big_integer<big_integer_limbs>& a, int bits);
+template basic_big_integer<big_integer_limbs> power_of_two<big_integer_limbs>(int bits);
+template void shift_by_one(basic_big_integer<big_integer_limbs>* coefficients, int n);
+template std::optional<std::int64_t> to_int64(const basic_big_integer<big_integer_limbs>& a);
+template double to_double(const basic_big_integer<big_integer_limbs>& a);
+
+template basic_big_integer<small_big_integer_limbs> shifted_left(const basic_big_integer<small_big_integer_limbs>& a,
+                                                                 int bits);
+template basic_big_integer<small_big_integer_limbs> shifted_right(const basic_big_integer<small_big_integer_limbs>& a,
+                                                                  int bits);
+template basic_big_integer<small_big_integer_limbs> power_of_two<small_big_integer_limbs>(int bits);
+template void shift_by_one(basic_big_integer<small_big_integer_limbs>* coefficients, int n);
+template std::optional<std::int64_t> to_int64(const basic_big_integer<small_big_integer_limbs>& a);
+template double to_double(const basic_big_integer<small_big_integer_limbs>& a);
 
 } // namespace scomponi

@@ -11,11 +11,10 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "core/big_integer.hpp"
 #include "core/run_state.hpp"
 
 namespace scomponi {
-
-class big_integer;
 
 struct json_writer {
     static constexpr std::size_t deepest = 16;

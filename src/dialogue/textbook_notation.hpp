@@ -14,12 +14,11 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "core/big_integer.hpp"
 #include "core/numbers.hpp"
 #include "core/run_state.hpp"
 
 namespace scomponi {
-
-class big_integer;
 
 // Which characters the notation uses: the console's (its locale's) for the text; ASCII for
 // the JSON's "testo", the same whatever the locale.

@@ -14,26 +14,27 @@ namespace {
 
 constexpr auto degree_limit = static_cast<std::size_t>(max_degree);
 
-// Coefficients from the lowest power up, of a polynomial of degree n.
-using big_coefficients = std::array<big_integer, degree_limit + 1>;
+// Coefficients from the lowest power up, of a polynomial of degree n, in big integers of
+// either capacity: `integer` is big_integer or small_big_integer throughout.
+template <typename integer> using big_coefficients = std::array<integer, degree_limit + 1>;
 
 std::int64_t coefficient_of_power(const polynomial& f, std::int32_t power) {
     return f.coefficients[static_cast<std::size_t>(f.degree - power)];
 }
 
-bool any_overflowed(const big_coefficients& p, int n) {
-    return std::any_of(p.begin(), p.begin() + n + 1, [](const big_integer& c) { return c.overflowed(); });
+template <typename integer> bool any_overflowed(const big_coefficients<integer>& p, int n) {
+    return std::any_of(p.begin(), p.begin() + n + 1, [](const integer& c) { return c.overflowed(); });
 }
 
 // p(x) -> 2^n p(x / 2).
-void halve_argument(big_coefficients& p, int n) {
+template <typename integer> void halve_argument(big_coefficients<integer>& p, int n) {
     for (int i = 0; i < n; ++i) {
         p[static_cast<std::size_t>(i)] = shifted_left(p[static_cast<std::size_t>(i)], n - i);
     }
 }
 
 // p(x) -> p(x + a), by the Horner scheme of repeated synthetic division.
-void shift_argument(big_coefficients& p, int n, const big_integer& a) {
+template <typename integer> void shift_argument(big_coefficients<integer>& p, int n, const integer& a) {
     if (a == 1) {
         shift_by_one(p.data(), n);
         return;
@@ -47,12 +48,19 @@ void shift_argument(big_coefficients& p, int n, const big_integer& a) {
 }
 
 // Descartes' bound for the zeros of p in (0, 1): the sign variations of
-// (x + 1)^n p(1 / (x + 1)), which exceed the number of zeros by an even number.
-int descartes_bound(const big_coefficients& p, int n, big_coefficients& t) {
+// (x + 1)^n p(1 / (x + 1)), which exceed the number of zeros by an even number; or
+// past_capacity when that polynomial's coefficients pass the capacity.
+constexpr int past_capacity = -1;
+
+template <typename integer>
+int descartes_bound(const big_coefficients<integer>& p, int n, big_coefficients<integer>& t) {
     for (int i = 0; i <= n; ++i) {
         t[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(n - i)];
     }
-    shift_argument(t, n, 1);
+    shift_argument(t, n, integer{1});
+    if (any_overflowed(t, n)) {
+        return past_capacity;
+    }
     int variations = 0;
     int last = 0;
     for (int i = 0; i <= n; ++i) {
@@ -66,7 +74,9 @@ int descartes_bound(const big_coefficients& p, int n, big_coefficients& t) {
 }
 
 // The polynomial of the interval (a / 2^k, (a + 1) / 2^k) of g's argument: 2^(kn) g((x + a) / 2^k).
-void interval_polynomial(const big_coefficients& g, int n, const big_integer& a, int k, big_coefficients& p) {
+template <typename integer>
+void interval_polynomial(const big_coefficients<integer>& g, int n, const integer& a, int k,
+                         big_coefficients<integer>& p) {
     for (int i = 0; i <= n; ++i) {
         p[static_cast<std::size_t>(i)] = shifted_left(g[static_cast<std::size_t>(i)], k * (n - i));
     }
@@ -79,81 +89,100 @@ void interval_polynomial(const big_coefficients& g, int n, const big_integer& a,
 // Abbott's quadratic interval refinement: deep in a cluster p is nearly a quadratic, so the
 // vertex of p_0 + p_1 x + p_2 x^2 is near both zeros; the interval (A / 2^m, (A + 1) / 2^m)
 // around it is taken when both pieces of (0, 1) beside it have a bound of 0, so that none of
-// p's zeros is left out. Its polynomial in `inner` and A in `sub` when taken.
-bool zoom(const big_coefficients& p, int n, int m, big_integer& sub, big_coefficients& inner, big_coefficients& side,
-          big_coefficients& scratch) {
+// p's zeros is left out. Its polynomial in `inner` and A in `sub` when taken; past_capacity
+// when a value on the way passes the capacity (then the step is not taken either).
+enum class step : std::uint8_t { taken, refused, past_capacity };
+
+template <typename integer>
+step zoom(const big_coefficients<integer>& p, int n, int m, integer& sub, big_coefficients<integer>& inner,
+          big_coefficients<integer>& side, big_coefficients<integer>& scratch) {
     if (p[2].is_zero()) {
-        return false;
+        return step::refused;
     }
     const int drop = std::max(0, std::max(bit_width(p[1]), bit_width(p[2])) - 62);
     const double curvature = to_double(shifted_right(p[2], drop));
     if (curvature == 0) {
-        return false; // p_2 far below p_1: the vertex lies far outside (0, 1)
+        return step::refused; // p_2 far below p_1: the vertex lies far outside (0, 1)
     }
     const double vertex = -to_double(shifted_right(p[1], drop)) / (2 * curvature);
     if (!(vertex > 0 && vertex < 1)) {
-        return false;
+        return step::refused;
     }
     int exponent = 0;
     const double mantissa = std::frexp(vertex, &exponent); // vertex = mantissa 2^exponent
-    const big_integer bits = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
+    const integer bits = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
     const int shift = m + exponent - 53;
-    big_integer a = shift >= 0 ? shifted_left(bits, shift) : shifted_right(bits, -shift); // floor(vertex 2^m)
-    const big_integer last = power_of_two(m) - 1;
-    a = std::clamp(a, big_integer{0}, last);
+    integer a = shift >= 0 ? shifted_left(bits, shift) : shifted_right(bits, -shift); // floor(vertex 2^m)
+    const integer last = power_of_two<integer::capacity_limbs>(m) - 1;
+    a = std::clamp(a, integer{0}, last);
     interval_polynomial(p, n, a, m, inner);
     if (any_overflowed(inner, n)) {
-        return false;
+        return step::past_capacity;
     }
     if (a < last) { // ((A + 1) / 2^m, 1): inner(1 + W x) with W = 2^m - A - 1
         side = inner;
-        shift_argument(side, n, 1);
-        const big_integer width = last - a;
-        big_integer power = 1;
+        shift_argument(side, n, integer{1});
+        const integer width = last - a;
+        integer power = 1;
         for (int i = 1; i <= n; ++i) {
             power *= width;
             side[static_cast<std::size_t>(i)] *= power;
         }
-        if (any_overflowed(side, n) || descartes_bound(side, n, scratch) != 0) {
-            return false;
+        if (any_overflowed(side, n)) {
+            return step::past_capacity;
+        }
+        const int side_bound = descartes_bound(side, n, scratch);
+        if (side_bound != 0) {
+            return side_bound == past_capacity ? step::past_capacity : step::refused;
         }
     }
     if (!a.is_zero()) { // (0, A / 2^m): 2^(mn) p(A x / 2^m)
-        big_integer power = 1;
+        integer power = 1;
         for (int i = 0; i <= n; ++i) {
             side[static_cast<std::size_t>(i)] = shifted_left(p[static_cast<std::size_t>(i)] * power, m * (n - i));
             power *= a;
         }
-        if (any_overflowed(side, n) || descartes_bound(side, n, scratch) != 0) {
-            return false;
+        if (any_overflowed(side, n)) {
+            return step::past_capacity;
+        }
+        const int side_bound = descartes_bound(side, n, scratch);
+        if (side_bound != 0) {
+            return side_bound == past_capacity ? step::past_capacity : step::refused;
         }
     }
     sub = a;
-    return true;
+    return step::taken;
 }
 
 // The zeros of g in (0, 1), none of them rational, each in an interval (a / 2^k, (a + 1) / 2^k)
-// handed to `record` with the interval's polynomial; false when a value passes the capacity. The bisection goes depth
-// first, with the polynomial of the interval at hand; an interval put aside (both halves with
-// a bound of 2 or more) is made again from g when its turn comes. Descartes' bound is
-// subadditive (the bounds of the halves add up to at most the whole's), so the intervals put
-// aside, each with a bound of 2 or more, are at most n / 2, and the right half need not be
-// made when the left one has the whole's bound: around a cluster of zeros, half the time.
-template <typename Record> bool isolate_in_unit_interval(const big_coefficients& g, int n, Record record) {
-    big_coefficients p = g;
-    big_coefficients right;
-    big_coefficients scratch;
-    big_coefficients side;
-    big_integer a = 0;
+// handed to `record` with the interval's polynomial; false when a value passes the capacity,
+// and, below big_integer's capacity, also when a step into a cluster does: at the full
+// capacity that step is only refused, so the isolation done again there takes the same steps
+// and gives the same intervals. The bisection goes depth first, with the polynomial of the
+// interval at hand; an interval put aside (both halves with a bound of 2 or more) is made
+// again from g when its turn comes. Descartes' bound is subadditive (the bounds of the halves
+// add up to at most the whole's), so the intervals put aside, each with a bound of 2 or more,
+// are at most n / 2, and the right half need not be made when the left one has the whole's
+// bound: around a cluster of zeros, half the time.
+template <typename integer, typename Record>
+bool isolate_in_unit_interval(const big_coefficients<integer>& g, int n, Record record) {
+    big_coefficients<integer> p = g;
+    big_coefficients<integer> right;
+    big_coefficients<integer> scratch;
+    big_coefficients<integer> side;
+    integer a = 0;
     int k = 0;
     struct set_aside {
-        big_integer a;
+        integer a;
         int k = 0;
         int bound = 0;
     };
     std::array<set_aside, degree_limit / 2 + 1> pending;
     std::size_t pending_count = 0;
     int bound = descartes_bound(p, n, scratch);
+    if (bound == past_capacity) {
+        return false;
+    }
     if (bound == 1) {
         record(a, k, p);
     }
@@ -165,9 +194,16 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
     for (;;) {
         // p is the polynomial of (a, k), whose bound is 2 or more: into a cluster, or its halves.
         if (bound == 2 && descents >= 3) {
-            big_integer sub;
-            if (zoom(p, n, zoom_bits, sub, right, side, scratch)) {
+            integer sub;
+            const step taken = zoom(p, n, zoom_bits, sub, right, side, scratch);
+            if (taken == step::past_capacity && integer::capacity_limbs < big_integer::capacity_limbs) {
+                return false;
+            }
+            if (taken == step::taken) {
                 a = shifted_left(a, zoom_bits) + sub;
+                if (a.overflowed()) {
+                    return false;
+                }
                 k += zoom_bits;
                 p = right;
                 zoom_bits = std::min(2 * zoom_bits, 256);
@@ -182,17 +218,26 @@ template <typename Record> bool isolate_in_unit_interval(const big_coefficients&
             return false;
         }
         const int left_bound = descartes_bound(p, n, scratch);
+        if (left_bound == past_capacity) {
+            return false;
+        }
         int right_bound = 0;
         if (left_bound < bound) {
             right = p;
-            shift_argument(right, n, 1);
+            shift_argument(right, n, integer{1});
             if (any_overflowed(right, n)) {
                 return false;
             }
             right_bound = descartes_bound(right, n, scratch);
+            if (right_bound == past_capacity) {
+                return false;
+            }
         }
-        a = shifted_left(a, 1);
+        a = shifted_left(a, 1); // even: a + 1 below passes the capacity only if a does
         ++k;
+        if (a.overflowed()) {
+            return false;
+        }
         if (left_bound == 1) {
             record(a, k, p);
         }
@@ -246,38 +291,71 @@ int zero_bound_bits(const polynomial& f) {
 }
 
 // A rational u / v with v > 0.
-struct rational {
-    big_integer u;
-    big_integer v;
+template <typename integer> struct rational {
+    integer u;
+    integer v;
 };
 
-int compare(const rational& x, const rational& y) {
-    return (x.u * y.v - y.u * x.v).sign();
+// The sign of x - y; 0 when a value passes the capacity, with `overflow` set.
+template <typename integer> int compare(const rational<integer>& x, const rational<integer>& y, bool& overflow) {
+    const integer difference = x.u * y.v - y.u * x.v;
+    overflow = overflow || difference.overflowed();
+    return difference.sign();
 }
 
-rational lower_end(const dyadic_interval& i) {
-    if (i.exponent >= 0) {
-        return {i.numerator, power_of_two(i.exponent)};
+// numerator / 2^exponent.
+template <typename integer> rational<integer> dyadic(const integer& numerator, std::int32_t exponent) {
+    if (exponent >= 0) {
+        return {numerator, power_of_two<integer::capacity_limbs>(exponent)};
     }
-    return {shifted_left(i.numerator, -i.exponent), 1};
+    return {shifted_left(numerator, -exponent), 1};
 }
 
-rational upper_end(const dyadic_interval& i) {
-    dyadic_interval next{i.numerator + 1, i.exponent};
-    return lower_end(next);
+template <typename integer> rational<integer> lower_end(const dyadic_interval& i) {
+    return dyadic(integer{i.numerator}, i.exponent);
 }
 
-big_integer power_of_ten(int e) {
-    big_integer p = 1;
+template <typename integer> rational<integer> upper_end(const dyadic_interval& i) {
+    return dyadic(integer{i.numerator} + 1, i.exponent);
+}
+
+template <typename integer> integer power_of_ten(int e) {
+    integer p = 1;
     for (int i = 0; i < e; ++i) {
         p *= 10;
     }
     return p;
 }
 
+// v^n p(u / v) at either capacity (sign_at).
+template <typename integer> std::optional<int> sign_of(const polynomial& p, const integer& u, const integer& v) {
+    // v^n p(u / v) by Horner's rule on the homogeneous form, in place where u and v have 64 bits.
+    const std::optional<std::int64_t> small_u = to_int64(u);
+    const std::optional<std::int64_t> small_v = to_int64(v);
+    integer value = p.coefficients[0];
+    integer v_power = 1;
+    for (std::int32_t i = 1; i <= p.degree; ++i) {
+        if (small_v) {
+            v_power *= *small_v;
+        } else {
+            v_power *= v;
+        }
+        if (small_u) {
+            value *= *small_u;
+        } else {
+            value *= u;
+        }
+        value += v_power * p.coefficients[static_cast<std::size_t>(i)];
+    }
+    if (value.overflowed()) {
+        return std::nullopt;
+    }
+    return value.sign();
+}
+
 // The work on one factorisation: the factors' polynomials and the first value to pass the
 // capacity.
-struct solver {
+template <typename integer> struct solver {
     const irreducible_factorisation& factorisation;
     real_solutions& result;
     bool overflow = false;
@@ -286,8 +364,8 @@ struct solver {
         return factorisation.factors[result.factors[s.factor].factor].factor;
     }
 
-    int sign(const polynomial& f, const rational& x) {
-        const std::optional<int> s = sign_at(f, x.u, x.v);
+    int sign(const polynomial& f, const rational<integer>& x) {
+        const std::optional<int> s = sign_of(f, x.u, x.v);
         if (!s) {
             overflow = true;
             return 1;
@@ -296,11 +374,11 @@ struct solver {
     }
 
     // Whether the zero s lies below x (never at x: the factor has no rational zero).
-    bool below(const real_solution& s, const rational& x) {
-        if (compare(x, lower_end(s.interval)) <= 0) {
+    bool below(const real_solution& s, const rational<integer>& x) {
+        if (compare(x, lower_end<integer>(s.interval), overflow) <= 0) {
             return false;
         }
-        if (compare(x, upper_end(s.interval)) >= 0) {
+        if (compare(x, upper_end<integer>(s.interval), overflow) >= 0) {
             return true;
         }
         return sign(polynomial_of(s), x) != s.sign_below;
@@ -309,14 +387,14 @@ struct solver {
     // Halves the interval of s, keeping the half that holds it.
     void bisect(real_solution& s) {
         dyadic_interval middle{shifted_left(s.interval.numerator, 1) + 1, s.interval.exponent + 1};
-        const bool upper_half = sign(polynomial_of(s), lower_end(middle)) == s.sign_below;
+        const bool upper_half = sign(polynomial_of(s), lower_end<integer>(middle)) == s.sign_below;
         s.interval.numerator = upper_half ? middle.numerator : middle.numerator - 1;
         s.interval.exponent = middle.exponent;
         overflow = overflow || s.interval.numerator.overflowed();
     }
 
     // |s| below x > 0; the interval of s does not hold 0.
-    bool magnitude_below(const real_solution& s, const rational& x) {
+    bool magnitude_below(const real_solution& s, const rational<integer>& x) {
         if (s.interval.numerator.sign() >= 0) {
             return below(s, x);
         }
@@ -365,11 +443,11 @@ struct solver {
     }
 
     // (2j + 1) / 2 * 10^e.
-    static rational half_step(std::int64_t j, int e) {
+    static rational<integer> half_step(std::int64_t j, int e) {
         if (e >= 0) {
-            return {big_integer{2 * j + 1} * power_of_ten(e), 2};
+            return {integer{2 * j + 1} * power_of_ten<integer>(e), 2};
         }
-        return {2 * j + 1, big_integer{2} * power_of_ten(-e)};
+        return {2 * j + 1, integer{2} * power_of_ten<integer>(-e)};
     }
 
     // The digits from a guess: j 10^e with 100000 <= j <= 999999, the 6 digits of the
@@ -393,7 +471,7 @@ struct solver {
             if (steps > 8 || overflow) {
                 return false;
             }
-            const rational low = j > 100000 ? half_step(j - 1, e) : half_step(999999, e - 1);
+            const rational<integer> low = j > 100000 ? half_step(j - 1, e) : half_step(999999, e - 1);
             if (magnitude_below(s, low)) {
                 j = j > 100000 ? j - 1 : 999999;
                 e -= j == 999999 ? 1 : 0;
@@ -426,11 +504,12 @@ struct solver {
         return x.significand == y.significand ? 0 : (x.significand < y.significand ? -1 : 1);
     }
 
-    static rational exact_of(const real_solution& s) { return {s.exact.numerator, s.exact.denominator}; }
+    static rational<integer> exact_of(const real_solution& s) { return {s.exact.numerator, s.exact.denominator}; }
 
     // Narrows s until its interval leaves out the rational x, which is not its zero.
-    void exclude(real_solution& s, const rational& x) {
-        while (!overflow && compare(x, lower_end(s.interval)) > 0 && compare(x, upper_end(s.interval)) < 0) {
+    void exclude(real_solution& s, const rational<integer>& x) {
+        while (!overflow && compare(x, lower_end<integer>(s.interval), overflow) > 0 &&
+               compare(x, upper_end<integer>(s.interval), overflow) < 0) {
             bisect(s);
         }
     }
@@ -439,10 +518,10 @@ struct solver {
     // whether s comes first.
     bool separate(real_solution& s, real_solution& t) {
         for (;;) {
-            if (compare(upper_end(s.interval), lower_end(t.interval)) <= 0) {
+            if (compare(upper_end<integer>(s.interval), lower_end<integer>(t.interval), overflow) <= 0) {
                 return true;
             }
-            if (compare(upper_end(t.interval), lower_end(s.interval)) <= 0) {
+            if (compare(upper_end<integer>(t.interval), lower_end<integer>(s.interval), overflow) <= 0) {
                 return false;
             }
             if (overflow) {
@@ -479,45 +558,15 @@ struct solver {
     }
 };
 
-} // namespace
-
-std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_integer& v) {
-    // v^n p(u / v) by Horner's rule on the homogeneous form, in place where u and v have 64 bits.
-    const std::optional<std::int64_t> small_u = to_int64(u);
-    const std::optional<std::int64_t> small_v = to_int64(v);
-    big_integer value = p.coefficients[0];
-    big_integer v_power = 1;
-    for (std::int32_t i = 1; i <= p.degree; ++i) {
-        if (small_v) {
-            v_power *= *small_v;
-        } else {
-            v_power *= v;
-        }
-        if (small_u) {
-            value *= *small_u;
-        } else {
-            value *= u;
-        }
-        value += v_power * p.coefficients[static_cast<std::size_t>(i)];
-    }
-    if (value.overflowed()) {
-        return std::nullopt;
-    }
-    return value.sign();
-}
-
-real_solutions solve_real(const irreducible_factorisation& factorisation) {
-    // Every return is of `result`, so that it is made in the caller's place: one table of
-    // 40 KB in all, not a second one copied into it.
-    real_solutions result;
-    solver work{factorisation, result};
-    const auto fail = [&result] {
-        result.status = solving::too_large;
-    };
+// solve_real at one capacity of the big integers, into `result`: false when a value passes it
+// (or the factorisation is past the contract at any capacity).
+template <typename integer> bool solve_with(const irreducible_factorisation& factorisation, real_solutions& result) {
+    solver<integer> work{factorisation, result};
     for (std::size_t index = 0; index < factorisation.count; ++index) {
         const irreducible_factor& entry = factorisation.factors[index];
         const polynomial& f = entry.factor;
         factor_entry& out = result.factors[result.factor_count++];
+        out = factor_entry{};
         out.factor = index;
         const std::size_t first = result.solution_count;
         const auto add = [&](solution_form form) -> real_solution& {
@@ -542,8 +591,7 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
             const std::int64_t c = f.coefficients[2];
             if (magnitude(a) >= (std::uint64_t{1} << 62) || magnitude(b) >= (std::uint64_t{1} << 62) ||
                 magnitude(c) >= (std::uint64_t{1} << 62)) {
-                fail();
-                return result;
+                return false;
             }
             out.discriminant = int128{b} * b - 4 * int128{a} * c;
             if (out.discriminant < 0) {
@@ -552,8 +600,7 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
             }
             const std::optional<square_split> split = split_square(static_cast<uint128>(out.discriminant));
             if (!split || split->outside > static_cast<std::uint64_t>(INT64_MAX)) {
-                fail();
-                return result;
+                return false;
             }
             const auto outside = static_cast<std::int64_t>(split->outside);
             const std::int64_t common = std::gcd(std::gcd(b, outside), 2 * a);
@@ -566,33 +613,41 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
         // those in (-2^B, 0) as zeros of f(-2^B x). 0 is not a zero.
         const int bits = zero_bound_bits(f);
         for (const int side : {-1, 1}) {
-            big_coefficients g;
+            big_coefficients<integer> g;
             for (int i = 0; i <= n; ++i) {
                 const std::int64_t c = coefficient_of_power(f, i);
-                g[static_cast<std::size_t>(i)] = shifted_left(side < 0 && i % 2 != 0 ? -big_integer{c} : c, bits * i);
+                g[static_cast<std::size_t>(i)] = shifted_left(side < 0 && i % 2 != 0 ? -integer{c} : c, bits * i);
             }
-            const auto record = [&](const big_integer& at, int k, const big_coefficients& p) {
+            if (any_overflowed(g, n)) {
+                return false;
+            }
+            const auto record = [&](const integer& at, int k, const big_coefficients<integer>& p) {
                 real_solution& s = add(n == 2 ? solution_form::surd : solution_form::approximated);
-                s.interval = {side > 0 ? at : -(at + 1), k - bits};
+                s.interval = {small_big_integer{side > 0 ? at : -(at + 1)}, k - bits};
                 // The sign of f at the lower end: that of p at 0, or at 1 on the negative side.
-                big_integer at_one = 0;
+                integer at_one = 0;
                 for (int i = 0; i <= n; ++i) {
                     at_one += p[static_cast<std::size_t>(i)];
                 }
                 s.sign_below = side > 0 ? p[0].sign() : at_one.sign();
+                work.overflow = work.overflow || s.interval.numerator.overflowed() || at_one.overflowed();
             };
             const bool isolated = isolate_in_unit_interval(g, n, record);
             if (!isolated || work.overflow) {
-                fail();
-                return result;
+                return false;
             }
         }
         // The zeros of f in increasing order (their intervals are disjoint), then their digits.
-        std::sort(result.solutions.begin() + static_cast<std::ptrdiff_t>(first),
-                  result.solutions.begin() + static_cast<std::ptrdiff_t>(result.solution_count),
-                  [](const real_solution& x, const real_solution& y) {
-                      return compare(lower_end(x.interval), lower_end(y.interval)) < 0;
-                  });
+        // By insertion, as below: a comparison whose values pass the capacity only sets
+        // work.overflow.
+        for (std::size_t i = first + 1; i < result.solution_count; ++i) {
+            for (std::size_t j = i;
+                 j > first && compare(lower_end<integer>(result.solutions[j].interval),
+                                      lower_end<integer>(result.solutions[j - 1].interval), work.overflow) < 0;
+                 --j) {
+                std::swap(result.solutions[j], result.solutions[j - 1]);
+            }
+        }
         for (std::size_t i = first; i < result.solution_count; ++i) {
             real_solution& s = result.solutions[i];
             if (n == 2) {
@@ -601,8 +656,7 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
             work.settle_digits(s);
         }
         if (work.overflow) {
-            fail();
-            return result;
+            return false;
         }
     }
 
@@ -617,16 +671,15 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
         real_solution& s = result.solutions[i - 1];
         real_solution& t = result.solutions[i];
         if (s.form == solution_form::rational && t.form != solution_form::rational) {
-            work.exclude(t, solver::exact_of(s));
+            work.exclude(t, solver<integer>::exact_of(s));
         } else if (t.form == solution_form::rational && s.form != solution_form::rational) {
-            work.exclude(s, solver::exact_of(t));
+            work.exclude(s, solver<integer>::exact_of(t));
         } else if (s.form != solution_form::rational) {
             work.separate(s, t);
         }
     }
     if (work.overflow) {
-        fail();
-        return result;
+        return false;
     }
     for (std::size_t i = 0; i < result.solution_count; ++i) {
         real_solution& s = result.solutions[i];
@@ -639,6 +692,30 @@ real_solutions solve_real(const irreducible_factorisation& factorisation) {
         }
         factor_entry& entry = result.factors[s.factor];
         entry.solutions[entry.solution_count++] = static_cast<std::uint8_t>(i);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_integer& v) {
+    return sign_of(p, u, v);
+}
+
+real_solutions solve_real(const irreducible_factorisation& factorisation) {
+    // Made in the caller's place (every return is of `result`), first with small big integers,
+    // whose tables take a few pages of stack; at the full capacity only when a value passes
+    // theirs. Both give the same solutions: every value is exact at either capacity, and every
+    // value past the small one is seen, so that the work there either ends as the work at the
+    // full capacity would or stops. Each entry is made anew by the second run.
+    real_solutions result;
+    if (!solve_with<small_big_integer>(factorisation, result)) {
+        result.factor_count = 0;
+        result.solution_count = 0;
+        result.capacity_bits = big_integer::capacity_bits;
+        if (!solve_with<big_integer>(factorisation, result)) {
+            result.status = solving::too_large;
+        }
     }
     return result;
 }

@@ -28,19 +28,31 @@
 //   (x + 1)^n P(1/(x + 1)) at most 2^24 times more: below 2^14233 at k = 694. The values of
 //   f at the ends of the intervals, made integers, are smaller still; those at the decimal
 //   points that fix the digits (denominators below 2^72, |x| < 2^51) below 2^2400.
+// - the numerator of a zero's interval stays below 2^720: the bisection leaves it at most 2^k
+//   with k <= 694 (the interval of f is that of g moved by 2^B); the narrowing that orders
+//   the zeros stops once the width is below 2^-641, so past no exponent 643 (|x| < 2^51);
+//   that for the 6 digits once the width is below 10^-6 of the zero, which is more than
+//   2^-50, so past no exponent 91 (in steps of 16). A small_big_integer holds it.
 // - a quadratic factor with real zeros r1, r2 has the discriminant a^2 (r1 - r2)^2 <=
 //   4 M(f)^2 < 2^68.4, which square_part.hpp splits (past 2^64 by the quadratic sieve).
 // So `too_large` is only for polynomials past that contract, such as factors handed in
 // directly with coefficients near 2^63 (or a quadratic whose discriminant, of 2^81 or more,
 // square_part.hpp cannot split).
 //
+// The work is done first in small_big_integers (1024 bits), and again in big_integers only
+// when a value passes that capacity, which every step checks: for a cluster of zeros such as
+// that of x^19 - 2(32767x - 1)^2, whose bisection needs coefficients of some 3000 bits. Both
+// give the same solutions. The small work takes about 25 KB of stack (a table of 20 values is
+// 2.9 KB), the full one about 300 KB (41 KB a table), and a fresh page of stack costs a page
+// fault on its first touch: about 2 us each on a virtual machine, more than the work itself
+// for most factors in a fresh process.
+//
 // The cost, measured on one core (bench/bench.cpp, fast_solve_real): 3 T_19(x) + 1, with 19
-// real zeros, 0.2 ms; Swinnerton-Dyer's polynomial of degree 16, 0.1 ms; x^19 - 2(32767x - 1)^2,
+// real zeros, 0.15 ms; Swinnerton-Dyer's polynomial of degree 16, 0.08 ms; x^19 - 2(32767x - 1)^2,
 // whose two zeros 2^-157 apart are reached by steps of growing width into their cluster
-// rather than 160 bisections, 0.5 ms; a quadratic whose discriminant
+// rather than 160 bisections, 0.5 ms at both capacities; a quadratic whose discriminant
 // is 2^64 or more needs it factored, up to 0.3 ms for a product of two 34-bit primes
-// (bench/bench.cpp, fast_split_square). The
-// work takes about 320 KB of stack (a table of 20 big integers is 41 KB).
+// (bench/bench.cpp, fast_split_square).
 #pragma once
 
 #include <array>
@@ -56,9 +68,10 @@
 namespace scomponi {
 
 // The open interval (numerator / 2^exponent, (numerator + 1) / 2^exponent); a negative
-// exponent stands for the factor 2^-exponent.
+// exponent stands for the factor 2^-exponent. The numerator is below 2^720 (see above), so a
+// small_big_integer holds it.
 struct dyadic_interval {
-    big_integer numerator;
+    small_big_integer numerator;
     std::int32_t exponent = 0;
 };
 
@@ -131,6 +144,9 @@ enum class solving : std::uint8_t {
 
 struct real_solutions {
     solving status = solving::done;
+    // The capacity of the big integers the work was done in: small_big_integer's, or
+    // big_integer's when a value passed that (the solutions are the same either way).
+    std::int32_t capacity_bits = small_big_integer::capacity_bits;
     // One entry per factor of the factorisation, in its order.
     std::array<factor_entry, max_degree> factors{};
     std::size_t factor_count = 0;
