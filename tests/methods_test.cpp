@@ -509,7 +509,7 @@ TEST(Methods, CubicWithoutRationalZerosIsIrreducibleWithNoCall) {
         EXPECT_EQ(s.complete.status, factoring::done);
         EXPECT_TRUE(s.complete.irreducible);
         factor_list alone;
-        alone.entries[0] = {parsed(cubic), 1};
+        alone.entries.set(0, {parsed(cubic), 1});
         alone.count = 1;
         EXPECT_EQ(text_of(s.factors), text_of(alone));
         EXPECT_EQ(s.complete.division_count, 0u);

@@ -14,7 +14,8 @@ namespace {
 void begin(step& s, method how, const polynomial& p) {
     s.how = how;
     s.from = p;
-    s.factors = factor_list{};
+    s.factors.constant = 1;
+    s.factors.count = 0; // the entries are made as they are added
 }
 
 // Adds base^exponent to the step's factors, to the entry of an equal base when there is one.
@@ -25,7 +26,7 @@ void add_entry(factor_list& factors, const polynomial& base, std::int32_t expone
             return;
         }
     }
-    factors.entries[factors.count++] = {base, exponent};
+    factors.entries.set(factors.count++, {base, exponent});
 }
 
 // a x^n + c with n >= 1 and c != 0: p's two terms.
@@ -367,7 +368,9 @@ void note_irreducible_quadratic(const polynomial& p, step& s) {
 
 void split_completely(const polynomial& p, const polynomial_factoriser& factoriser, step& s) {
     begin(s, method::complete, p);
-    s.complete = complete_details{};
+    s.complete.status = factoring::unavailable;
+    s.complete.irreducible = false;
+    s.complete.division_count = 0; // the divisions are made as they are checked
     // A cubic without rational zeros is irreducible (a factor would be of degree 1, a rational
     // zero): the factoriser would say so, and is not called, as its first call costs a fresh
     // process more than the rest of the solution; a build without one knows it all the same.
@@ -404,7 +407,7 @@ void split_completely(const polynomial& p, const polynomial_factoriser& factoris
     std::size_t left = total;
     for (std::size_t i = 0; i < s.factors.count; ++i) {
         for (std::int32_t e = 0; e < s.factors.entries[i].exponent && left > 1; ++e, --left) {
-            checking_division& d = s.complete.divisions[s.complete.division_count++];
+            checking_division& d = s.complete.divisions.make(s.complete.division_count++);
             d.factor = i;
             const std::optional<polynomial> quotient = exact_quotient(dividend, s.factors.entries[i].base);
             d.remainder_zero = quotient.has_value();

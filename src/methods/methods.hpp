@@ -35,6 +35,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 
 #include "core/run_state.hpp"
 #include "irreducible/irreducible_factors.hpp"
@@ -57,6 +59,31 @@ enum class method : std::uint8_t {
     complete,              // fattorizzazione completa, by the factoriser (NTL)
 };
 
+// N places for a T, of which only those made are written: a table whose unused places are
+// never touched, so that a fresh process touches the pages of the entries in use and no
+// others (each fresh page costs a page fault). The places past the table's count are not made
+// and are not read.
+template <typename T, std::size_t N> class slot_table {
+public:
+    slot_table() {} // no entry made
+    // The entry at i, default-initialised (its members' initialisers, nothing more).
+    T& make(std::size_t i) {
+        std::uninitialized_default_construct_n(&slots_[i].made, 1);
+        return slots_[i].made;
+    }
+    T& set(std::size_t i, const T& value) { return *std::construct_at(&slots_[i].made, value); }
+    T& operator[](std::size_t i) { return slots_[i].made; }
+    const T& operator[](std::size_t i) const { return slots_[i].made; }
+
+private:
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    union slot {
+        slot() {} // the entry is not made here
+        T made;
+    };
+    std::array<slot, N> slots_;
+};
+
 // coefficient x^power.
 struct monomial {
     std::int64_t coefficient = 0;
@@ -75,8 +102,8 @@ struct power_of_factor {
 // constant times the product of the bases to their exponents.
 struct factor_list {
     std::int64_t constant = 1; // other than 1 only in the raccoglimento totale
-    std::array<power_of_factor, max_step_factors> entries{};
     std::size_t count = 0;
+    slot_table<power_of_factor, max_step_factors> entries; // the first `count` made
 };
 
 // raccoglimento totale: p = content x^x_power rest.
@@ -137,12 +164,13 @@ struct zero_search {
     std::int64_t leading = 0;  // the fractions' denominators are its divisors
     std::uint64_t integer_candidates = 0;
     std::uint64_t fraction_candidates = 0; // fraction_candidates::count
-    // The first candidates tried, in order, with their remainders: min(tried_count, 20).
-    std::array<tried_candidate, most_remainders_kept> tried{};
-    std::size_t kept = 0;
-    std::uint64_t tried_count = 0; // up to the zero; every candidate when none is a zero
+    std::uint64_t tried_count = 0;         // up to the zero; every candidate when none is a zero
     bool found = false;
     fraction zero{};
+    // The first candidates tried, in order, with their remainders: min(tried_count, 20), the
+    // first `kept` made.
+    std::size_t kept = 0;
+    slot_table<tried_candidate, most_remainders_kept> tried;
 };
 
 // Ruffini's table as --ruffini draws it: the dividend's coefficients a_k, the products
@@ -167,24 +195,28 @@ struct complete_details {
     factoring status = factoring::unavailable;
     bool irreducible = false; // done, and the polynomial is its only factor
     // p divided by each factor in turn, with its multiplicity, but the last: the last quotient
-    // is the last factor. At most max_step_factors - 1 divisions (each factor of degree 2+).
-    std::array<checking_division, max_step_factors - 1> divisions{};
+    // is the last factor. At most max_step_factors - 1 divisions (each factor of degree 2+),
+    // the first `division_count` made.
     std::size_t division_count = 0;
+    slot_table<checking_division, max_step_factors - 1> divisions;
 };
 
+// About 9 KB, of which a step writes what its method sets and its members' initialisers: the
+// tables that most steps fill only in part (the factors, the divisions, the remainders) are
+// written only as far as they are filled, and come after the rest.
 struct step {
     method how = method::common_factor;
-    polynomial from;     // "da": the polynomial that the step splits
-    factor_list factors; // their product is exactly `from`; `from` alone when it is not split
+    polynomial from; // "da": the polynomial that the step splits
     // What the step shows: the member of its method (the search also for the complete one,
     // whose polynomial has no rational zero among the candidates).
     common_factor_details common;
     binomial_terms binomial;     // the products notable
     trinomial_details trinomial; // square_of_binomial: its a, b, c; the trinomials; irreducible_quadratic
     grouping_details grouping;
-    zero_search search;        // ruffini and complete
     ruffini_table table;       // ruffini
+    factor_list factors;       // their product is exactly `from`; `from` alone when it is not split
     complete_details complete; // complete
+    zero_search search;        // ruffini and complete
 };
 
 // The methods. Each fills `s` (how, from, factors and its details) and returns true when it

@@ -20,10 +20,7 @@
 // counted as a power of it, and split once.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <memory>
-#include <type_traits>
 
 #include "core/run_state.hpp"
 #include "irreducible/irreducible_factors.hpp"
@@ -38,25 +35,11 @@ namespace scomponi {
 // whole) come once for each distinct final factor of degree 2 or more: 9 at most.
 constexpr std::size_t max_steps = 1 + 18 + 9;
 
-// The steps of one solution, each made (zeroed, then set by its method) when the plan comes to
-// it and never before: the 250 KB of the table are not written whole, so that a fresh process
-// touches the pages of the steps it makes (one or two, mostly) and no others. Entries from
-// `explanation::step_count` on are not made and are not read.
-class step_table {
-public:
-    step_table() {} // no step made
-    step& make(std::size_t i) { return *std::construct_at(&slots_[i].made); }
-    step& operator[](std::size_t i) { return slots_[i].made; }
-    const step& operator[](std::size_t i) const { return slots_[i].made; }
-
-private:
-    static_assert(std::is_trivially_copyable_v<step> && std::is_trivially_destructible_v<step>);
-    union slot {
-        slot() {} // the step is not made here
-        step made;
-    };
-    std::array<slot, max_steps> slots_;
-};
+// The steps of one solution, each made (its members' initialisers, then set by its method)
+// when the plan comes to it and never before: the 250 KB of the table are not written whole,
+// so that a fresh process touches the pages of the steps it makes and no others. Entries
+// from `explanation::step_count` on are not made and are not read.
+using step_table = slot_table<step, max_steps>;
 
 // About 260 KB (each step keeps its 20 remainders, its table and its checking divisions):
 // held where the caller keeps its large tables, as the dialogue keeps its candidate lists.

@@ -81,10 +81,14 @@ remainder_value remainder_at(const polynomial& p, fraction c) {
 } // namespace
 
 bool split_by_ruffini(const polynomial& p, step& s) {
+    // The search's values, each set here (the remainders' table is made as it is filled).
     zero_search& z = s.search;
-    z = zero_search{};
     z.constant = p.constant();
     z.leading = p.leading();
+    z.tried_count = 0;
+    z.found = false;
+    z.zero = fraction{};
+    z.kept = 0;
     divisor_list integers;
     list_divisors(z.constant, integers);
     z.integer_candidates = integers.candidate_count();
@@ -116,7 +120,7 @@ bool split_by_ruffini(const polynomial& p, step& s) {
         if (z.kept == most_remainders_kept || z.kept == z.tried_count) {
             return false;
         }
-        z.tried[z.kept++] = {c, remainder_at(p, c)};
+        z.tried.set(z.kept++, {c, remainder_at(p, c)});
         return true;
     });
     if (!zero) {
@@ -125,7 +129,7 @@ bool split_by_ruffini(const polynomial& p, step& s) {
 
     s.how = method::ruffini;
     s.from = p;
-    s.factors = factor_list{};
+    s.factors.constant = 1;
     const polynomial quotient = divide_out(p, *zero);
     ruffini_table& table = s.table;
     table = ruffini_table{};
@@ -145,8 +149,8 @@ bool split_by_ruffini(const polynomial& p, step& s) {
     for (std::size_t k = 0; k < n; ++k) {
         rest.coefficients[k] /= zero->denominator;
     }
-    s.factors.entries[0] = {binomial(zero->denominator, 1, -zero->numerator), 1};
-    s.factors.entries[1] = {rest, 1};
+    s.factors.entries.set(0, {binomial(zero->denominator, 1, -zero->numerator), 1});
+    s.factors.entries.set(1, {rest, 1});
     s.factors.count = 2;
     if (same_polynomial(s.factors.entries[0].base, rest)) { // (q x - n)^2
         s.factors.entries[0].exponent = 2;
