@@ -149,7 +149,10 @@ void write_zero_factor(console& con, fraction zero) {
     write_ascii(con, ")");
 }
 
-// The candidates as --rational lists them, then the remainder of each one tried.
+// The candidates as --rational lists them, then the remainder of each one tried. The lists
+// are made again as split_by_ruffini made them, in a frame of the same two tables, and their
+// text below it (write_candidate_lists): the lists touch the stack pages that the search's
+// touched, and no others.
 void write_search(console& con, const zero_search& z) {
     write_text(con, "Candidati (teorema del resto): ");
     write_integer(con, static_cast<std::int64_t>(z.integer_candidates));
@@ -161,15 +164,12 @@ void write_search(console& con, const zero_search& z) {
     }
     write_text(con, ".");
     divisor_list list;
-    candidate_text text;
     list_divisors(z.constant, list);
-    make_candidate_text(list, text);
-    write_divisor_list(con, z.constant, text);
+    fraction_candidates fractions;
     if (z.fraction_candidates > 0) {
-        fraction_candidates fractions;
         list_fractions(list, z.leading, fractions);
-        write_fraction_list(con, z.constant, z.leading, fractions, text);
     }
+    write_candidate_lists(con, z.constant, z.leading, list, z.fraction_candidates > 0 ? &fractions : nullptr);
     write_text(con, "\n\n");
     for (std::size_t i = 0; i < z.kept; ++i) {
         write_text(con, "P(");

@@ -44,6 +44,13 @@ constexpr std::uint64_t longest_fraction_list = 10000;
 void write_fraction_list(console& con, std::int64_t constant, std::int64_t leading,
                          const fraction_candidates& candidates, const candidate_text& numerators);
 
+// The candidates of one search as --rational lists them: the divisor list of `constant`, whose
+// divisors are `divisors`, then the fractions when `fractions` is not null. The candidates'
+// text (100 KB of stack, of which the list's own part is written) is made here, below the
+// caller's frame.
+void write_candidate_lists(console& con, std::int64_t constant, std::int64_t leading, const divisor_list& divisors,
+                           const fraction_candidates* fractions);
+
 // The zero found, and the value there, 0; a zero with a denominator other than 1 as "p/q".
 void write_zero_report(console& con, fraction zero);
 
