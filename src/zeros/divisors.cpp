@@ -1,7 +1,5 @@
 #include "zeros/divisors.hpp"
 
-#include <algorithm>
-
 #include "core/numbers.hpp"
 #include "core/primes.hpp"
 
@@ -13,37 +11,38 @@ void list_divisors(std::int64_t constant, divisor_list& list) {
     if (m == 0) {
         return;
     }
-    // Every product of the prime powers, in increasing order, built prime by prime: the
-    // divisors so far, merged with them times p, times p^2, ... (each of those in order too).
-    // Two tables that take turns as the source and the target of each merge.
-    std::array<std::uint64_t, max_divisors> first; // entries past `count` are not set
-    std::array<std::uint64_t, max_divisors> second;
-    std::array<std::uint64_t, max_divisors> multiples;
-    std::uint64_t* positive = first.data();
-    std::uint64_t* merged = second.data();
+    // Every product of the prime powers, in increasing order, built prime by prime in the list
+    // itself: the divisors so far, merged with them times p, times p^2, ... (each of those in
+    // order too). Each merge fills the list from its end down, so that no divisor is
+    // overwritten before it is read; the magnitudes are compared as unsigned, as m's divisors
+    // are (m itself can be 2^63).
+    std::array<std::uint64_t, max_divisors> multiples; // entries past the divisors so far are not set
+    std::int64_t* const divisors = list.divisors.data();
     std::size_t count = 1;
-    positive[0] = 1;
+    divisors[0] = 1;
     const prime_factorization factors = factorize(m);
     for (std::size_t i = 0; i < factors.count; ++i) {
         const std::uint64_t p = factors.entries[i].prime;
         const std::size_t base_count = count;
         for (std::size_t j = 0; j < base_count; ++j) {
-            multiples[j] = positive[j] * p;
+            multiples[j] = static_cast<std::uint64_t>(divisors[j]);
         }
         for (int e = 1; e <= factors.entries[i].exponent && count + base_count <= max_divisors; ++e) {
-            if (e > 1) {
-                for (std::size_t j = 0; j < base_count; ++j) {
-                    multiples[j] *= p;
+            for (std::size_t j = 0; j < base_count; ++j) {
+                multiples[j] *= p;
+            }
+            std::size_t a = count;      // divisors[0, a) still to place
+            std::size_t b = base_count; // multiples[0, b) still to place
+            for (std::size_t to = count + base_count; b > 0;) {
+                if (a > 0 && static_cast<std::uint64_t>(divisors[a - 1]) > multiples[b - 1]) {
+                    divisors[--to] = divisors[--a];
+                } else {
+                    divisors[--to] = static_cast<std::int64_t>(multiples[--b]);
                 }
             }
-            count = static_cast<std::size_t>(std::merge(positive, positive + count, multiples.begin(),
-                                                        multiples.begin() + static_cast<std::ptrdiff_t>(base_count),
-                                                        merged) -
-                                             merged);
-            std::swap(positive, merged);
+            count += base_count;
         }
     }
-    std::copy_n(positive, count, list.divisors.begin());
     list.count = count;
 }
 
