@@ -150,8 +150,8 @@ void write_zero_factor(console& con, fraction zero) {
 }
 
 // The candidates as --rational lists them, then the remainder of each one tried. The lists
-// are made again as split_by_ruffini made them, in a frame of the same two tables, and their
-// text below it (write_candidate_lists): the lists touch the stack pages that the search's
+// are made again as split_by_ruffini made them, in a frame of the same table, and their text
+// below it (write_candidate_lists): the lists touch the stack pages that the search's
 // touched, and no others.
 void write_search(console& con, const zero_search& z) {
     write_text(con, "Candidati (teorema del resto): ");
@@ -163,9 +163,9 @@ void write_search(console& con, const zero_search& z) {
         write_text(con, z.fraction_candidates == 1 ? " frazione" : " frazioni");
     }
     write_text(con, ".");
-    divisor_list list;
-    list_divisors(z.constant, list);
     fraction_candidates fractions;
+    const divisor_list& list = fractions.numerators;
+    list_divisors(z.constant, fractions.numerators);
     if (z.fraction_candidates > 0) {
         list_fractions(list, z.leading, fractions);
     }

@@ -89,11 +89,12 @@ bool split_by_ruffini(const polynomial& p, step& s) {
     z.found = false;
     z.zero = fraction{};
     z.kept = 0;
-    divisor_list integers;
-    list_divisors(z.constant, integers);
+    // The integers' list is the fractions' list of numerators, made in place.
+    fraction_candidates fractions;
+    const divisor_list& integers = fractions.numerators;
+    list_divisors(z.constant, fractions.numerators);
     z.integer_candidates = integers.candidate_count();
     // The fractions are listed only for a leading coefficient other than +-1.
-    fraction_candidates fractions;
     list_fractions(integers, z.leading, fractions);
     z.fraction_candidates = fractions.count;
     const bool with_fractions = fractions.count > 0;

@@ -81,8 +81,10 @@ bool ruffini_ends_in_zero(const polynomial& p, std::int64_t numerator, const exa
 
 void list_fractions(const divisor_list& numerators, std::int64_t leading, fraction_candidates& candidates) {
     // The numerators in use only: a copy of the whole table would touch its 18 KB.
-    std::copy_n(numerators.divisors.begin(), numerators.count, candidates.numerators.divisors.begin());
-    candidates.numerators.count = numerators.count;
+    if (&numerators != &candidates.numerators) {
+        std::copy_n(numerators.divisors.begin(), numerators.count, candidates.numerators.divisors.begin());
+        candidates.numerators.count = numerators.count;
+    }
     list_divisors(leading, candidates.denominators);
     candidates.count = 0;
     if (numerators.count == 0 || candidates.denominators.count < 2) {

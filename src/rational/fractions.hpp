@@ -33,7 +33,8 @@ struct fraction_candidates {
 };
 
 // The candidates for the constant term whose divisors are `numerators` (not 0) and the
-// leading coefficient `leading` (not 0). |leading| = 1 gives none.
+// leading coefficient `leading` (not 0). |leading| = 1 gives none. `numerators` may be
+// candidates.numerators itself, the list made in place.
 void list_fractions(const divisor_list& numerators, std::int64_t leading, fraction_candidates& candidates);
 
 inline bool in_lowest_terms(const fraction_candidates& candidates, std::size_t numerator, std::size_t denominator) {
