@@ -2,6 +2,7 @@
 // to end.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,12 @@ struct polynomial {
     std::int64_t leading() const { return coefficients[0]; }
     std::int64_t constant() const { return coefficients[static_cast<std::size_t>(degree)]; }
 };
+
+// The same degree and the same coefficients up to it (those past it are not compared).
+inline bool same_polynomial(const polynomial& a, const polynomial& b) {
+    return a.degree == b.degree &&
+           std::equal(a.coefficients.begin(), a.coefficients.begin() + a.degree + 1, b.coefficients.begin());
+}
 
 struct run_state {
     polynomial current; // the typed polynomial, then each quotient in turn

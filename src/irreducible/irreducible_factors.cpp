@@ -9,11 +9,6 @@ namespace scomponi {
 
 namespace {
 
-bool same_polynomial(const polynomial& a, const polynomial& b) {
-    return a.degree == b.degree &&
-           std::equal(a.coefficients.begin(), a.coefficients.begin() + a.degree + 1, b.coefficients.begin());
-}
-
 bool comes_before(const irreducible_factor& a, const irreducible_factor& b) {
     if (a.factor.degree != b.factor.degree) {
         return a.factor.degree < b.factor.degree;
@@ -45,13 +40,10 @@ polynomial primitive_part(const polynomial& p) {
 }
 
 void add_factor(irreducible_factorisation& result, const polynomial& factor, std::int32_t multiplicity) {
-    for (std::size_t i = 0; i < result.count; ++i) {
-        if (same_polynomial(result.factors[i].factor, factor)) {
-            result.factors[i].multiplicity += multiplicity;
-            return;
-        }
+    if (!add_to_equal_factor(result.factors, result.count, &irreducible_factor::factor,
+                             &irreducible_factor::multiplicity, factor, multiplicity)) {
+        result.factors[result.count++] = {factor, multiplicity};
     }
-    result.factors[result.count++] = {factor, multiplicity};
 }
 
 void order_factors(irreducible_factorisation& result) {

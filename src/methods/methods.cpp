@@ -20,13 +20,10 @@ void begin(step& s, method how, const polynomial& p) {
 
 // Adds base^exponent to the step's factors, to the entry of an equal base when there is one.
 void add_entry(factor_list& factors, const polynomial& base, std::int32_t exponent = 1) {
-    for (std::size_t i = 0; i < factors.count; ++i) {
-        if (same_polynomial(factors.entries[i].base, base)) {
-            factors.entries[i].exponent += exponent;
-            return;
-        }
+    if (!add_to_equal_factor(factors.entries, factors.count, &power_of_factor::base, &power_of_factor::exponent, base,
+                             exponent)) {
+        factors.entries.set(factors.count++, {base, exponent});
     }
-    factors.entries.set(factors.count++, {base, exponent});
 }
 
 // a x^n + c with n >= 1 and c != 0: p's two terms.

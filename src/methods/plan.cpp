@@ -19,11 +19,8 @@ struct work_list {
 
     // Adds base^exponent at `at` (then one place further), or to the entry of an equal base.
     void add(std::size_t& at, const polynomial& base, std::int32_t exponent, bool irreducible) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (same_polynomial(items[i].base, base)) {
-                items[i].exponent += exponent;
-                return;
-            }
+        if (add_to_equal_factor(items, count, &item::base, &item::exponent, base, exponent)) {
+            return;
         }
         for (std::size_t i = count; i > at; --i) {
             items[i] = items[i - 1];

@@ -34,11 +34,6 @@ std::size_t term_count(const polynomial& p) {
                                                   [](std::int64_t c) { return c != 0; }));
 }
 
-bool same_polynomial(const polynomial& a, const polynomial& b) {
-    return a.degree == b.degree &&
-           std::equal(a.coefficients.begin(), a.coefficients.begin() + a.degree + 1, b.coefficients.begin());
-}
-
 std::optional<polynomial> product(const polynomial& a, const polynomial& b) {
     if (a.degree + b.degree > max_degree) {
         return std::nullopt;

@@ -28,8 +28,6 @@ polynomial trinomial(std::int64_t a, std::int32_t power, std::int64_t b, std::in
 // The number of p's terms other than 0.
 std::size_t term_count(const polynomial& p);
 
-bool same_polynomial(const polynomial& a, const polynomial& b);
-
 // a b, when every coefficient fits 64 bits and the degree max_degree.
 std::optional<polynomial> product(const polynomial& a, const polynomial& b);
 
