@@ -368,10 +368,9 @@ void split_completely(const polynomial& p, const polynomial_factoriser& factoris
     s.complete.status = factoring::unavailable;
     s.complete.irreducible = false;
     s.complete.division_count = 0; // the divisions are made as they are checked
-    // A cubic without rational zeros is irreducible (a factor would be of degree 1, a rational
-    // zero): the factoriser would say so, and is not called, as its first call costs a fresh
-    // process more than the rest of the solution; a build without one knows it all the same.
-    if (p.degree == 3) {
+    // The factoriser would say so, and is not called, as its first call costs a fresh process
+    // more than the rest of the solution; a build without one knows it all the same.
+    if (irreducible_by_degree(p)) {
         s.complete.status = factoring::done;
         s.complete.irreducible = true;
         add_entry(s.factors, p);

@@ -244,5 +244,11 @@ void note_irreducible_quadratic(const polynomial& p, step& s);
 // and when p has more factors than a step holds (which only a p with rational zeros can have).
 // s.search is left as it is.
 void split_completely(const polynomial& p, const polynomial_factoriser& factoriser, step& s);
+// Whether p, without rational zeros, is irreducible by its degree alone: a quadratic or a
+// cubic, whose factor would be of degree 1, a rational zero. split_completely then calls no
+// factoriser: from degree 4 only a factoriser knows.
+inline bool irreducible_by_degree(const polynomial& p) {
+    return p.degree <= 3;
+}
 
 } // namespace scomponi

@@ -99,8 +99,8 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
             } else if (split_by_ruffini(base, *s)) {
                 split = true;
             } else {
-                if (opened.factor == nullptr && opened.open != nullptr && base.degree > 3) {
-                    opened = opened.open(); // the first factor that needs it (a cubic does not)
+                if (opened.factor == nullptr && opened.open != nullptr && !irreducible_by_degree(base)) {
+                    opened = opened.open(); // the first factor that needs it
                     opened.open = nullptr;
                 }
                 split_completely(base, opened, *s);
