@@ -134,14 +134,6 @@ void write_substitution(console& con, const trinomial_details& t) {
     }
 }
 
-void write_fraction_value(console& con, const remainder_value& r) {
-    write_big_integer(con, r.numerator.value());
-    if (!(r.denominator.size == 1 && r.denominator.pieces[0] == 1)) {
-        write_ascii(con, "/");
-        write_big_integer(con, r.denominator.value());
-    }
-}
-
 // (x - zero) for a zero p/q: "(x - 1/2)", "(x + 3)".
 void write_zero_factor(console& con, fraction zero) {
     write_ascii(con, zero.numerator < 0 ? "(x + " : "(x - ");
@@ -175,7 +167,7 @@ void write_search(console& con, const zero_search& z) {
         write_text(con, "P(");
         write_fraction(con, z.tried[i].candidate);
         write_text(con, ") = ");
-        write_fraction_value(con, z.tried[i].remainder);
+        write_big_ratio(con, z.tried[i].remainder.numerator.value(), z.tried[i].remainder.denominator.value());
         write_text(con, "\n");
     }
     const std::uint64_t others = z.tried_count - z.kept - (z.found && z.tried_count > z.kept ? 1 : 0);

@@ -64,13 +64,7 @@ void write_trinomial(json_writer& json, const trinomial_details& t) {
 void write_remainder(json_writer& json, const remainder_value& r) {
     const big_integer numerator = r.numerator.value();
     const big_integer denominator = r.denominator.value();
-    write_string_by(json, [&](console& con) {
-        write_big_integer(con, numerator);
-        if (denominator != big_integer(1)) {
-            write_ascii(con, "/");
-            write_big_integer(con, denominator);
-        }
-    });
+    write_string_by(json, [&](console& con) { write_big_ratio(con, numerator, denominator); });
 }
 
 void write_search(json_writer& json, const zero_search& z) {

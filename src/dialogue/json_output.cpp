@@ -5,6 +5,7 @@
 
 #include "console/platform_conventions.hpp"
 #include "core/big_integer.hpp"
+#include "dialogue/textbook_notation.hpp"
 
 namespace scomponi {
 
@@ -109,14 +110,13 @@ void write_decimal_string(json_writer& json, std::int64_t value) {
 
 void write_decimal_string(json_writer& json, const big_integer& value) {
     begin_value(json);
-    std::array<char, 240> digits; // a step's stored values: 768 bits, 232 digits
-    const std::to_chars_result result = to_chars(digits.data(), digits.data() + digits.size(), value);
-    if (result.ec != std::errc{}) {
+    const big_integer_digits digits = digits_of(value);
+    if (digits.size == 0) {
         write_ascii(*json.con, "null");
         return;
     }
     write_ascii(*json.con, "\"");
-    write_ascii(*json.con, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+    write_ascii(*json.con, digits.view());
     write_ascii(*json.con, "\"");
 }
 

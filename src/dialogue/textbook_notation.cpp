@@ -124,15 +124,26 @@ void write_product(console& con, notation style, std::int64_t constant, std::spa
     }
 }
 
-void write_big_integer(console& con, const big_integer& value) {
-    // A stored value of a step has at most 768 bits: 232 digits.
-    std::array<char, 240> digits;
-    const std::to_chars_result result = to_chars(digits.data(), digits.data() + digits.size(), value);
-    if (result.ec != std::errc{}) {
-        write_ascii(con, "?");
-        return;
+big_integer_digits digits_of(const big_integer& value) {
+    big_integer_digits digits;
+    const std::to_chars_result result = to_chars(digits.bytes.data(), digits.bytes.data() + digits.bytes.size(), value);
+    if (result.ec == std::errc{}) {
+        digits.size = static_cast<std::size_t>(result.ptr - digits.bytes.data());
     }
-    write_ascii(con, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+    return digits;
+}
+
+void write_big_integer(console& con, const big_integer& value) {
+    const big_integer_digits digits = digits_of(value);
+    write_ascii(con, digits.size > 0 ? digits.view() : std::string_view("?"));
+}
+
+void write_big_ratio(console& con, const big_integer& numerator, const big_integer& denominator) {
+    write_big_integer(con, numerator);
+    if (denominator != big_integer(1)) {
+        write_ascii(con, "/");
+        write_big_integer(con, denominator);
+    }
 }
 
 void write_int128(console& con, int128 value) {

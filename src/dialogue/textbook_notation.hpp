@@ -52,9 +52,21 @@ struct factor_power {
 };
 void write_product(console& con, notation style, std::int64_t constant, std::span<const factor_power> factors);
 
-// Decimal digits of values past 64 bits.
+// The decimal digits of a stored value of a step, with its sign: 768 bits at most, 232 digits;
+// none (size 0) for a value past them.
+struct big_integer_digits {
+    std::array<char, 240> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes.data(), size}; }
+};
+big_integer_digits digits_of(const big_integer& value);
+
+// Decimal digits of values past 64 bits ("?" for a value past a step's).
 void write_big_integer(console& con, const big_integer& value);
 void write_int128(console& con, int128 value);
+// numerator / denominator (denominator positive) as written: "-3" for a denominator of 1,
+// otherwise "-3/8"; nothing reduced.
+void write_big_ratio(console& con, const big_integer& numerator, const big_integer& denominator);
 
 // "3", "-1/2".
 void write_fraction(console& con, fraction value);
