@@ -2,8 +2,10 @@
 // functions, so that both platforms' rules are tested on either.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace scomponi {
 
@@ -60,6 +62,23 @@ std::size_t windows_console_output(const unsigned char* data, std::size_t size, 
 // as CR LF; a byte that starts no whole character (a stray continuation byte, a sequence cut
 // short) as U+FFFD. `out` holds 2 * size units.
 std::size_t windows_console_output_utf8(const unsigned char* data, std::size_t size, char16_t* out);
+
+// `text` in pieces of at most `Piece` bytes, each converted by convert(bytes, size, out), which
+// writes at most 2 * size units to `out` and returns how many (one of the conversions above),
+// then given to deliver(units, count), which returns false to stop: a text for standard
+// error, converted for where it goes there.
+template <typename Unit, std::size_t Piece, typename Convert, typename Deliver>
+void deliver_in_pieces(std::string_view text, Convert convert, Deliver deliver) {
+    std::array<Unit, 2 * Piece> converted{};
+    while (!text.empty()) {
+        const std::size_t piece = text.size() < Piece ? text.size() : Piece;
+        const std::size_t n = convert(reinterpret_cast<const unsigned char*>(text.data()), piece, converted.data());
+        if (!deliver(converted.data(), n)) {
+            return;
+        }
+        text.remove_prefix(piece);
+    }
+}
 
 // How many of the `size` bytes at `data` end with a whole UTF-8 character: all of them but a
 // last character whose lead byte is there and not all of its continuation bytes.

@@ -34,11 +34,12 @@ read_result read_standard_input(void* /*context*/, unsigned char* buffer, std::s
     }
 }
 
-// With SIGPIPE at its default a broken pipe ends the process here, as for any Unix tool;
-// with SIGPIPE ignored the write fails with EPIPE like any other.
-int write_standard_output(void* /*context*/, const unsigned char* data, std::size_t size) {
+// All `size` bytes to the file `fd`: 0, or the error that stopped the writes. With SIGPIPE at
+// its default a broken pipe ends the process here, as for any Unix tool; with SIGPIPE ignored
+// the write fails with EPIPE like any other.
+int write_all(int fd, const unsigned char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t put = ::write(STDOUT_FILENO, data, size);
+        const ssize_t put = ::write(fd, data, size);
         if (put < 0 && errno == EINTR) {
             continue;
         }
@@ -52,6 +53,10 @@ int write_standard_output(void* /*context*/, const unsigned char* data, std::siz
         size -= static_cast<std::size_t>(put);
     }
     return 0;
+}
+
+int write_standard_output(void* /*context*/, const unsigned char* data, std::size_t size) {
+    return write_all(STDOUT_FILENO, data, size);
 }
 
 // The character set of the texts and of the keys, by the locale's name (setlocale itself
@@ -222,16 +227,8 @@ command_arguments arguments_in_utf8(int argc, char** argv) {
 }
 
 void write_standard_error(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t put = ::write(STDERR_FILENO, text.data(), text.size());
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return; // nowhere left to say it
-        }
-        text.remove_prefix(static_cast<std::size_t>(put));
-    }
+    // An error here leaves nowhere to say it.
+    write_all(STDERR_FILENO, reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
 void write_standard_error_text(std::string_view text) {
@@ -239,14 +236,10 @@ void write_standard_error_text(std::string_view text) {
         write_standard_error(text);
         return;
     }
-    std::array<unsigned char, 2 * 256> converted{};
-    while (!text.empty()) {
-        const std::size_t piece = std::min<std::size_t>(text.size(), 256);
-        const std::size_t n =
-            latin1_to_utf8(reinterpret_cast<const unsigned char*>(text.data()), piece, converted.data());
-        write_standard_error(std::string_view(reinterpret_cast<const char*>(converted.data()), n));
-        text.remove_prefix(piece);
-    }
+    deliver_in_pieces<unsigned char, 256>(text, latin1_to_utf8, [](const unsigned char* utf8, std::size_t n) {
+        write_all(STDERR_FILENO, utf8, n);
+        return true;
+    });
 }
 
 console make_standard_console() {

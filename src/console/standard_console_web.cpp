@@ -55,13 +55,10 @@ void write_standard_error(std::string_view text) {
 }
 
 void write_standard_error_text(std::string_view text) {
-    unsigned char converted[2 * 256];
-    while (!text.empty()) {
-        const std::size_t piece = text.size() < 256 ? text.size() : 256;
-        send_to_page(1, converted,
-                     latin1_to_utf8(reinterpret_cast<const unsigned char*>(text.data()), piece, converted));
-        text.remove_prefix(piece);
-    }
+    deliver_in_pieces<unsigned char, 256>(text, latin1_to_utf8, [](const unsigned char* utf8, std::size_t n) {
+        send_to_page(1, utf8, n);
+        return true;
+    });
 }
 
 console make_standard_console() {

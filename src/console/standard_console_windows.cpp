@@ -184,17 +184,10 @@ command_arguments arguments_in_utf8(int argc, char** argv) {
 
 void write_standard_error(std::string_view text) {
     const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-    std::array<unsigned char, 2 * 512> translated{};
-    while (!text.empty()) {
-        const std::size_t piece = text.size() < 512 ? text.size() : 512;
-        const std::size_t n =
-            windows_text_output(reinterpret_cast<const unsigned char*>(text.data()), piece, translated.data());
+    deliver_in_pieces<unsigned char, 512>(text, windows_text_output, [err](const unsigned char* bytes, std::size_t n) {
         DWORD put = 0;
-        if (!WriteFile(err, translated.data(), static_cast<DWORD>(n), &put, nullptr)) {
-            return; // nowhere left to say it
-        }
-        text.remove_prefix(piece);
-    }
+        return WriteFile(err, bytes, static_cast<DWORD>(n), &put, nullptr) != FALSE; // else nowhere left to say it
+    });
 }
 
 void write_standard_error_text(std::string_view text) {
@@ -204,17 +197,11 @@ void write_standard_error_text(std::string_view text) {
         write_standard_error(text); // a file or a pipe: Latin-1, as standard output there
         return;
     }
-    std::array<char16_t, 2 * 512> wide{};
-    while (!text.empty()) {
-        const std::size_t piece = text.size() < 512 ? text.size() : 512;
-        const std::size_t n =
-            windows_console_output(reinterpret_cast<const unsigned char*>(text.data()), piece, wide.data());
+    deliver_in_pieces<char16_t, 512>(text, windows_console_output, [err](const char16_t* wide, std::size_t n) {
         DWORD put = 0;
-        if (!WriteConsoleW(err, reinterpret_cast<const wchar_t*>(wide.data()), static_cast<DWORD>(n), &put, nullptr)) {
-            return; // nowhere left to say it
-        }
-        text.remove_prefix(piece);
-    }
+        return WriteConsoleW(err, reinterpret_cast<const wchar_t*>(wide), static_cast<DWORD>(n), &put, nullptr) !=
+               FALSE;
+    });
 }
 
 console make_standard_console() {
