@@ -360,5 +360,31 @@ TEST(Latin1ToUtf8, EachLetterPastAsciiBecomesTwoBytes) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), n), "\xC3\xA8 a\x7F\xC2\xA0\xC3\xBF\n");
 }
 
+// Standard error's texts go out in pieces: together they are the whole text converted at once,
+// each of at most the piece's bytes converted; a delivery that fails ends the text there.
+TEST(DeliverInPieces, ThePiecesMakeTheWholeTextAndAFailureStopsThem) {
+    const std::string text = "\xE8 a\nb\xFF\xA0"
+                             "cdefg\xE0";
+    std::array<unsigned char, 2 * 16> whole{};
+    const std::size_t whole_size =
+        latin1_to_utf8(reinterpret_cast<const unsigned char*>(text.data()), text.size(), whole.data());
+    std::string delivered;
+    std::vector<std::size_t> sizes;
+    deliver_in_pieces<unsigned char, 4>(text, latin1_to_utf8, [&](const unsigned char* bytes, std::size_t n) {
+        delivered.append(reinterpret_cast<const char*>(bytes), n);
+        sizes.push_back(n);
+        return true;
+    });
+    EXPECT_EQ(delivered, std::string(reinterpret_cast<const char*>(whole.data()), whole_size));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{5, 6, 4, 2})); // "\xE8 a\n", "b\xFF\xA0c", "defg", "\xE0"
+
+    std::size_t calls = 0;
+    deliver_in_pieces<char16_t, 4>(text, windows_console_output, [&](const char16_t*, std::size_t) {
+        ++calls;
+        return calls < 2;
+    });
+    EXPECT_EQ(calls, 2u);
+}
+
 } // namespace
 } // namespace scomponi
