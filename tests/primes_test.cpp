@@ -188,6 +188,23 @@ TEST(EllipticCurves, SplitValuesPastSixtyFourBits) {
     }
 }
 
+// Rho, the last resort past 2^64: products of three primes below 2^126, the smallest of 12
+// to 30 bits, and of two primes of 40 bits.
+TEST(PollardRho, SplitsValuesPastSixtyFourBits) {
+    hard_set::splitmix64 random{127};
+    for (int bits = 12; bits <= 30; ++bits) {
+        const uint128 n =
+            uint128{random_prime(random, bits)} * random_prime(random, 62) * random_prime(random, 64 - bits);
+        const uint128 d = find_factor_128(n);
+        ASSERT_TRUE(d > 1 && d < n && n % d == 0) << bits << " bits";
+    }
+    for (int i = 0; i < 4; ++i) {
+        const uint128 n = uint128{random_prime(random, 40)} * random_prime(random, 40);
+        const uint128 d = find_factor_128(n);
+        ASSERT_TRUE(d > 1 && d < n && n % d == 0) << "case " << i;
+    }
+}
+
 // The 128-bit test: the 64-bit test below 2^64; false on products of known primes and on
 // the least strong pseudoprime to every prime base up to 37, 318665857834031151167461
 // (= 399165290221 * 798330580441), which base 41 catches; true on the primes next to 2^64,

@@ -16,26 +16,35 @@ namespace {
 constexpr std::array<std::uint64_t, 25> small_primes = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
                                                         43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
 
-// A factor of n strictly between 1 and n, by Pollard's rho with Brent's cycle finding; n is
-// odd, composite and has no factor below 100. The walk x -> x^2 + c runs in Montgomery
-// form, which is the same kind of walk; the differences are multiplied together in batches
-// before each gcd, and gcd(x R, n) = gcd(x, n).
-std::uint64_t find_factor(std::uint64_t n) {
-    const montgomery mod(n);
-    auto distance = [](std::uint64_t x, std::uint64_t y) {
+std::uint64_t common_factor(std::uint64_t a, std::uint64_t b) {
+    return std::gcd(a, b);
+}
+
+uint128 common_factor(uint128 a, uint128 b) {
+    return gcd_128(a, b);
+}
+
+// A factor of n strictly between 1 and n, by Pollard's rho with Brent's cycle finding, in
+// the arithmetic of `montgomery` or `montgomery_128`; n is odd, composite and no square.
+// The walk x -> x^2 + c runs in Montgomery form, which is the same kind of walk; the
+// differences are multiplied together in batches of 128 before each gcd, and
+// gcd(x R, n) = gcd(x, n), so no product leaves Montgomery form.
+template <typename arithmetic, typename word> word pollard_rho(word n) {
+    const arithmetic mod(n);
+    auto distance = [](word x, word y) {
         return x > y ? x - y : y - x;
     };
     constexpr std::uint64_t batch = 128;
     for (std::uint64_t c = 1;; ++c) {
-        const std::uint64_t increment = mod.from(c);
-        auto step = [&mod, increment](std::uint64_t x) {
+        const word increment = mod.from(c);
+        auto step = [&mod, increment](word x) {
             return mod.add(mod.multiply(x, x), increment);
         };
-        std::uint64_t y = mod.from(2);
-        std::uint64_t x = y;
-        std::uint64_t saved = y;
-        std::uint64_t product = mod.one();
-        std::uint64_t g = 1;
+        word y = mod.from(2);
+        word x = y;
+        word saved = y;
+        word product = mod.one();
+        word g = 1;
         for (std::uint64_t r = 1; g == 1; r *= 2) {
             x = y;
             for (std::uint64_t i = 0; i < r; ++i) {
@@ -47,14 +56,14 @@ std::uint64_t find_factor(std::uint64_t n) {
                     y = step(y);
                     product = mod.multiply(product, distance(x, y));
                 }
-                g = std::gcd(product, n);
+                g = common_factor(product, n);
             }
         }
         if (g == n) {
             // The batch overshot: walk it again one step at a time.
             do {
                 saved = step(saved);
-                g = std::gcd(distance(x, saved), n);
+                g = common_factor(distance(x, saved), n);
             } while (g == 1);
         }
         if (g != n) {
@@ -77,7 +86,7 @@ std::uint64_t split(std::uint64_t n) {
             return d;
         }
     }
-    return find_factor(n); // always ends: rho on an odd composite that is no square
+    return pollard_rho<montgomery>(n); // always ends: rho on an odd composite that is no square
 }
 
 void add_factor(prime_factorization& result, std::uint64_t prime, int exponent) {
@@ -229,6 +238,10 @@ std::optional<bool> is_prime_128(uint128 n) {
         }
     }
     return true;
+}
+
+uint128 find_factor_128(uint128 n) {
+    return pollard_rho<montgomery_128>(n);
 }
 
 prime_factorization factorize(std::uint64_t n) {

@@ -1,6 +1,7 @@
 // Prime factorisation of 64-bit values, at a cost that does not grow with the square root:
-// trial division by the primes below 100, then a deterministic Miller-Rabin test and
-// Pollard-Brent rho for what is left.
+// trial division by the primes below 100, then a deterministic prime test and Pollard-Brent
+// rho (or the elliptic-curve method) for what is left. The prime test and rho also come in
+// 128 bits, for the values past 2^64 of roots/square_part.cpp.
 #pragma once
 
 #include <array>
@@ -31,6 +32,11 @@ bool is_prime(std::uint64_t n);
 
 // Deterministic below 3.3 10^24 (past 2^81), nullopt from there on.
 std::optional<bool> is_prime_128(uint128 n);
+
+// A factor of n strictly between 1 and n, by Pollard's rho with Brent's cycle finding, for
+// an odd composite n below 2^127 that is no square; the time grows with the square root of
+// n's smallest prime.
+uint128 find_factor_128(uint128 n);
 
 // Each prime of n once, in increasing order, with its exponent. 0 and 1 give no entry.
 prime_factorization factorize(std::uint64_t n);

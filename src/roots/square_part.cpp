@@ -16,47 +16,6 @@ namespace {
 
 constexpr uint128 two_to_64 = uint128{1} << 64;
 
-// A factor of the odd composite n (no square, no prime below 2^10) strictly between 1 and n,
-// by Pollard's rho with Brent's cycle finding and products of 128 differences per gcd.
-uint128 find_factor_128(uint128 n) {
-    const montgomery_128 m(n);
-    for (std::uint64_t c = 1;; ++c) {
-        const uint128 increment = m.from(c);
-        const auto step = [&](uint128 x) {
-            return m.add(m.multiply(x, x), increment);
-        };
-        uint128 y = m.from(2);
-        uint128 x = y;
-        uint128 saved = y;
-        uint128 product = m.one();
-        uint128 g = 1;
-        for (std::uint64_t length = 1; g == 1; length *= 2) {
-            x = y;
-            for (std::uint64_t i = 0; i < length; ++i) {
-                y = step(y);
-            }
-            for (std::uint64_t done = 0; done < length && g == 1; done += 128) {
-                saved = y;
-                const std::uint64_t batch = length - done < 128 ? length - done : 128;
-                for (std::uint64_t i = 0; i < batch; ++i) {
-                    y = step(y);
-                    product = m.multiply(product, m.subtract(x, y));
-                }
-                g = gcd_128(m.multiply(product, 1), n);
-            }
-        }
-        if (g == n) { // the batch passed the factor: again one step at a time
-            do {
-                saved = step(saved);
-                g = gcd_128(m.multiply(m.subtract(x, saved), 1), n);
-            } while (g == 1);
-        }
-        if (g != n) {
-            return g;
-        }
-    }
-}
-
 uint128 square_root_128(uint128 w) {
     auto r = static_cast<uint128>(std::sqrt(static_cast<double>(w)));
     while (r * r > w) {
