@@ -99,11 +99,11 @@ void add_factor(prime_factorization& result, std::uint64_t prime, int exponent) 
     result.entries[result.count++] = {prime, exponent};
 }
 
-// Whether n is a strong probable prime to base 2: n - 1 = odd 2^twos.
-bool strong_probable_prime_base_2(const montgomery& mod, std::uint64_t n) {
-    const int twos = std::countr_zero(n - 1);
-    const std::uint64_t odd = (n - 1) >> twos;
-    std::uint64_t x = mod.power(mod.add(mod.one(), mod.one()), odd);
+// Whether n is a strong probable prime to the base a, given in Montgomery form, where
+// n - 1 = odd 2^twos: a^odd is 1, or a square of it on the way to a^(n - 1) is -1.
+template <typename arithmetic, typename word>
+bool strong_probable_prime(const arithmetic& mod, word a, word odd, int twos) {
+    word x = mod.power(a, odd);
     if (x == mod.one() || x == mod.minus_one()) {
         return true;
     }
@@ -204,7 +204,9 @@ bool is_prime(std::uint64_t n) {
         return true;
     }
     const montgomery mod(n);
-    return strong_probable_prime_base_2(mod, n) && !exact_square_root(n) && strong_lucas_probable_prime(mod, n);
+    const int twos = std::countr_zero(n - 1);
+    return strong_probable_prime(mod, mod.add(mod.one(), mod.one()), (n - 1) >> twos, twos) && !exact_square_root(n) &&
+           strong_lucas_probable_prime(mod, n);
 }
 
 // Below 2^64 the test above; past it the strong probable-prime test to the primes up to 41
@@ -224,16 +226,7 @@ std::optional<bool> is_prime_128(uint128 n) {
     const int twos = countr_zero_128(n_minus_one);
     const uint128 odd = n_minus_one >> twos;
     for (const std::uint64_t base : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41}) {
-        uint128 x = mod.power(mod.from(base), odd);
-        if (x == mod.one() || x == mod.minus_one()) {
-            continue;
-        }
-        bool witness = true;
-        for (int i = 1; i < twos && witness; ++i) {
-            x = mod.multiply(x, x);
-            witness = x != mod.minus_one();
-        }
-        if (witness) {
+        if (!strong_probable_prime(mod, mod.from(base), odd, twos)) {
             return false;
         }
     }
