@@ -13,6 +13,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -94,6 +95,26 @@ constexpr std::uint64_t integer_square_root(std::uint64_t w) {
         r = next;
     }
     return r;
+}
+
+// floor(sqrt(w)) for a 128-bit w.
+inline std::uint64_t integer_square_root_128(uint128 w) {
+    if (w < 2) {
+        return static_cast<std::uint64_t>(w);
+    }
+    // The long double root (64 bits of mantissa) is within a few units; the steps below make
+    // it exact.
+    auto r = static_cast<uint128>(std::sqrt(static_cast<long double>(w)));
+    if (r > UINT64_MAX) {
+        r = UINT64_MAX;
+    }
+    while (r * r > w) {
+        --r;
+    }
+    while (r < UINT64_MAX && (r + 1) * (r + 1) <= w) {
+        ++r;
+    }
+    return static_cast<std::uint64_t>(r);
 }
 
 // The whole square root of w, when w is a perfect square.

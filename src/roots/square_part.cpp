@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 
 #include "core/ecm.hpp"
@@ -15,17 +14,6 @@ namespace scomponi {
 namespace {
 
 constexpr uint128 two_to_64 = uint128{1} << 64;
-
-uint128 square_root_128(uint128 w) {
-    auto r = static_cast<uint128>(std::sqrt(static_cast<double>(w)));
-    while (r * r > w) {
-        --r;
-    }
-    while ((r + 1) * (r + 1) <= w) {
-        ++r;
-    }
-    return r;
-}
 
 // The primes of w with their exponents, then the split.
 struct splitter {
@@ -49,7 +37,7 @@ struct splitter {
             add_all(static_cast<std::uint64_t>(n));
             return true;
         }
-        const uint128 root = square_root_128(n);
+        const uint128 root = integer_square_root_128(n);
         if (root * root == n) {
             return add_large(root) && add_large(root);
         }
