@@ -84,6 +84,27 @@ constexpr std::optional<std::int64_t> divide_exactly(std::int64_t v, const exact
     return v < 0 ? static_cast<std::int64_t>(0u - quotient) : static_cast<std::int64_t>(quotient);
 }
 
+// The Jacobi symbol (a / n) for an odd n, on an unsigned type: 0 when a and n share a
+// factor.
+template <typename word> constexpr int jacobi(word a, word n) {
+    int result = 1;
+    a %= n;
+    while (a != 0) {
+        const int twos = std::countr_zero(a);
+        a >>= twos;
+        if ((twos & 1) != 0 && ((n & 7) == 3 || (n & 7) == 5)) {
+            result = -result;
+        }
+        if ((a & 3) == 3 && (n & 3) == 3) {
+            result = -result;
+        }
+        const word r = n % a;
+        n = a;
+        a = r;
+    }
+    return n == 1 ? result : 0;
+}
+
 // floor(sqrt(w)).
 constexpr std::uint64_t integer_square_root(std::uint64_t w) {
     if (w < 2) {

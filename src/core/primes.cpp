@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <numeric>
-#include <utility>
 
 #include "core/ecm.hpp"
 #include "core/montgomery.hpp"
@@ -122,31 +121,11 @@ std::uint64_t modulo(std::int64_t a, std::uint64_t n) {
     return a >= 0 || r == 0 ? r : n - r;
 }
 
-// The Jacobi symbol (a / n) for an odd n.
-int jacobi(std::int64_t a, std::uint64_t n) {
-    std::uint64_t x = modulo(a, n);
-    int result = 1;
-    while (x != 0) {
-        while ((x & 1) == 0) {
-            x >>= 1;
-            if ((n & 7) == 3 || (n & 7) == 5) {
-                result = -result;
-            }
-        }
-        std::swap(x, n);
-        if ((x & 3) == 3 && (n & 3) == 3) {
-            result = -result;
-        }
-        x %= n;
-    }
-    return n == 1 ? result : 0;
-}
-
 // The strong Lucas probable-prime test with Selfridge's parameters: D the first of 5, -7, 9,
 // -11, ... with (D / n) = -1, P = 1, Q = (1 - D) / 4. n is odd, not a square, above 100.
 bool strong_lucas_probable_prime(const montgomery& mod, std::uint64_t n) {
     std::int64_t d = 5;
-    for (int j = jacobi(d, n); j != -1; j = jacobi(d, n)) {
+    for (int j = jacobi(modulo(d, n), n); j != -1; j = jacobi(modulo(d, n), n)) {
         if (j == 0 && magnitude(d) != n) {
             return false; // d shares a factor with n
         }

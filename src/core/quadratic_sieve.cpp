@@ -39,26 +39,6 @@ std::uint32_t power_mod(std::uint32_t base, std::uint32_t exponent, std::uint32_
     return result;
 }
 
-// The Jacobi symbol (a / p) for an odd p < 2^16.
-constexpr int jacobi(std::uint32_t a, std::uint32_t p) {
-    int result = 1;
-    a %= p;
-    while (a != 0) {
-        const int twos = std::countr_zero(a);
-        a >>= twos;
-        if ((twos & 1) != 0 && ((p & 7) == 3 || (p & 7) == 5)) {
-            result = -result;
-        }
-        if ((a & 3) == 3 && (p & 3) == 3) {
-            result = -result;
-        }
-        const std::uint32_t r = p % a;
-        p = a;
-        a = r;
-    }
-    return p == 1 ? result : 0;
-}
-
 // x^-1 modulo p for x prime to p < 2^16, by Euclid's algorithm.
 std::uint32_t inverse_mod(std::uint32_t x, std::uint32_t p) {
     std::int32_t r0 = static_cast<std::int32_t>(p), r1 = static_cast<std::int32_t>(x % p);
@@ -147,7 +127,7 @@ constexpr std::array<std::array<int, scored_primes>, multipliers.size()> make_mu
     std::array<std::array<int, scored_primes>, multipliers.size()> symbols{};
     for (std::size_t m = 0; m < multipliers.size(); ++m) {
         for (std::size_t i = 0; i < scored_primes; ++i) {
-            symbols[m][i] = jacobi(multipliers[m], small_primes.primes[i]);
+            symbols[m][i] = jacobi<std::uint32_t>(multipliers[m], small_primes.primes[i]);
         }
     }
     return symbols;
