@@ -39,22 +39,6 @@ std::uint32_t power_mod(std::uint32_t base, std::uint32_t exponent, std::uint32_
     return result;
 }
 
-// x^-1 modulo p for x prime to p < 2^16, by Euclid's algorithm.
-std::uint32_t inverse_mod(std::uint32_t x, std::uint32_t p) {
-    std::int32_t r0 = static_cast<std::int32_t>(p), r1 = static_cast<std::int32_t>(x % p);
-    std::int32_t t0 = 0, t1 = 1;
-    while (r1 != 0) {
-        const std::int32_t q = r0 / r1;
-        const std::int32_t r2 = r0 - q * r1;
-        r0 = r1;
-        r1 = r2;
-        const std::int32_t t2 = t0 - q * t1;
-        t0 = t1;
-        t1 = t2;
-    }
-    return static_cast<std::uint32_t>(t0 < 0 ? t0 + static_cast<std::int32_t>(p) : t0);
-}
-
 // The primes from 3 to 2^12, for the base and the multiplier.
 struct small_prime_table {
     std::array<std::uint16_t, 600> primes{};
