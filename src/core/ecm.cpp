@@ -174,14 +174,6 @@ private:
     word a24_;
 };
 
-std::uint64_t common_factor(std::uint64_t a, std::uint64_t b) {
-    return std::gcd(a, b);
-}
-
-uint128 common_factor(uint128 a, uint128 b) {
-    return gcd_128(a, b);
-}
-
 // The gcd of n and the ordinary value of the Montgomery form x, when it is a proper factor.
 template <typename arithmetic, typename word> word proper_factor(const arithmetic& mod, word x) {
     const word g = common_factor(mod.to(x), mod.modulus());

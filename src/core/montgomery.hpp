@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <numeric>
 
 #include "core/numbers.hpp"
 
@@ -182,6 +183,15 @@ constexpr uint128 gcd_128(uint128 a, uint128 b) {
         b -= a;
     }
     return a << shift;
+}
+
+// gcd(a, b) in the width of the arithmetic, for the code written once for both.
+constexpr std::uint64_t common_factor(std::uint64_t a, std::uint64_t b) {
+    return std::gcd(a, b);
+}
+
+constexpr uint128 common_factor(uint128 a, uint128 b) {
+    return gcd_128(a, b);
 }
 
 } // namespace scomponi

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
 
 #include "core/ecm.hpp"
 #include "core/montgomery.hpp"
@@ -14,14 +13,6 @@ namespace {
 
 constexpr std::array<std::uint64_t, 25> small_primes = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
                                                         43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
-
-std::uint64_t common_factor(std::uint64_t a, std::uint64_t b) {
-    return std::gcd(a, b);
-}
-
-uint128 common_factor(uint128 a, uint128 b) {
-    return gcd_128(a, b);
-}
 
 // A factor of n strictly between 1 and n, by Pollard's rho with Brent's cycle finding, in
 // the arithmetic of `montgomery` or `montgomery_128`; n is odd, composite and no square.
