@@ -159,6 +159,18 @@ std::uint64_t random_prime(hard_set::splitmix64& random, int bits) {
     return hard_set::next_prime((std::uint64_t{1} << (bits - 1)) + (random.next() >> (65 - bits)));
 }
 
+// The table the trial division and the sieves take slices of: every prime below 2^12 in
+// order, by the seven-base test.
+TEST(SmallPrimes, EveryPrimeBelow4096InOrder) {
+    std::vector<std::uint64_t> expected;
+    for (std::uint64_t n = 0; n < 4096; ++n) {
+        if (reference::is_prime_seven_bases(n)) {
+            expected.push_back(n);
+        }
+    }
+    EXPECT_EQ(std::vector<std::uint64_t>(small_primes.begin(), small_primes.end()), expected);
+}
+
 // a^((p - 1) / 2) modulo the prime p, as -1, 0 or 1: Euler's criterion for (a / p).
 int euler_criterion(std::uint64_t a, std::uint64_t p) {
     if (a % p == 0) {

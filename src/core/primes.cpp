@@ -11,8 +11,9 @@ namespace scomponi {
 
 namespace {
 
-constexpr std::array<std::uint64_t, 25> small_primes = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
-                                                        43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
+// The primes below 100.
+constexpr std::array<std::uint64_t, 25> trial_primes = first_small_primes<std::uint64_t, 25>();
+static_assert(trial_primes.back() == 97);
 
 // A factor of n strictly between 1 and n, by Pollard's rho with Brent's cycle finding, in
 // the arithmetic of `montgomery` or `montgomery_128`; n is odd, composite and no square.
@@ -165,7 +166,7 @@ bool is_prime(std::uint64_t n) {
     if (n < 2) {
         return false;
     }
-    for (const std::uint64_t p : small_primes) {
+    for (const std::uint64_t p : trial_primes) {
         if (n % p == 0) {
             return n == p;
         }
@@ -212,7 +213,7 @@ prime_factorization factorize(std::uint64_t n) {
     if (n == 0) {
         return result;
     }
-    for (const std::uint64_t p : small_primes) {
+    for (const std::uint64_t p : trial_primes) {
         int exponent = 0;
         while (n % p == 0) {
             n /= p;

@@ -27,6 +27,38 @@ struct prime_factorization {
     std::size_t count = 0;
 };
 
+// The primes below 2^12, in increasing order: trial division and the sieves take their
+// first ones.
+constexpr std::size_t small_prime_count = 564;
+
+constexpr std::array<std::uint16_t, small_prime_count> make_small_primes() {
+    std::array<std::uint16_t, small_prime_count> primes{};
+    std::size_t count = 0;
+    for (std::uint32_t p = 2; p < 4096; ++p) {
+        bool prime = true;
+        for (std::uint32_t d = 2; d * d <= p && prime; ++d) {
+            prime = p % d != 0;
+        }
+        if (prime) {
+            primes[count++] = static_cast<std::uint16_t>(p);
+        }
+    }
+    return primes;
+}
+
+inline constexpr std::array<std::uint16_t, small_prime_count> small_primes = make_small_primes();
+static_assert(small_primes[small_prime_count - 1] == 4093);
+
+// The first `count` small primes as values of type `word`.
+template <typename word, std::size_t count> constexpr std::array<word, count> first_small_primes() {
+    static_assert(count <= small_prime_count);
+    std::array<word, count> primes{};
+    for (std::size_t i = 0; i < count; ++i) {
+        primes[i] = small_primes[i];
+    }
+    return primes;
+}
+
 // Deterministic for every 64-bit value.
 bool is_prime(std::uint64_t n);
 
