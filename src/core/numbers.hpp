@@ -107,25 +107,25 @@ template <typename word> constexpr int jacobi(word a, word n) {
 
 // x^-1 modulo n > 1, or 0 when x and n share a factor, on an unsigned type. Euclid's
 // algorithm: the coefficients of x alternate in sign and grow in magnitude up to n, so their
-// magnitudes are kept, and the sign of the last one is that of (-1)^(steps + 1).
+// magnitudes are kept, and the sign of the last one is that of (-1)^(steps + 1). Two steps a
+// round, so that the parity is where the loop stands and no value changes place.
 template <typename word> constexpr word inverse_mod(word x, word n) {
     word r0 = n, r1 = x % n;
     word t0 = 0, t1 = 1;
-    bool odd_steps = false;
-    while (r1 != 0) {
-        const word q = r0 / r1;
-        const word r2 = r0 - q * r1;
-        r0 = r1;
-        r1 = r2;
-        const word t2 = t0 + q * t1;
-        t0 = t1;
-        t1 = t2;
-        odd_steps = !odd_steps;
+    while (true) {
+        if (r1 == 0) { // an even number of steps: r0 is the last remainder, -t0 its coefficient
+            return r0 == 1 ? n - t0 : 0;
+        }
+        word q = r0 / r1;
+        r0 -= q * r1;
+        t0 += q * t1;
+        if (r0 == 0) { // odd: r1 and +t1
+            return r1 == 1 ? t1 : 0;
+        }
+        q = r1 / r0;
+        r1 -= q * r0;
+        t1 += q * t0;
     }
-    if (r0 != 1) {
-        return 0;
-    }
-    return odd_steps ? t0 : n - t0;
 }
 
 // floor(sqrt(w)).
