@@ -15,6 +15,10 @@ namespace {
 
 constexpr uint128 two_to_64 = uint128{1} << 64;
 
+// The primes below 2^10 lead the table of small primes.
+constexpr std::size_t primes_below_2_to_10 = 172;
+static_assert(small_primes[primes_below_2_to_10 - 1] == 1021 && small_primes[primes_below_2_to_10] > 1024);
+
 // The primes of w with their exponents, then the split.
 struct splitter {
     std::array<uint128, 128> primes{}; // with repetition (at most 127), in no order
@@ -86,7 +90,8 @@ struct splitter {
 
 std::optional<square_split> split_square(uint128 w) {
     splitter primes;
-    for (std::uint64_t d = 2; d < 1024 && w >= two_to_64; d += d == 2 ? 1 : 2) {
+    for (std::size_t i = 0; i < primes_below_2_to_10 && w >= two_to_64; ++i) {
+        const std::uint64_t d = small_primes[i];
         while (w % d == 0) {
             w /= d;
             primes.add(d);
