@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <vector>
@@ -46,6 +48,31 @@ TEST(ExactDivisor, AMultipleExactlyWhenTheRemainderIsZeroAndThenTheQuotient) {
             if (quotient) {
                 ASSERT_EQ(*quotient, v / signed_d) << v << " / " << d;
             }
+        }
+    }
+}
+
+// The inverse modulo n in 32 and 64 bits, checked by multiplying back: random n of every
+// size (odd and even) and x, and 0 exactly when they share a factor (by std::gcd).
+TEST(InverseMod, MultipliesBackToOneOrIsZeroOnACommonFactor) {
+    std::mt19937_64 random(17);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t n = std::max<std::uint64_t>(2, random() >> (random() % 64));
+        const std::uint64_t x = random() >> (random() % 64);
+        const std::uint64_t inverse = inverse_mod(x, n);
+        if (std::gcd(x, n) != 1) {
+            ASSERT_EQ(inverse, 0u) << x << " " << n;
+        } else {
+            ASSERT_LT(inverse, n);
+            ASSERT_EQ(uint128{x % n} * inverse % n, 1u) << x << " " << n;
+        }
+        const auto n32 = static_cast<std::uint32_t>(std::max<std::uint64_t>(2, n >> 32));
+        const auto x32 = static_cast<std::uint32_t>(x);
+        const std::uint32_t inverse32 = inverse_mod(x32, n32);
+        if (std::gcd(x32, n32) != 1) {
+            ASSERT_EQ(inverse32, 0u) << x32 << " " << n32;
+        } else {
+            ASSERT_EQ(std::uint64_t{x32 % n32} * inverse32 % n32, 1u) << x32 << " " << n32;
         }
     }
 }

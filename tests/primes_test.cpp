@@ -159,6 +159,60 @@ std::uint64_t random_prime(hard_set::splitmix64& random, int bits) {
     return hard_set::next_prime((std::uint64_t{1} << (bits - 1)) + (random.next() >> (65 - bits)));
 }
 
+// The table the trial division and the sieves take slices of: every prime below 2^12 in
+// order, by the seven-base test.
+TEST(SmallPrimes, EveryPrimeBelow4096InOrder) {
+    std::vector<std::uint64_t> expected;
+    for (std::uint64_t n = 0; n < 4096; ++n) {
+        if (reference::is_prime_seven_bases(n)) {
+            expected.push_back(n);
+        }
+    }
+    EXPECT_EQ(std::vector<std::uint64_t>(small_primes.begin(), small_primes.end()), expected);
+}
+
+// a^((p - 1) / 2) modulo the prime p, as -1, 0 or 1: Euler's criterion for (a / p).
+int euler_criterion(std::uint64_t a, std::uint64_t p) {
+    if (a % p == 0) {
+        return 0;
+    }
+    std::uint64_t result = 1;
+    std::uint64_t base = a % p;
+    for (std::uint64_t e = (p - 1) / 2; e > 0; e >>= 1) {
+        if ((e & 1) != 0) {
+            result = static_cast<std::uint64_t>(uint128{result} * base % p);
+        }
+        base = static_cast<std::uint64_t>(uint128{base} * base % p);
+    }
+    return result == 1 ? 1 : -1;
+}
+
+std::uint64_t odd_prime_from(std::uint64_t x) {
+    x |= 1;
+    while (x < 3 || !reference::is_prime_seven_bases(x)) {
+        x += 2;
+    }
+    return x;
+}
+
+// The Jacobi symbol in 32 and 64 bits against Euler's criterion, on primes of every size and
+// on products of two primes, where it is the product of the two symbols.
+TEST(Jacobi, EulersCriterionOnPrimesAndItsProductOnProducts) {
+    hard_set::splitmix64 random{7};
+    for (int i = 0; i < 3000; ++i) {
+        const std::uint64_t p = odd_prime_from(random.next() >> (i % 62));
+        const std::uint64_t a = random.next() >> (random.next() % 64);
+        ASSERT_EQ(jacobi(a, p), euler_criterion(a, p)) << a << " " << p;
+        ASSERT_EQ(jacobi(p, p), 0) << p;
+        const auto p32 = static_cast<std::uint32_t>(odd_prime_from(random.next() >> (32 + i % 30)));
+        const auto q32 = static_cast<std::uint32_t>(odd_prime_from(random.next() >> (32 + i % 30)));
+        const auto a32 = static_cast<std::uint32_t>(a);
+        ASSERT_EQ(jacobi(a32, p32), euler_criterion(a32, p32)) << a32 << " " << p32;
+        const std::uint64_t n = std::uint64_t{p32} * q32;
+        ASSERT_EQ(jacobi(a, n), euler_criterion(a, p32) * euler_criterion(a, q32)) << a << " " << n;
+    }
+}
+
 // Past 2^64 the sieve, then the curves, then rho: a broken sieve or broken curves would only
 // be slow, so each must split on its own the values it is there for, each factor checked by
 // division. The sieve: products of two primes of the same size from 50 to 82 bits, and of
@@ -185,6 +239,23 @@ TEST(EllipticCurves, SplitValuesPastSixtyFourBits) {
         const uint128 n = uint128{random_prime(random, bits)} * random_prime(random, 50) * random_prime(random, 40);
         const uint128 d = ecm_factor_128(n, 0, 400);
         ASSERT_TRUE(d > 1 && d < n && n % d == 0) << bits << " bits";
+    }
+}
+
+// Rho, the last resort past 2^64: products of three primes below 2^126, the smallest of 12
+// to 30 bits, and of two primes of 40 bits.
+TEST(PollardRho, SplitsValuesPastSixtyFourBits) {
+    hard_set::splitmix64 random{127};
+    for (int bits = 12; bits <= 30; ++bits) {
+        const uint128 n =
+            uint128{random_prime(random, bits)} * random_prime(random, 62) * random_prime(random, 64 - bits);
+        const uint128 d = find_factor_128(n);
+        ASSERT_TRUE(d > 1 && d < n && n % d == 0) << bits << " bits";
+    }
+    for (int i = 0; i < 4; ++i) {
+        const uint128 n = uint128{random_prime(random, 40)} * random_prime(random, 40);
+        const uint128 d = find_factor_128(n);
+        ASSERT_TRUE(d > 1 && d < n && n % d == 0) << "case " << i;
     }
 }
 

@@ -37,6 +37,32 @@ TEST(IntegerSquareRoot, TheFloorOfTheRootUpTo2To64) {
     }
 }
 
+// The 128-bit root: the squares next to 2^128 and 2^64, whose neighbours a long double's
+// root alone may miss, then random values and random squares of every size. r is the floor
+// when r^2 <= w and w - r^2 <= 2 r, which needs no (r + 1)^2 past 2^128.
+TEST(IntegerSquareRoot, TheFloorOfTheRootUpTo2To128) {
+    const uint128 top = ~uint128{0};
+    EXPECT_EQ(integer_square_root_128(0), 0u);
+    EXPECT_EQ(integer_square_root_128(3), 1u);
+    EXPECT_EQ(integer_square_root_128(top), UINT64_MAX);
+    EXPECT_EQ(integer_square_root_128(uint128{UINT64_MAX} * UINT64_MAX), UINT64_MAX);
+    EXPECT_EQ(integer_square_root_128(uint128{UINT64_MAX} * UINT64_MAX - 1), UINT64_MAX - 1);
+    EXPECT_EQ(integer_square_root_128(uint128{1} << 64), std::uint64_t{1} << 32);
+    EXPECT_EQ(integer_square_root_128((uint128{1} << 64) - 1), UINT32_MAX);
+    std::mt19937_64 random(128);
+    for (int i = 0; i < 100000; ++i) {
+        const uint128 w = ((uint128{random()} << 64) | random()) >> (random() % 128);
+        const uint128 r = integer_square_root_128(w);
+        ASSERT_TRUE(r * r <= w && w - r * r <= 2 * r) << static_cast<double>(w);
+        const std::uint64_t k = random() >> (random() % 64);
+        const uint128 square = uint128{k} * k;
+        ASSERT_EQ(integer_square_root_128(square), k) << k;
+        if (k > 0) {
+            ASSERT_EQ(integer_square_root_128(square - 1), k - 1) << k;
+        }
+    }
+}
+
 // (minus_b, w, two_a) and the result (common_factor, minus_b, outside_factor, radicand, two_a).
 TEST(SimplifyRadical, OutsideFactorRadicandAndTheQuirkyCancellations) {
     using result = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;

@@ -174,37 +174,6 @@ private:
     word a24_;
 };
 
-// x^-1 modulo n, or 0 when x and n share a factor. Euclid's algorithm: the coefficients of
-// x alternate in sign and grow in magnitude up to n, so their magnitudes are kept, and the
-// sign of the last one is that of (-1)^(steps + 1).
-template <typename word> word inverse(word x, word n) {
-    word r0 = n, r1 = x % n;
-    word t0 = 0, t1 = 1;
-    bool odd_steps = false;
-    while (r1 != 0) {
-        const word q = r0 / r1;
-        const word r2 = r0 - q * r1;
-        r0 = r1;
-        r1 = r2;
-        const word t2 = t0 + q * t1;
-        t0 = t1;
-        t1 = t2;
-        odd_steps = !odd_steps;
-    }
-    if (r0 != 1) {
-        return 0;
-    }
-    return odd_steps ? t0 : n - t0;
-}
-
-std::uint64_t common_factor(std::uint64_t a, std::uint64_t b) {
-    return std::gcd(a, b);
-}
-
-uint128 common_factor(uint128 a, uint128 b) {
-    return gcd_128(a, b);
-}
-
 // The gcd of n and the ordinary value of the Montgomery form x, when it is a proper factor.
 template <typename arithmetic, typename word> word proper_factor(const arithmetic& mod, word x) {
     const word g = common_factor(mod.to(x), mod.modulus());
@@ -228,7 +197,7 @@ template <bounds bound, typename arithmetic> auto try_curve(const arithmetic& mo
     const word a24_denominator = mod.multiply(mod.multiply(mod.from(16), u3), v);
     const word v3 = mod.multiply(mod.multiply(v, v), v);
     const word both = mod.multiply(a24_denominator, v3);
-    const word plain_inverse = inverse(mod.to(both), n);
+    const word plain_inverse = inverse_mod(mod.to(both), n);
     if (plain_inverse == 0) {
         return proper_factor(mod, both);
     }
@@ -256,7 +225,7 @@ template <bounds bound, typename arithmetic> auto try_curve(const arithmetic& mo
         prefix[b] = product;
         product = mod.multiply(product, odd[baby_steps[b] / 2].z);
     }
-    const word product_inverse = inverse(mod.to(product), n);
+    const word product_inverse = inverse_mod(mod.to(product), n);
     if (product_inverse == 0) {
         return proper_factor(mod, product);
     }

@@ -5,16 +5,58 @@
 
 #include <bit>
 #include <cstdint>
+#include <numeric>
 
 #include "core/numbers.hpp"
 
 namespace scomponi {
 
+// What reads the same in both widths: the operations modulo n that need no product, and
+// those made of the product `multiply` of the class that derives from this one.
+template <typename arithmetic, typename word> class montgomery_common {
+public:
+    word from(word x) const { return self().multiply(x % n_, r_squared_); }
+    word one() const { return one_; }
+    word minus_one() const { return n_ - one_; }
+
+    word subtract(word a, word b) const { return a >= b ? a - b : a - b + n_; }
+
+    // x / 2: x + n is even when x is odd, and (x + n) / 2 is computed without overflow.
+    word half(word x) const { return (x & 1) == 0 ? x >> 1 : (x >> 1) + (n_ >> 1) + 1; }
+
+    // The ordinary value of x, out of Montgomery form.
+    word to(word x) const { return self().multiply(x, 1); }
+
+    word modulus() const { return n_; }
+
+    word power(word base, word exponent) const {
+        word result = one_;
+        while (exponent > 0) {
+            if ((exponent & 1) != 0) {
+                result = self().multiply(result, base);
+            }
+            base = self().multiply(base, base);
+            exponent >>= 1;
+        }
+        return result;
+    }
+
+protected:
+    explicit montgomery_common(word n) : n_(n) {}
+
+    word n_;
+    word r_squared_ = 0; // R^2 mod n
+    word one_ = 0;       // R mod n
+
+private:
+    const arithmetic& self() const { return static_cast<const arithmetic&>(*this); }
+};
+
 // Arithmetic modulo an odd n in Montgomery form (x stands for x 2^64 mod n), so that a
 // product needs multiplications only, no 128-bit division.
-class montgomery {
+class montgomery : public montgomery_common<montgomery, std::uint64_t> {
 public:
-    explicit montgomery(std::uint64_t n) : n_(n) {
+    explicit montgomery(std::uint64_t n) : montgomery_common(n) {
         inverse_ = n; // n^-1 modulo 2^64 by Newton's iteration, 5 bits right at the start
         for (int i = 0; i < 5; ++i) {
             inverse_ *= 2 - n * inverse_;
@@ -23,10 +65,6 @@ public:
         r_squared_ = static_cast<std::uint64_t>(static_cast<uint128>(r) * r % n);
         one_ = r;
     }
-
-    std::uint64_t from(std::uint64_t x) const { return multiply(x % n_, r_squared_); }
-    std::uint64_t one() const { return one_; }
-    std::uint64_t minus_one() const { return n_ - one_; }
 
     std::uint64_t multiply(std::uint64_t a, std::uint64_t b) const {
         const uint128 t = static_cast<uint128>(a) * b;
@@ -41,33 +79,8 @@ public:
         return sum < a || sum >= n_ ? sum - n_ : sum;
     }
 
-    std::uint64_t subtract(std::uint64_t a, std::uint64_t b) const { return a >= b ? a - b : a - b + n_; }
-
-    // x / 2: x + n is even when x is odd, and (x + n) / 2 is computed without overflow.
-    std::uint64_t half(std::uint64_t x) const { return (x & 1) == 0 ? x >> 1 : (x >> 1) + (n_ >> 1) + 1; }
-
-    // The ordinary value of x, out of Montgomery form.
-    std::uint64_t to(std::uint64_t x) const { return multiply(x, 1); }
-
-    std::uint64_t modulus() const { return n_; }
-
-    std::uint64_t power(std::uint64_t base, std::uint64_t exponent) const {
-        std::uint64_t result = one_;
-        while (exponent > 0) {
-            if ((exponent & 1) != 0) {
-                result = multiply(result, base);
-            }
-            base = multiply(base, base);
-            exponent >>= 1;
-        }
-        return result;
-    }
-
 private:
-    std::uint64_t n_;
     std::uint64_t inverse_;
-    std::uint64_t r_squared_;
-    std::uint64_t one_;
 };
 
 // The high and low halves of a * b.
@@ -93,9 +106,9 @@ constexpr wide_product multiply_wide(uint128 a, uint128 b) {
 
 // Arithmetic modulo an odd n below 2^127 in Montgomery form (x stands for x 2^128 mod n),
 // with the same operations as `montgomery`.
-class montgomery_128 {
+class montgomery_128 : public montgomery_common<montgomery_128, uint128> {
 public:
-    explicit montgomery_128(uint128 n) : n_(n) {
+    explicit montgomery_128(uint128 n) : montgomery_common(n) {
         uint128 inverse = n; // n^-1 modulo 2^128, 3 bits right at the start, doubled by each step
         for (int i = 0; i < 6; ++i) {
             inverse *= 2 - n * inverse;
@@ -110,10 +123,6 @@ public:
         }
         r_squared_ = r2;
     }
-
-    uint128 from(uint128 x) const { return multiply(x % n_, r_squared_); }
-    uint128 one() const { return one_; }
-    uint128 minus_one() const { return n_ - one_; }
 
     uint128 multiply(uint128 a, uint128 b) const {
         const wide_product t = multiply_wide(a, b);
@@ -132,31 +141,8 @@ public:
         return sum >= n_ ? sum - n_ : sum;
     }
 
-    uint128 subtract(uint128 a, uint128 b) const { return a >= b ? a - b : a - b + n_; }
-
-    uint128 half(uint128 x) const { return (x & 1) == 0 ? x >> 1 : (x >> 1) + (n_ >> 1) + 1; }
-
-    uint128 to(uint128 x) const { return multiply(x, 1); }
-
-    uint128 modulus() const { return n_; }
-
-    uint128 power(uint128 base, uint128 exponent) const {
-        uint128 result = one_;
-        while (exponent > 0) {
-            if ((exponent & 1) != 0) {
-                result = multiply(result, base);
-            }
-            base = multiply(base, base);
-            exponent >>= 1;
-        }
-        return result;
-    }
-
 private:
-    uint128 n_;
     uint128 negative_inverse_;
-    uint128 r_squared_;
-    uint128 one_;
 };
 
 constexpr int countr_zero_128(uint128 x) {
@@ -182,6 +168,15 @@ constexpr uint128 gcd_128(uint128 a, uint128 b) {
         b -= a;
     }
     return a << shift;
+}
+
+// gcd(a, b) in the width of the arithmetic, for the code written once for both.
+constexpr std::uint64_t common_factor(std::uint64_t a, std::uint64_t b) {
+    return std::gcd(a, b);
+}
+
+constexpr uint128 common_factor(uint128 a, uint128 b) {
+    return gcd_128(a, b);
 }
 
 } // namespace scomponi

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -83,6 +84,50 @@ constexpr std::optional<std::int64_t> divide_exactly(std::int64_t v, const exact
     return v < 0 ? static_cast<std::int64_t>(0u - quotient) : static_cast<std::int64_t>(quotient);
 }
 
+// The Jacobi symbol (a / n) for an odd n, on an unsigned type: 0 when a and n share a
+// factor.
+template <typename word> constexpr int jacobi(word a, word n) {
+    int result = 1;
+    a %= n;
+    while (a != 0) {
+        const int twos = std::countr_zero(a);
+        a >>= twos;
+        if ((twos & 1) != 0 && ((n & 7) == 3 || (n & 7) == 5)) {
+            result = -result;
+        }
+        if ((a & 3) == 3 && (n & 3) == 3) {
+            result = -result;
+        }
+        const word r = n % a;
+        n = a;
+        a = r;
+    }
+    return n == 1 ? result : 0;
+}
+
+// x^-1 modulo n > 1, or 0 when x and n share a factor, on an unsigned type. Euclid's
+// algorithm: the coefficients of x alternate in sign and grow in magnitude up to n, so their
+// magnitudes are kept, and the sign of the last one is that of (-1)^(steps + 1). Two steps a
+// round, so that the parity is where the loop stands and no value changes place.
+template <typename word> constexpr word inverse_mod(word x, word n) {
+    word r0 = n, r1 = x % n;
+    word t0 = 0, t1 = 1;
+    while (true) {
+        if (r1 == 0) { // an even number of steps: r0 is the last remainder, -t0 its coefficient
+            return r0 == 1 ? n - t0 : 0;
+        }
+        word q = r0 / r1;
+        r0 -= q * r1;
+        t0 += q * t1;
+        if (r0 == 0) { // odd: r1 and +t1
+            return r1 == 1 ? t1 : 0;
+        }
+        q = r1 / r0;
+        r1 -= q * r0;
+        t1 += q * t0;
+    }
+}
+
 // floor(sqrt(w)).
 constexpr std::uint64_t integer_square_root(std::uint64_t w) {
     if (w < 2) {
@@ -94,6 +139,26 @@ constexpr std::uint64_t integer_square_root(std::uint64_t w) {
         r = next;
     }
     return r;
+}
+
+// floor(sqrt(w)) for a 128-bit w.
+inline std::uint64_t integer_square_root_128(uint128 w) {
+    if (w < 2) {
+        return static_cast<std::uint64_t>(w);
+    }
+    // The long double root (64 bits of mantissa) is within a few units; the steps below make
+    // it exact.
+    auto r = static_cast<uint128>(std::sqrt(static_cast<long double>(w)));
+    if (r > UINT64_MAX) {
+        r = UINT64_MAX;
+    }
+    while (r * r > w) {
+        --r;
+    }
+    while (r < UINT64_MAX && (r + 1) * (r + 1) <= w) {
+        ++r;
+    }
+    return static_cast<std::uint64_t>(r);
 }
 
 // The whole square root of w, when w is a perfect square.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
-#include <utility>
 
 #include "core/ecm.hpp"
 #include "core/montgomery.hpp"
@@ -13,29 +11,31 @@ namespace scomponi {
 
 namespace {
 
-constexpr std::array<std::uint64_t, 25> small_primes = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
-                                                        43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
+// The primes below 100.
+constexpr std::array<std::uint64_t, 25> trial_primes = first_small_primes<std::uint64_t, 25>();
+static_assert(trial_primes.back() == 97);
 
-// A factor of n strictly between 1 and n, by Pollard's rho with Brent's cycle finding; n is
-// odd, composite and has no factor below 100. The walk x -> x^2 + c runs in Montgomery
-// form, which is the same kind of walk; the differences are multiplied together in batches
-// before each gcd, and gcd(x R, n) = gcd(x, n).
-std::uint64_t find_factor(std::uint64_t n) {
-    const montgomery mod(n);
-    auto distance = [](std::uint64_t x, std::uint64_t y) {
+// A factor of n strictly between 1 and n, by Pollard's rho with Brent's cycle finding, in
+// the arithmetic of `montgomery` or `montgomery_128`; n is odd, composite and no square.
+// The walk x -> x^2 + c runs in Montgomery form, which is the same kind of walk; the
+// differences are multiplied together in batches of 128 before each gcd, and
+// gcd(x R, n) = gcd(x, n), so no product leaves Montgomery form.
+template <typename arithmetic, typename word> word pollard_rho(word n) {
+    const arithmetic mod(n);
+    auto distance = [](word x, word y) {
         return x > y ? x - y : y - x;
     };
     constexpr std::uint64_t batch = 128;
     for (std::uint64_t c = 1;; ++c) {
-        const std::uint64_t increment = mod.from(c);
-        auto step = [&mod, increment](std::uint64_t x) {
+        const word increment = mod.from(c);
+        auto step = [&mod, increment](word x) {
             return mod.add(mod.multiply(x, x), increment);
         };
-        std::uint64_t y = mod.from(2);
-        std::uint64_t x = y;
-        std::uint64_t saved = y;
-        std::uint64_t product = mod.one();
-        std::uint64_t g = 1;
+        word y = mod.from(2);
+        word x = y;
+        word saved = y;
+        word product = mod.one();
+        word g = 1;
         for (std::uint64_t r = 1; g == 1; r *= 2) {
             x = y;
             for (std::uint64_t i = 0; i < r; ++i) {
@@ -47,14 +47,14 @@ std::uint64_t find_factor(std::uint64_t n) {
                     y = step(y);
                     product = mod.multiply(product, distance(x, y));
                 }
-                g = std::gcd(product, n);
+                g = common_factor(product, n);
             }
         }
         if (g == n) {
             // The batch overshot: walk it again one step at a time.
             do {
                 saved = step(saved);
-                g = std::gcd(distance(x, saved), n);
+                g = common_factor(distance(x, saved), n);
             } while (g == 1);
         }
         if (g != n) {
@@ -77,7 +77,7 @@ std::uint64_t split(std::uint64_t n) {
             return d;
         }
     }
-    return find_factor(n); // always ends: rho on an odd composite that is no square
+    return pollard_rho<montgomery>(n); // always ends: rho on an odd composite that is no square
 }
 
 void add_factor(prime_factorization& result, std::uint64_t prime, int exponent) {
@@ -90,11 +90,11 @@ void add_factor(prime_factorization& result, std::uint64_t prime, int exponent) 
     result.entries[result.count++] = {prime, exponent};
 }
 
-// Whether n is a strong probable prime to base 2: n - 1 = odd 2^twos.
-bool strong_probable_prime_base_2(const montgomery& mod, std::uint64_t n) {
-    const int twos = std::countr_zero(n - 1);
-    const std::uint64_t odd = (n - 1) >> twos;
-    std::uint64_t x = mod.power(mod.add(mod.one(), mod.one()), odd);
+// Whether n is a strong probable prime to the base a, given in Montgomery form, where
+// n - 1 = odd 2^twos: a^odd is 1, or a square of it on the way to a^(n - 1) is -1.
+template <typename arithmetic, typename word>
+bool strong_probable_prime(const arithmetic& mod, word a, word odd, int twos) {
+    word x = mod.power(a, odd);
     if (x == mod.one() || x == mod.minus_one()) {
         return true;
     }
@@ -113,31 +113,11 @@ std::uint64_t modulo(std::int64_t a, std::uint64_t n) {
     return a >= 0 || r == 0 ? r : n - r;
 }
 
-// The Jacobi symbol (a / n) for an odd n.
-int jacobi(std::int64_t a, std::uint64_t n) {
-    std::uint64_t x = modulo(a, n);
-    int result = 1;
-    while (x != 0) {
-        while ((x & 1) == 0) {
-            x >>= 1;
-            if ((n & 7) == 3 || (n & 7) == 5) {
-                result = -result;
-            }
-        }
-        std::swap(x, n);
-        if ((x & 3) == 3 && (n & 3) == 3) {
-            result = -result;
-        }
-        x %= n;
-    }
-    return n == 1 ? result : 0;
-}
-
 // The strong Lucas probable-prime test with Selfridge's parameters: D the first of 5, -7, 9,
 // -11, ... with (D / n) = -1, P = 1, Q = (1 - D) / 4. n is odd, not a square, above 100.
 bool strong_lucas_probable_prime(const montgomery& mod, std::uint64_t n) {
     std::int64_t d = 5;
-    for (int j = jacobi(d, n); j != -1; j = jacobi(d, n)) {
+    for (int j = jacobi(modulo(d, n), n); j != -1; j = jacobi(modulo(d, n), n)) {
         if (j == 0 && magnitude(d) != n) {
             return false; // d shares a factor with n
         }
@@ -186,7 +166,7 @@ bool is_prime(std::uint64_t n) {
     if (n < 2) {
         return false;
     }
-    for (const std::uint64_t p : small_primes) {
+    for (const std::uint64_t p : trial_primes) {
         if (n % p == 0) {
             return n == p;
         }
@@ -195,7 +175,9 @@ bool is_prime(std::uint64_t n) {
         return true;
     }
     const montgomery mod(n);
-    return strong_probable_prime_base_2(mod, n) && !exact_square_root(n) && strong_lucas_probable_prime(mod, n);
+    const int twos = std::countr_zero(n - 1);
+    return strong_probable_prime(mod, mod.add(mod.one(), mod.one()), (n - 1) >> twos, twos) && !exact_square_root(n) &&
+           strong_lucas_probable_prime(mod, n);
 }
 
 // Below 2^64 the test above; past it the strong probable-prime test to the primes up to 41
@@ -215,20 +197,15 @@ std::optional<bool> is_prime_128(uint128 n) {
     const int twos = countr_zero_128(n_minus_one);
     const uint128 odd = n_minus_one >> twos;
     for (const std::uint64_t base : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41}) {
-        uint128 x = mod.power(mod.from(base), odd);
-        if (x == mod.one() || x == mod.minus_one()) {
-            continue;
-        }
-        bool witness = true;
-        for (int i = 1; i < twos && witness; ++i) {
-            x = mod.multiply(x, x);
-            witness = x != mod.minus_one();
-        }
-        if (witness) {
+        if (!strong_probable_prime(mod, mod.from(base), odd, twos)) {
             return false;
         }
     }
     return true;
+}
+
+uint128 find_factor_128(uint128 n) {
+    return pollard_rho<montgomery_128>(n);
 }
 
 prime_factorization factorize(std::uint64_t n) {
@@ -236,7 +213,7 @@ prime_factorization factorize(std::uint64_t n) {
     if (n == 0) {
         return result;
     }
-    for (const std::uint64_t p : small_primes) {
+    for (const std::uint64_t p : trial_primes) {
         int exponent = 0;
         while (n % p == 0) {
             n /= p;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "core/montgomery.hpp"
 #include "core/primes.hpp"
@@ -39,63 +40,8 @@ std::uint32_t power_mod(std::uint32_t base, std::uint32_t exponent, std::uint32_
     return result;
 }
 
-// The Jacobi symbol (a / p) for an odd p < 2^16.
-constexpr int jacobi(std::uint32_t a, std::uint32_t p) {
-    int result = 1;
-    a %= p;
-    while (a != 0) {
-        const int twos = std::countr_zero(a);
-        a >>= twos;
-        if ((twos & 1) != 0 && ((p & 7) == 3 || (p & 7) == 5)) {
-            result = -result;
-        }
-        if ((a & 3) == 3 && (p & 3) == 3) {
-            result = -result;
-        }
-        const std::uint32_t r = p % a;
-        p = a;
-        a = r;
-    }
-    return p == 1 ? result : 0;
-}
-
-// x^-1 modulo p for x prime to p < 2^16, by Euclid's algorithm.
-std::uint32_t inverse_mod(std::uint32_t x, std::uint32_t p) {
-    std::int32_t r0 = static_cast<std::int32_t>(p), r1 = static_cast<std::int32_t>(x % p);
-    std::int32_t t0 = 0, t1 = 1;
-    while (r1 != 0) {
-        const std::int32_t q = r0 / r1;
-        const std::int32_t r2 = r0 - q * r1;
-        r0 = r1;
-        r1 = r2;
-        const std::int32_t t2 = t0 - q * t1;
-        t0 = t1;
-        t1 = t2;
-    }
-    return static_cast<std::uint32_t>(t0 < 0 ? t0 + static_cast<std::int32_t>(p) : t0);
-}
-
 // The primes from 3 to 2^12, for the base and the multiplier.
-struct small_prime_table {
-    std::array<std::uint16_t, 600> primes{};
-    std::size_t count = 0;
-};
-
-constexpr small_prime_table make_small_primes() {
-    small_prime_table t;
-    for (std::uint32_t p = 3; p < 4096; p += 2) {
-        bool prime = true;
-        for (std::uint32_t d = 3; d * d <= p && prime; d += 2) {
-            prime = p % d != 0;
-        }
-        if (prime) {
-            t.primes[t.count++] = static_cast<std::uint16_t>(p);
-        }
-    }
-    return t;
-}
-
-constexpr small_prime_table small_primes = make_small_primes();
+constexpr std::span<const std::uint16_t> odd_primes = std::span<const std::uint16_t>(small_primes).subspan(1);
 
 // n modulo a p below 2^32 with 64-bit divisions.
 std::uint32_t residue_of(uint128 n, std::uint32_t p) {
@@ -147,7 +93,7 @@ constexpr std::array<std::array<int, scored_primes>, multipliers.size()> make_mu
     std::array<std::array<int, scored_primes>, multipliers.size()> symbols{};
     for (std::size_t m = 0; m < multipliers.size(); ++m) {
         for (std::size_t i = 0; i < scored_primes; ++i) {
-            symbols[m][i] = jacobi(multipliers[m], small_primes.primes[i]);
+            symbols[m][i] = jacobi<std::uint32_t>(multipliers[m], odd_primes[i]);
         }
     }
     return symbols;
@@ -159,7 +105,7 @@ std::uint32_t choose_multiplier(uint128 n) {
     std::array<int, scored_primes> n_symbol{};
     std::array<double, scored_primes> weight{};
     for (std::size_t i = 0; i < scored_primes; ++i) {
-        const std::uint32_t p = small_primes.primes[i];
+        const std::uint32_t p = odd_primes[i];
         n_symbol[i] = jacobi(residue_of(n, p), p);
         weight[i] = std::log(static_cast<double>(p));
     }
@@ -171,7 +117,7 @@ std::uint32_t choose_multiplier(uint128 n) {
         double score = -0.5 * std::log(static_cast<double>(k));
         score += (eight == 1 ? 2.0 : eight == 5 ? 1.0 : 0.5) * std::log(2.0);
         for (std::size_t i = 0; i < scored_primes; ++i) {
-            const std::uint32_t p = small_primes.primes[i];
+            const std::uint32_t p = odd_primes[i];
             if (multiplier_symbols[m][i] == 0) {
                 score += weight[i] / p;
             } else if (n_symbol[i] * multiplier_symbols[m][i] == 1) {
@@ -223,8 +169,8 @@ std::size_t base_size(int bits) {
 uint128 build_base(sieve_state& s, uint128 n, uint128 kn, std::size_t wanted) {
     s.base[1] = {2, 1, 0, 1};
     s.base_count = 2;
-    for (std::size_t i = 0; i < small_primes.count && s.base_count < wanted; ++i) {
-        const std::uint32_t p = small_primes.primes[i];
+    for (std::size_t i = 0; i < odd_primes.size() && s.base_count < wanted; ++i) {
+        const std::uint32_t p = odd_primes[i];
         const std::uint32_t residue = residue_of(kn, p);
         if (residue == 0) {
             if (residue_of(n, p) == 0) {

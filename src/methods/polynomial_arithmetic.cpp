@@ -121,22 +121,4 @@ std::optional<std::int64_t> whole_cube_root(std::int64_t v) {
     return std::nullopt;
 }
 
-std::uint64_t integer_square_root_128(uint128 w) {
-    if (w < 2) {
-        return static_cast<std::uint64_t>(w);
-    }
-    // The floating-point root is close; Newton's step and a correction make it exact.
-    auto r = static_cast<uint128>(std::sqrt(static_cast<long double>(w)));
-    if (r > UINT64_MAX) {
-        r = UINT64_MAX;
-    }
-    while (r * r > w) {
-        --r;
-    }
-    while (r < UINT64_MAX && (r + 1) * (r + 1) <= w) {
-        ++r;
-    }
-    return static_cast<std::uint64_t>(r);
-}
-
 } // namespace scomponi

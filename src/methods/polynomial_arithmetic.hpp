@@ -38,7 +38,4 @@ std::optional<polynomial> exact_quotient(const polynomial& p, const polynomial& 
 std::optional<std::int64_t> whole_square_root(std::int64_t v);
 std::optional<std::int64_t> whole_cube_root(std::int64_t v); // keeps the sign
 
-// floor(sqrt(w)) for 128-bit w.
-std::uint64_t integer_square_root_128(uint128 w);
-
 } // namespace scomponi

@@ -137,12 +137,10 @@ namespace {
 
 // The primes that may sieve the candidates: each below 2^8, so that a residue times a
 // residue plus a residue stays below 2^16.
-constexpr std::array<std::uint32_t, 54> small_primes = {
-    2,   3,   5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,  43,  47,  53,  59,  61,
-    67,  71,  73,  79,  83,  89,  97,  101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151,
-    157, 163, 167, 173, 179, 181, 191, 193, 197, 199, 211, 223, 227, 229, 233, 239, 241, 251};
+constexpr std::array<std::uint32_t, 54> sieve_primes = first_small_primes<std::uint32_t, 54>();
+static_assert(sieve_primes.back() == 251);
 
-// The sieving primes tried: the first this many of small_primes that divide neither the
+// The sieving primes tried: the first this many of sieve_primes that divide neither the
 // leading coefficient nor the constant term (each has at most 10 distinct primes, see
 // `polynomial`, so at least 34 of the 54 qualify).
 constexpr std::size_t sieve_size = 10;
@@ -248,8 +246,8 @@ fraction_search search_fraction_zero(const polynomial& p, const fraction_candida
     std::size_t sieved = 0;
     const std::uint64_t leading = magnitude(p.leading());
     const std::uint64_t constant = magnitude(p.constant());
-    for (std::size_t i = 0; i < small_primes.size() && sieved < sieve_size; ++i) {
-        const std::uint32_t l = small_primes[i];
+    for (std::size_t i = 0; i < sieve_primes.size() && sieved < sieve_size; ++i) {
+        const std::uint32_t l = sieve_primes[i];
         if (leading % l == 0 || constant % l == 0) {
             continue;
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 
 #include "core/ecm.hpp"
@@ -16,57 +15,9 @@ namespace {
 
 constexpr uint128 two_to_64 = uint128{1} << 64;
 
-// A factor of the odd composite n (no square, no prime below 2^10) strictly between 1 and n,
-// by Pollard's rho with Brent's cycle finding and products of 128 differences per gcd.
-uint128 find_factor_128(uint128 n) {
-    const montgomery_128 m(n);
-    for (std::uint64_t c = 1;; ++c) {
-        const uint128 increment = m.from(c);
-        const auto step = [&](uint128 x) {
-            return m.add(m.multiply(x, x), increment);
-        };
-        uint128 y = m.from(2);
-        uint128 x = y;
-        uint128 saved = y;
-        uint128 product = m.one();
-        uint128 g = 1;
-        for (std::uint64_t length = 1; g == 1; length *= 2) {
-            x = y;
-            for (std::uint64_t i = 0; i < length; ++i) {
-                y = step(y);
-            }
-            for (std::uint64_t done = 0; done < length && g == 1; done += 128) {
-                saved = y;
-                const std::uint64_t batch = length - done < 128 ? length - done : 128;
-                for (std::uint64_t i = 0; i < batch; ++i) {
-                    y = step(y);
-                    product = m.multiply(product, m.subtract(x, y));
-                }
-                g = gcd_128(m.multiply(product, 1), n);
-            }
-        }
-        if (g == n) { // the batch passed the factor: again one step at a time
-            do {
-                saved = step(saved);
-                g = gcd_128(m.multiply(m.subtract(x, saved), 1), n);
-            } while (g == 1);
-        }
-        if (g != n) {
-            return g;
-        }
-    }
-}
-
-uint128 square_root_128(uint128 w) {
-    auto r = static_cast<uint128>(std::sqrt(static_cast<double>(w)));
-    while (r * r > w) {
-        --r;
-    }
-    while ((r + 1) * (r + 1) <= w) {
-        ++r;
-    }
-    return r;
-}
+// The primes below 2^10 lead the table of small primes.
+constexpr std::size_t primes_below_2_to_10 = 172;
+static_assert(small_primes[primes_below_2_to_10 - 1] == 1021 && small_primes[primes_below_2_to_10] > 1024);
 
 // The primes of w with their exponents, then the split.
 struct splitter {
@@ -90,7 +41,7 @@ struct splitter {
             add_all(static_cast<std::uint64_t>(n));
             return true;
         }
-        const uint128 root = square_root_128(n);
+        const uint128 root = integer_square_root_128(n);
         if (root * root == n) {
             return add_large(root) && add_large(root);
         }
@@ -139,7 +90,8 @@ struct splitter {
 
 std::optional<square_split> split_square(uint128 w) {
     splitter primes;
-    for (std::uint64_t d = 2; d < 1024 && w >= two_to_64; d += d == 2 ? 1 : 2) {
+    for (std::size_t i = 0; i < primes_below_2_to_10 && w >= two_to_64; ++i) {
+        const std::uint64_t d = small_primes[i];
         while (w % d == 0) {
             w /= d;
             primes.add(d);
