@@ -5,13 +5,6 @@
 
 namespace scomponi {
 
-polynomial monomial_polynomial(monomial m) {
-    polynomial p;
-    p.degree = m.power;
-    p.coefficients[0] = m.coefficient;
-    return p;
-}
-
 polynomial binomial(std::int64_t a, std::int32_t power, std::int64_t b) {
     polynomial p;
     p.degree = power;

@@ -16,9 +16,6 @@ inline std::int64_t coefficient_of(const polynomial& p, std::int32_t power) {
     return p.coefficients[static_cast<std::size_t>(p.degree - power)];
 }
 
-// The polynomial coefficient x^power (degree `power`).
-polynomial monomial_polynomial(monomial m);
-
 // a x^power + b (power >= 1).
 polynomial binomial(std::int64_t a, std::int32_t power, std::int64_t b);
 
