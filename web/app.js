@@ -14,9 +14,12 @@
   const form = document.getElementById("modulo");
   const error = document.getElementById("errore");
   const result = document.getElementById("risultato");
+  const exerciseShown = document.getElementById("esercizio");
   const explanation = document.getElementById("spiegazione");
   const solutions = document.getElementById("soluzioni");
   const graph = document.getElementById("grafico");
+  const zoom = document.getElementById("ingrandimento");
+  const details = document.getElementById("dettagli");
   const transcript = document.getElementById("trascrizione");
   const optionNames = ["rational", "ruffini", "complete"];
   const options = Object.fromEntries(optionNames.map((n) => [n, document.getElementById("opzione-" + n)]));
@@ -109,9 +112,12 @@
 
   function clearResult() {
     result.hidden = true;
+    exerciseShown.replaceChildren();
     explanation.replaceChildren();
     solutions.replaceChildren();
     scomponiGrafico.clear(graph);
+    scomponiGrafico.clear(zoom.querySelector("svg"));
+    zoom.hidden = true;
   }
 
   function clearError() {
@@ -152,10 +158,11 @@
   function showSolution(typed, solution) {
     clearResult();
     try {
+      exerciseShown.replaceChildren(...scomponiSpiegazione.exercise(typed));
       explanation.replaceChildren(...scomponiSpiegazione.steps(solution));
       solutions.replaceChildren(...scomponiSpiegazione.solutions(solution));
       result.hidden = false;
-      scomponiGrafico.draw(graph, solution);
+      scomponiGrafico.draw(graph, solution, zoom);
     } catch (e) {
       showError(typed, "la soluzione non si può mostrare: " + e.message, null);
     }
@@ -181,12 +188,24 @@
     const solution = objectOf(json.stdout);
     const args = ["--no-wait"].concat(exercise.opzioni.map((n) => "--" + n), ["--", exercise.p]);
     transcript.textContent = run(args).stdout;
+    // The options shape the transcript only (the solution already has what they add: the
+    // fractions, Ruffini's tables, the complete factorisation): an exercise given with some
+    // opens it, so that they show.
+    if (exercise.opzioni.length) {
+      details.open = true;
+    }
+
     if (!solution) {
       showError(exercise.p, json.stderr || "il programma non ha scritto la soluzione", null);
     } else if (solution.errore !== undefined) {
       showError(exercise.p, solution.errore, solution.posizione);
     } else {
       showSolution(exercise.p, solution);
+      // The field shows the equation solved from its start, also where it is longer than the
+      // field (on a phone): the caret to the start, as when the page is opened with it. (A
+      // refused one keeps the caret where it was, for the correction.)
+      field.setSelectionRange(0, 0);
+      field.scrollLeft = 0;
     }
   }
 

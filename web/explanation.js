@@ -79,14 +79,92 @@ const scomponiSpiegazione = (function () {
     return n + " " + (Number(n) === 1 ? one : many);
   }
 
-  // The candidates of Ruffini's rule, and those tried with their remainders (P(c) = r).
-  function search(s) {
+  // The positive divisors of |n| (a BigInt), in increasing order; null past 2^40, where
+  // trial division would keep the page waiting (the count alone is said then).
+  function divisors(n) {
+    let m = n < 0n ? -n : n;
+    if (m === 0n || m > 1n << 40n) {
+      return null;
+    }
+    const small = [], large = [];
+    for (let d = 1n; d * d <= m; d++) {
+      if (m % d === 0n) {
+        small.push(d);
+        if (d * d !== m) {
+          large.push(m / d);
+        }
+      }
+    }
+    return small.concat(large.reverse());
+  }
+
+  function gcd(a, b) {
+    while (b) {
+      [a, b] = [b, a % b];
+    }
+    return a;
+  }
+
+  // The candidates as the console lists them: the divisors of the known term, each with both
+  // signs ("±1, ±2, ±3, ±6"), then the fractions p/q (p a divisor of the known term, q > 1 one
+  // of the leading coefficient, in lowest terms) by increasing q, then by increasing p; up to
+  // the console's 10,000 fractions. Null when they cannot be listed, or when the list is not
+  // the program's (its counts differ).
+  const listedFractions = 10000;
+  function candidateList(from, counts) {
+    if (!Array.isArray(from) || from.length < 2) {
+      return null;
+    }
+    const numerators = divisors(BigInt(from[from.length - 1]));
+    if (!numerators || numerators.length * 2 !== Number(counts.interi || 0)) {
+      return null;
+    }
+    const integers = numerators.map((d) => "\u00b1" + d);
+    const wanted = Number(counts.frazioni || 0);
+    if (!wanted) {
+      return { integers, fractions: [] };
+    }
+    const denominators = divisors(BigInt(from[0]));
+    if (!denominators || wanted > listedFractions) {
+      return { integers, fractions: null };
+    }
+    const fractions = [];
+    for (const q of denominators.slice(1)) {
+      for (const p of numerators) {
+        if (gcd(p, q) === 1n) {
+          fractions.push("\u00b1" + p + "/" + q);
+        }
+      }
+    }
+    return fractions.length * 2 === wanted ? { integers, fractions } : { integers, fractions: null };
+  }
+
+  // The candidates of Ruffini's rule (the rule of the rational zeros: p divides the known
+  // term, q the leading coefficient) listed, and those tried with their remainders
+  // (P(c) = r, the remainder theorem).
+  function search(s, from) {
     const parts = [];
     const c = s.candidati || {};
     const fractions = Number(c.frazioni || 0);
-    parts.push(h("p", {}, "Candidati: " + count(c.interi, "intero", "interi") + " (i divisori del termine noto, " +
-                           "con i due segni)" + (fractions ? " e " + count(fractions, "frazione", "frazioni") +
-                           " p/q (p divide il termine noto, q il primo coefficiente)" : "") + "."));
+    const known = Array.isArray(from) ? N.number(from[from.length - 1]) : null;
+    const leading = Array.isArray(from) ? N.number(from[0]) : null;
+    const listed = candidateList(from, c);
+    const rule = "Candidati (zeri razionali p/q: p divide il termine noto" + (known ? " " + known : "") +
+                 ", q il coefficiente direttivo" + (leading ? " " + leading : "") + "): ";
+    const numbers = (list) => h("span", { class: "candidati" }, list.join(", ").replace(/-/g, N.minus));
+    if (listed) {
+      const p = h("p", { class: "lista-candidati" }, rule, numbers(listed.integers));
+      if (listed.fractions && listed.fractions.length) {
+        p.append(" e ", numbers(listed.fractions));
+      } else if (fractions) {
+        p.append(" e " + count(fractions, "frazione", "frazioni") + ", non elencate");
+      }
+      p.append(" (" + count(Number(c.interi || 0) + fractions, "candidato", "candidati") + ").");
+      parts.push(p);
+    } else {
+      parts.push(h("p", { class: "lista-candidati" }, rule + count(c.interi, "intero", "interi") +
+                             (fractions ? " e " + count(fractions, "frazione", "frazioni") : "") + ", non elencati."));
+    }
     const tried = s.provati || [];
     if (tried.length) {
       parts.push(h("p", {}, "Teorema del resto: si calcola P(c) per ogni candidato c, fino al primo che dà 0."));
@@ -136,7 +214,85 @@ const scomponiSpiegazione = (function () {
     "differenza di cubi": ["Il binomio è una differenza di cubi: ", "A^3 - B^3 = (A - B)(A^2 + AB + B^2)"],
     "quadrato di binomio": ["Il trinomio è il quadrato di un binomio: ", "A^2 + 2AB + B^2 = (A + B)^2"],
     "cubo di binomio": ["Il polinomio è il cubo di un binomio: ", "A^3 + 3A^2B + 3AB^2 + B^3 = (A + B)^3"],
+    "quadrato di trinomio": ["Il polinomio è il quadrato di un trinomio: ",
+                             "A^2 + B^2 + C^2 + 2AB + 2AC + 2BC = (A + B + C)^2"],
   };
+
+  // A member A, B or C of a notable product: a monomial { coefficiente, esponente } or a
+  // polynomial (the array of its coefficients).
+  function member(m) {
+    return Array.isArray(m) ? N.polynomial(m) : monomial(m);
+  }
+
+  // --- Polynomials as BigInt arrays, highest power first, for what a step shows. ---
+
+  const big = (p) => p.map((c) => BigInt(c));
+  const trimmed = (p) => {
+    let i = 0;
+    while (i < p.length - 1 && p[i] === 0n) {
+      i++;
+    }
+    return p.slice(i);
+  };
+  function plus(p, q, k = 1n) {
+    const n = Math.max(p.length, q.length);
+    const r = new Array(n).fill(0n);
+    p.forEach((c, i) => (r[n - p.length + i] += c));
+    q.forEach((c, i) => (r[n - q.length + i] += k * c));
+    return trimmed(r);
+  }
+  function times(p, q) {
+    const r = new Array(p.length + q.length - 1).fill(0n);
+    p.forEach((a, i) => q.forEach((b, j) => (r[i + j] += a * b)));
+    return r;
+  }
+  const strings = (p) => p.map(String);
+
+  // The equation a xⁿ + b = 0 of a binomial, as xⁿ = c: { n, c: "p/q" or "p" }; null for
+  // another polynomial.
+  function binomialEquation(from) {
+    const all = N.terms(from || []);
+    if (all.length !== 2 || all[1].power !== 0) {
+      return null;
+    }
+    let p = -BigInt(from[from.length - 1]), q = BigInt(from[0]);
+    if (q < 0n) {
+      [p, q] = [-p, -q];
+    }
+    const g = gcd(p < 0n ? -p : p, q);
+    [p, q] = [p / g, q / g];
+    return { n: all[0].power, c: q === 1n ? String(p) : p + "/" + q };
+  }
+
+  // The trinomial a x²ⁿ + b xⁿ + c: { n, risolvente: [a, b, c] }; null for another
+  // polynomial.
+  function trinomialEquation(from) {
+    const all = N.terms(from || []);
+    const degree = (from || []).length - 1;
+    if (degree < 2 || degree % 2 || all.length < 2 || all[all.length - 1].power !== 0 ||
+        !all.every((t) => [degree, degree / 2, 0].includes(t.power))) {
+      return null;
+    }
+    const n = degree / 2;
+    return { n, risolvente: [from[0], from[n], from[degree]].map(String) };
+  }
+
+  // "xⁿ = c" and its roots "x = ±ⁿ√c" (an odd root of a negative c as −ⁿ√|c|), or that it
+  // has none: an even power is never negative.
+  function binomialSentence(e) {
+    const left = [h("span", { class: "fattore" }, N.polynomial(["1"].concat(new Array(e.n).fill("0")))), " = ",
+                  rational(e.c)];
+    const even = e.n % 2 === 0;
+    if (N.negative(e.c) && even) {
+      return [...left, ": nessuna soluzione reale, perché una potenza di esponente pari non è mai negativa."];
+    }
+    if (/^0+$/.test(e.c)) {
+      return [...left, ": ", h("var", {}, "x"), " = 0."];
+    }
+    const sign = even ? "\u00b1" : N.negative(e.c) ? N.minus : "";
+    return [...left, ", quindi ", h("var", {}, "x"), " = ", N.inline(...(sign ? [N.math("mo", sign)] : []),
+                                                                N.rootMath(e.n, N.magnitude(e.c))), "."];
+  }
 
   // In t = x^k: "con t = x²" (nothing for k = 1).
   function substitution(k) {
@@ -144,7 +300,46 @@ const scomponiSpiegazione = (function () {
                             ")"] : [];
   }
 
-  function details(s) {
+  // The formula risolutiva of a x² + b x + c with Δ > 0 not a square, with the reduced one
+  // (Δ/4) where b is even, the numbers put in, and the zeros as the solutions' exact parts
+  // give them (those of the factor that the step's polynomial is): x₁,₂ = (2 ± √8)/2 = 1 ± √2.
+  function quadraticFormula(s, variable, found) {
+    if ([s.a, s.b, s.c, s.discriminante].some((v) => v === undefined)) {
+      return null;
+    }
+    const a = BigInt(s.a), b = BigInt(s.b), delta = BigInt(s.discriminante);
+    const even = b % 2n === 0n && delta % 4n === 0n;
+    const put = even ? { meno_b: String(-b / 2n), radicando: String(delta / 4n), denominatore: String(a) } :
+      { meno_b: String(-b), radicando: String(delta), denominatore: String(2n * a) };
+    const substituted = { forma: "radicale", segno: "\u00b1", fuori: "1", ...put };
+    const name = [h("var", {}, variable), h("sub", {}, "1,2")];
+    const line = h("p", { class: "espressione formula-risolutiva" });
+    const mo = (t) => N.math("mo", t), mi = (t) => N.math("mi", t), mn = (t) => N.math("mn", t);
+    if (even) {
+      line.append(h("span", { class: "fattore" }, "Δ/4 = ", formula("(b/2)^2 - ac"), " = ", N.number(String(delta / 4n))),
+                  "; ", ...name, " = ",
+                  N.inline(N.math("mfrac", N.math("mrow", mo(N.minus), mi("b"), mo("/"), mn("2"), mo("\u00b1"),
+                                                  N.math("msqrt", mi("Δ"), mo("/"), mn("4"))), mi("a"))));
+    } else {
+      line.append(...name, " = ", N.inline(N.math("mfrac", N.math("mrow", mo(N.minus), mi("b"), mo("\u00b1"),
+                                                                      N.math("msqrt", mi("Δ"))),
+                                                      N.math("mrow", mn("2"), mi("a")))));
+    }
+    line.append(" = ", N.inline(...N.partsMath(substituted)));
+    // The zeros simplified, as the solutions of the same factor give them.
+    const factors = (found && found.factors) || [];
+    const place = factors.findIndex((f) => JSON.stringify(f.polinomio.map(String)) === JSON.stringify(s.da.map(String)));
+    const own = place < 0 ? [] : (found.list || []).filter((z) => z.fattore === place && z.parti.forma === "radicale");
+    if (variable === "x" && own.length === 2) {
+      const simplified = { ...own[0].parti, segno: "\u00b1" };
+      if (N.partsText(simplified) !== N.partsText(substituted)) {
+        line.append(" = ", N.inline(...N.partsMath(simplified)));
+      }
+    }
+    return line;
+  }
+
+  function details(s, found) {
     const parts = [];
     const sentence = (...children) => parts.push(h("p", { class: "frase" }, ...children));
     switch (s.metodo) {
@@ -159,9 +354,65 @@ const scomponiSpiegazione = (function () {
     case "somma di cubi":
     case "differenza di cubi":
     case "quadrato di binomio":
-    case "cubo di binomio": {
+    case "cubo di binomio":
+    case "quadrato di trinomio": {
       const [text, shape] = sentences[s.metodo];
-      sentence(text, formula(shape), ", con ", equals("A", monomial(s.A)), " e ", equals("B", monomial(s.B)), ".");
+      const named = ["A", "B", "C"].filter((k) => s[k] !== undefined && s[k] !== null);
+      sentence(text, formula(shape), ...(named.length ? [", con "] : []),
+               ...named.flatMap((k, i) => (i ? [i === named.length - 1 ? " e " : ", "] : []).concat(equals(k, member(s[k])))),
+               ".");
+      break;
+    }
+    case "equazione binomia":
+    case "equazione pura": {
+      const e = binomialEquation(s.da);
+      if (e) {
+        sentence(s.metodo === "equazione pura" ? "Equazione pura: " : "Equazione binomia: ", ...binomialSentence(e));
+      }
+      break;
+    }
+    case "somma di quadrati":
+      sentence("Il binomio ", h("span", { class: "fattore" }, N.polynomial(s.da || [])), " è una somma di quadrati: ",
+               "non è scomponibile, e uguagliato a 0 non ha soluzioni reali.");
+      break;
+    case "equazione biquadratica":
+    case "equazione trinomia": {
+      const e = trinomialEquation(s.da);
+      if (e) {
+        sentence("Con ", equals("t", N.polynomial(["1"].concat(new Array(e.n).fill("0")))),
+                 " l'equazione diventa l'equazione risolvente di secondo grado ",
+                 h("span", { class: "fattore" }, N.polynomial(e.risolvente, "t"), " = 0"),
+                 e.n > 1 ? "; da ogni sua soluzione t si ricava x con l'equazione binomia " : ".",
+                 ...(e.n > 1 ? [h("span", { class: "fattore" }, N.polynomial(["1"].concat(new Array(e.n).fill("0"))),
+                                  " = ", h("var", {}, "t")), "."] : []));
+      }
+      break;
+    }
+    case "completamento del quadrato": {
+      // (f + g)/2 = A and (g − f)/2 = B for the two factors f = A − B and g = A + B:
+      // P = (P + B²) − B² = A² − B².
+      const two = (s.fattori || []).filter((f) => f.length > 1);
+      if (two.length === 2 && s.da) {
+        const [f, g] = two.map(big);
+        const sum = plus(g, f), difference = plus(g, f, -1n);
+        if (sum.every((c) => c % 2n === 0n) && difference.every((c) => c % 2n === 0n)) {
+          const A = sum.map((c) => c / 2n), B = difference.map((c) => c / 2n);
+          const B2 = times(B, B);
+          const added = plus(big(s.da), B2);
+          const square = (p) => {
+            const bare = N.terms(strings(p)).length === 1 && p[0] === 1n;
+            return h("span", { class: "fattore" }, bare ? "" : "(", N.polynomial(strings(p)), bare ? "" : ")",
+                     h("sup", {}, "2"));
+          };
+          sentence("Si aggiunge e si toglie ", h("span", { class: "fattore" }, N.polynomial(strings(B2))),
+                   " per completare il quadrato, poi la differenza di quadrati:");
+          parts.push(expression(N.polynomial(s.da), " = ", N.polynomial(strings(added)), " ", N.minus, " ",
+                                N.polynomial(strings(B2)), " = ", square(A), " ", N.minus, " ", square(B)));
+        }
+      }
+      if (!parts.length) {
+        sentence("Si completa il quadrato, poi si scompone la differenza di quadrati.");
+      }
       break;
     }
     case "trinomio notevole": {
@@ -184,7 +435,11 @@ const scomponiSpiegazione = (function () {
         sentence("Il trinomio di secondo grado non è scomponibile: ", ...delta, " è negativo, non ha zeri reali.");
       } else {
         sentence("Il trinomio di secondo grado non è scomponibile sugli interi: ", ...delta,
-                 " non è un quadrato, i suoi zeri sono irrazionali.");
+                 " > 0 non è un quadrato, i suoi zeri sono irrazionali.");
+        const resolved = quadraticFormula(s, variable, found);
+        if (resolved) {
+          parts.push(resolved);
+        }
       }
       break;
     }
@@ -205,7 +460,7 @@ const scomponiSpiegazione = (function () {
     }
     case "regola di Ruffini":
       sentence("Si cercano gli zeri razionali tra i candidati p/q, poi si divide per il fattore di uno zero.");
-      parts.push(...search(s));
+      parts.push(...search(s, s.da));
       if (s.zero !== null && s.zero !== undefined) {
         const divisor = (s.fattori || []).find((f) => f.length === 2);
         sentence("Lo zero è ", rational(s.zero), ": si divide per ", ...(divisor ? [N.factor(divisor)] : []),
@@ -217,7 +472,7 @@ const scomponiSpiegazione = (function () {
       break;
     case "fattorizzazione completa": {
       if (s.ricerca) {
-        parts.push(...search(s.ricerca));
+        parts.push(...search(s.ricerca, s.da));
       }
       if (s.esito !== "riuscita") {
         sentence("Nessun metodo della scuola scompone questo polinomio, e la fattorizzazione completa non è " +
@@ -243,10 +498,10 @@ const scomponiSpiegazione = (function () {
     return name.charAt(0).toUpperCase() + name.slice(1);
   }
 
-  function step(s) {
+  function step(s, found) {
     const e = h("section", { class: "passo", "data-metodo": s.metodo });
     e.append(h("h3", {}, capitalised(s.metodo)));
-    e.append(...details(s));
+    e.append(...details(s, found));
     const split = (s.fattori || []).length > 1 || (s.fattori || []).some((f) => f.length === 1);
     if (s.da && split) {
       e.append(expression(N.polynomial(s.da), " = ", stepProduct(s.fattori)));
@@ -272,23 +527,31 @@ const scomponiSpiegazione = (function () {
     return N.solution(s);
   }
 
-  function solutionLine(s) {
-    return [h("var", {}, "x"), s.esatta ? " = " : " ≈ ", value(s)];
+  // "x = 1/2", or with its place in the list, "x₂ = 1/2"; "≈" for an approximate one.
+  function solutionLine(s, place = 0) {
+    return [h("var", {}, "x"), ...(place ? [h("sub", {}, String(place))] : []), s.esatta ? " = " : " ≈ ", value(s)];
   }
 
+  // The exercise as the student typed it, character for character.
+  function exercise(typed) {
+    return ["Esercizio: ", h("span", { class: "scritto" }, String(typed))];
+  }
+
+  // The solution: what was done to the equation as typed (both sides to the first, products
+  // expanded, denominators cleared), the equation, the steps, the factorisation and the
+  // solutions, factor by factor and then in increasing order, x₁, x₂, …
   function steps(solution) {
-    // What was done to the equation as typed (both sides to the first, products expanded,
-    // denominators cleared), then the equation.
     const all = [];
     if ((solution.trasformazioni || []).length) {
       all.push(h("ul", { class: "trasformazioni" }, ...solution.trasformazioni.map((t) => h("li", {}, t + "."))));
     }
     all.push(h("p", { class: "equazione" }, "Equazione: ", h("span", { class: "espressione" },
                                                             N.polynomial(solution.polinomio), " = 0")));
-    for (const s of solution.passi || []) {
-      all.push(step(s));
-    }
     const split = solution.scomposizione;
+    const found = { factors: (split && split.fattori) || [], list: Array.isArray(solution.soluzioni) ? solution.soluzioni : [] };
+    for (const s of solution.passi || []) {
+      all.push(step(s, found));
+    }
     if (split) {
       const e = h("section", { class: "scomposizione" }, h("h3", {}, "Scomposizione"),
                   expression(N.product(split.costante, split.fattori), " = 0"));
@@ -298,17 +561,18 @@ const scomponiSpiegazione = (function () {
       }
       all.push(e);
     }
-    const found = solution.soluzioni;
+    const listed = solution.soluzioni;
     const last = h("section", { class: "soluzioni-passo" }, h("h3", {}, "Soluzioni"));
-    if (!Array.isArray(found) || !split) {
+    if (!Array.isArray(listed) || !split) {
       last.append(h("p", {}, "Senza la scomposizione completa le soluzioni non sono date."));
     } else {
       last.append(h("p", {}, "Per la legge di annullamento del prodotto:"));
-      last.append(h("ul", { class: "per-fattore" }, ...byFactor(split.fattori, found)));
-      last.append(h("p", {}, ...(found.length ? ["Soluzioni reali in ordine crescente: ",
-                                                 ...found.flatMap((s, i) => (i ? ["; "] : []).concat(
-                                                   h("span", { class: "formula" }, ...solutionLine(s))))] :
-                                                 ["L'equazione non ha soluzioni reali."])));
+      last.append(h("ul", { class: "per-fattore" }, ...byFactor(split.fattori, listed)));
+      last.append(h("p", { class: "elenco-soluzioni" }, ...(listed.length ? [
+        listed.length === 1 ? "Soluzione reale: " : "Soluzioni reali in ordine crescente: ",
+        ...listed.flatMap((s, i) => (i ? ["; "] : []).concat(
+          h("span", { class: "formula" }, ...solutionLine(s, listed.length > 1 ? i + 1 : 0))))] :
+        ["L'equazione non ha soluzioni reali."])));
     }
     all.push(last);
     return all;
@@ -345,9 +609,9 @@ const scomponiSpiegazione = (function () {
     if (!found.length) {
       return [h("li", { class: "nessuna" }, "nessuna soluzione reale")];
     }
-    return found.map((s) => h("li", { "data-valore": String(s.valore) }, ...solutionLine(s),
+    return found.map((s, i) => h("li", { "data-valore": String(s.valore) }, ...solutionLine(s, found.length > 1 ? i + 1 : 0),
                               ", soluzione " + multiplicity(s.molteplicita || 1)));
   }
 
-  return { steps, solutions, multiplicity };
+  return { exercise, steps, solutions, multiplicity };
 })();

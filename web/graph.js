@@ -159,23 +159,39 @@ const scomponiGrafico = (function () {
     }
   }
 
-  // solution: the program's JSON object (polinomio, scomposizione, soluzioni).
-  function draw(svg, solution) {
-    clear(svg);
-    const f = curveOf(solution);
-    const zeros = (solution.soluzioni || []).map((s) => ({ text: s.testo, label: scomponiNotazione.solutionText(s),
-                                                         value: Number(s.valore), exact: s.esatta !== false }))
-      .filter((z) => Number.isFinite(z.value));
-    const values = zeros.map((z) => z.value);
-    const points = values.length >= 2 ? values : values.concat(turningPoints(solution.polinomio));
-    let low = points.length ? Math.min(...points) : -1;
-    let high = points.length ? Math.max(...points) : 1;
-    const span = high - low;
-    const margin = span > 0 ? Math.max(span * 0.2, 1e-9 * Math.abs(high)) : Math.max(1.5, Math.abs(low) * 0.5);
-    const inner = values.length >= 2 ? [low, high] : null;
-    low -= margin;
-    high += margin;
+  // Does the segment from (x0, y0) to (x1, y1) pass through the box { left, right, top,
+  // bottom }? (Liang-Barsky.)
+  function crosses(x0, y0, x1, y1, b) {
+    let t0 = 0, t1 = 1;
+    const dx = x1 - x0, dy = y1 - y0;
+    for (const [p, q] of [[-dx, x0 - b.left], [dx, b.right - x0], [-dy, y0 - b.top], [dy, b.bottom - y0]]) {
+      if (p === 0) {
+        if (q < 0) {
+          return false;
+        }
+        continue;
+      }
+      const t = q / p;
+      if (p < 0) {
+        t0 = Math.max(t0, t);
+      } else {
+        t1 = Math.min(t1, t);
+      }
+      if (t0 > t1) {
+        return false;
+      }
+    }
+    return true;
+  }
 
+  // One drawing of f over [low, high] in svg, its frame `size.frame` inside a viewBox of
+  // size.width by size.height: the grid, the numbers on both axes, the axes, the curve cut
+  // where it leaves the vertical scale (the curve between inner[0] and inner[1], or over the
+  // whole interval where that is flat), and the zeros, each with its label inside the frame
+  // where neither the curve nor another label nor a mark runs over it. Gives the scales and
+  // the curve's points, for a closer look where zeros crowd.
+  function panel(svg, f, zeros, low, high, inner, size) {
+    const { width, frame } = size;
     const xs = [], ys = [];
     for (let i = 0; i <= samples; i++) {
       const x = low + ((high - low) * i) / samples;
@@ -242,8 +258,9 @@ const scomponiGrafico = (function () {
       element("line", { class: "asse", x1: sx(0), x2: sx(0), y1: box.top, y2: box.bottom }, svg);
     }
 
-    // The curve, cut where it leaves the scale.
+    // The curve, cut where it leaves the scale; its pieces kept as points of the drawing.
     const d = [];
+    const pieces = [];
     let open = false;
     for (let i = 0; i < samples; i++) {
       const y0 = ys[i], y1 = ys[i + 1];
@@ -252,29 +269,29 @@ const scomponiGrafico = (function () {
         open = false;
         continue;
       }
-      const at = (t) => sx(xs[i] + (xs[i + 1] - xs[i]) * t).toFixed(2) + " " + sy(y0 + (y1 - y0) * t).toFixed(2);
+      const at = (t) => [sx(xs[i] + (xs[i + 1] - xs[i]) * t), sy(y0 + (y1 - y0) * t)];
+      const text = ([x, y]) => x.toFixed(2) + " " + y.toFixed(2);
       if (!open || part[0] > 0) {
-        d.push("M" + at(part[0]));
+        const start = at(part[0]);
+        d.push("M" + text(start));
+        pieces.push([start]);
       }
-      d.push("L" + at(part[1]));
+      const end = at(part[1]);
+      d.push("L" + text(end));
+      pieces[pieces.length - 1].push(end);
       open = part[1] === 1;
     }
     if (d.length) {
       element("path", { class: "curva", d: d.join(" ") }, svg);
     }
 
-    // The zeros, each labelled inside the drawing: a label goes on the first line, alternately
-    // above and below the axis, where it overlaps no label already there (or on the line
-    // where it overlaps the fewest), its box kept inside the frame; a line from the mark
-    // leads to a label set apart from it.
+    // The zeros, each labelled inside the drawing. A label's places, the nearest first: on
+    // the lines above and below the axis, alternately, centred on its mark or beside it on
+    // either side; it takes the first where it meets no label already placed, no mark and
+    // not the curve (or, where every place meets something, the one that meets the fewest,
+    // the labels counting most), its box kept inside the frame; a line from the mark leads
+    // to a label set apart from it.
     const axisY = sy(0);
-    const lines = [];
-    for (let k = 0; k < 12; k++) {
-      const y = k % 2 === 0 ? axisY - 9 - 14 * (k / 2) : axisY + 19 + 14 * ((k - 1) / 2);
-      if (y - 11 >= box.top && y + 2 <= box.bottom) {
-        lines.push({ y, taken: [] });
-      }
-    }
     // The marks and labels first, then their widths (one layout), then their places.
     const marks = zeros.map((z) => {
       const x = sx(z.value);
@@ -286,40 +303,147 @@ const scomponiGrafico = (function () {
       return { x, mark, label };
     });
     const widths = marks.map(({ label }) => label.getComputedTextLength());
+    // The labels' height above and below their baseline, as their font draws them.
+    const extents = marks.map(({ label }) => label.getBBox());
+    const above = Math.max(11, ...extents.map((b) => axisY - 9 - b.y));
+    const below = Math.max(2, ...extents.map((b) => b.y + b.height - (axisY - 9)));
+    const step = above + below + 1;
+    const lines = [];
+    for (let k = 0; k < 12; k++) {
+      const y = k % 2 === 0 ? axisY - 9 - step * (k / 2) : axisY + 9 + above + step * ((k - 1) / 2);
+      if (y - above >= box.top && y + below <= box.bottom) {
+        lines.push(y);
+      }
+    }
+    const segments = pieces.flatMap((piece) => piece.slice(1).map((p, i) => [piece[i], p]));
+    const taken = marks.map(({ x }) => ({ left: x - 5, right: x + 5, top: axisY - 5, bottom: axisY + 5, mark: true }));
+    const meets = (a, b) => a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
     marks.forEach(({ x, mark, label }, i) => {
       const measured = widths[i];
       const w = measured > 0 ? measured : 7.2 * label.textContent.length;
-      const left = Math.min(Math.max(x - w / 2, box.left + 2), box.right - 2 - w);
-      const overlaps = (line) => line.taken.filter(([a, b]) => left - 4 < b && left + w + 4 > a).length;
-      let best = lines[0];
-      for (const line of lines) {
-        if (overlaps(line) === 0) {
-          best = line;
-          break;
+      let best = null;
+      for (const [k, y] of lines.entries()) {
+        for (const left0 of [x - w / 2, x - 7 - w, x + 7]) {
+          const left = Math.min(Math.max(left0, box.left + 2), box.right - 2 - w);
+          const place = { left, right: left + w, top: y - above, bottom: y + below };
+          const pad = { left: left - 2, right: left + w + 2, top: y - above - 1, bottom: y + below + 1 };
+          const labels = taken.filter((t) => !t.mark && meets(t, { ...place, left: left - 4, right: left + w + 4 })).length;
+          const others = taken.filter((t) => t.mark && meets(t, place)).length;
+          const curve = segments.filter(([[x0, y0], [x1, y1]]) => Math.max(x0, x1) >= pad.left &&
+                                        Math.min(x0, x1) <= pad.right && crosses(x0, y0, x1, y1, pad)).length;
+          const cost = labels * 1e6 + others * 1e4 + Math.min(curve, 99) * 100 + k;
+          if (!best || cost < best.cost) {
+            best = { cost, place, y };
+          }
         }
-        if (overlaps(line) < overlaps(best)) {
-          best = line;
+        if (best && best.cost < 100) {
+          break;
         }
       }
       if (!best) {
         return;
       }
-      best.taken.push([left, left + w]);
-      label.setAttribute("x", left.toFixed(2));
-      label.setAttribute("y", best.y.toFixed(2));
-      if (Math.abs(best.y - axisY) > 20) {
-        const end = best.y < axisY ? best.y + 2 : best.y - 11;
-        mark.insertBefore(element("line", { class: "guida", x1: x, y1: axisY, x2: Math.min(Math.max(x, left), left + w),
+      const { place, y } = best;
+      taken.push(place);
+      label.setAttribute("x", place.left.toFixed(2));
+      label.setAttribute("y", y.toFixed(2));
+      if (Math.abs(y - axisY) > 10 + above) {
+        const end = y < axisY ? y + below : y - above;
+        mark.insertBefore(element("line", { class: "guida", x1: x, y1: axisY, x2: Math.min(Math.max(x, place.left), place.right),
                                             y2: end }, mark), mark.firstChild);
       }
     });
+    return { sx, sy, xs, ys, axisY, box, horizontal };
+  }
+
+  const mainSize = { width, height, frame };
+  const zoomSize = { width, height: 200, frame: { left: 52, right: 384, top: 10, bottom: 166 } };
+
+  // Neighbouring zeros that the drawing does not tell apart: marks closer than 16 units, or
+  // the curve between them within 8 units of the axis, so that they look like one point where
+  // the curve touches it. The longest run of them, or null.
+  function crowded(zeros, drawn) {
+    const runs = [];
+    let run = null;
+    for (let i = 1; i < zeros.length; i++) {
+      const a = zeros[i - 1].value, b = zeros[i].value;
+      const gap = drawn.sx(b) - drawn.sx(a);
+      let away = 0;
+      drawn.xs.forEach((x, k) => {
+        if (x > a && x < b && Number.isFinite(drawn.ys[k])) {
+          away = Math.max(away, Math.abs(drawn.sy(drawn.ys[k]) - drawn.axisY));
+        }
+      });
+      if (b > a && (gap < 16 || away < 8)) {
+        if (run && run.last === i - 1) {
+          run.last = i;
+        } else {
+          run = { first: i - 1, last: i };
+          runs.push(run);
+        }
+      }
+    }
+    const longest = runs.reduce((m, r) => (!m || r.last - r.first > m.last - m.first ? r : m), null);
+    return longest ? zeros.slice(longest.first, longest.last + 1) : null;
+  }
+
+  // solution: the program's JSON object (polinomio, scomposizione, soluzioni); figure: the
+  // element of a second drawing (an svg inside, with its caption), shown only where some zeros
+  // crowd: the same curve closer, on its own scale, so that they stand apart.
+  function draw(svg, solution, figure) {
+    clear(svg);
+    const f = curveOf(solution);
+    const zeros = (solution.soluzioni || []).map((s) => ({ text: s.testo, label: scomponiNotazione.solutionText(s),
+                                                         value: Number(s.valore), exact: s.esatta !== false }))
+      .filter((z) => Number.isFinite(z.value));
+    const values = zeros.map((z) => z.value);
+    const points = values.length >= 2 ? values : values.concat(turningPoints(solution.polinomio));
+    let low = points.length ? Math.min(...points) : -1;
+    let high = points.length ? Math.max(...points) : 1;
+    const span = high - low;
+    const margin = span > 0 ? Math.max(span * 0.2, 1e-9 * Math.abs(high)) : Math.max(1.5, Math.abs(low) * 0.5);
+    const inner = values.length >= 2 ? [low, high] : null;
+    low -= margin;
+    high += margin;
+    const drawn = panel(svg, f, zeros, low, high, inner, mainSize);
 
     const description = svg.querySelector("desc");
     if (description) {
       const names = zeros.map((z) => "x " + (z.exact ? "=" : "≈") + " " + z.label);
       description.textContent = (names.length ? (names.length === 1 ? "Uno zero: " : names.length + " zeri: ") +
                                  names.join("; ") + "." : "Nessuno zero reale: la curva non tocca l'asse x.") +
-                                " Ascisse da " + numeral(low, horizontal.step) + " a " + numeral(high, horizontal.step) + ".";
+                                " Ascisse da " + numeral(low, drawn.horizontal.step) + " a " +
+                                numeral(high, drawn.horizontal.step) + ".";
+    }
+
+    const zoom = figure ? figure.querySelector("svg") : null;
+    if (!zoom) {
+      return;
+    }
+    clear(zoom);
+    figure.hidden = true;
+    const close = crowded(zeros, drawn);
+    if (!close) {
+      return;
+    }
+    const a = close[0].value, b = close[close.length - 1].value;
+    const near = (b - a) * 0.35;
+    // A closer look only where it is one: not where the crowd is most of the drawing.
+    if (!(near > 0) || (b - a) + 2 * near > 0.6 * (high - low)) {
+      return;
+    }
+    const inside = zeros.filter((z) => z.value >= a - near && z.value <= b + near);
+    const closer = panel(zoom, f, inside, a - near, b + near, [a, b], zoomSize);
+    figure.hidden = false;
+    const names = inside.map((z) => "x " + (z.exact ? "=" : "≈") + " " + z.label);
+    const caption = figure.querySelector("figcaption");
+    if (caption) {
+      caption.textContent = "Ingrandimento vicino a " + names.slice(0, -1).join(", ") + " e " + names[names.length - 1];
+    }
+    const said = zoom.querySelector("desc");
+    if (said) {
+      said.textContent = "Le ascisse da " + numeral(a - near, closer.horizontal.step) + " a " +
+                         numeral(b + near, closer.horizontal.step) + ", dove gli zeri sono vicini: " + names.join("; ") + ".";
     }
   }
 

@@ -168,50 +168,108 @@ const scomponiNotazione = (function () {
     return sign + (whole > 0 ? all.slice(0, whole) + "," + all.slice(whole) : "0," + "0".repeat(-whole) + all);
   }
 
-  // A solution of the JSON object from its exact parts ("parti": a fraction, a root
-  // (meno_b ± fuori √radicando) / denominatore, or 6 digits), never from its "testo": as
-  // MathML (`solution`), or as plain text for the graph's labels and the screen reader
-  // (`solutionText`: "−1/2", "(1 − √5)/2", "−2√2", "1,25992").
-  function solution(s) {
-    const p = s.parti;
-    if (p.forma === "razionale") {
-      return inline(...fraction(p.numeratore, p.denominatore));
-    }
-    if (p.forma === "approssimata") {
-      return inline(...(negative(p.cifre) ? [math("mo", minus)] : []), math("mn", decimal(magnitude(p.cifre), p.esponente)));
-    }
-    const root = [];
-    if (String(p.fuori) !== "1") {
-      root.push(math("mn", String(p.fuori)));
-    }
-    root.push(math("msqrt", math("mn", String(p.radicando))));
-    let top;
-    if (/^-?0+$/.test(String(p.meno_b))) {
-      top = p.segno < 0 ? [math("mo", minus)].concat(root) : root;
-    } else {
-      top = fraction(String(p.meno_b)).concat([math("mo", p.segno < 0 ? minus : "+")], root);
-    }
-    return inline(...(String(p.denominatore) === "1" ? top :
-                      [math("mfrac", math("mrow", ...top), math("mn", String(p.denominatore)))]));
+  const superscriptDigits = "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079";
+
+  function zero(decimal) {
+    return /^-?0+$/.test(String(decimal));
   }
 
-  function solutionText(s) {
-    const p = s.parti;
+  // The radicand of a root: a number ("2", "3/4"), or the parts of another solution (a root
+  // under a root, √(2 − √3)).
+  function radicandMath(r) {
+    if (r !== null && typeof r === "object") {
+      return math("mrow", ...partsMath(r));
+    }
+    const [n, d] = String(r).split("/");
+    return d === undefined ? math("mn", number(n)) : math("mfrac", math("mn", number(n)), math("mn", d));
+  }
+
+  function radicandText(r) {
+    if (r !== null && typeof r === "object") {
+      return "(" + partsText(r) + ")";
+    }
+    return /^[0-9]+$/.test(String(r)) ? String(r) : "(" + number(r) + ")";
+  }
+
+  // The root of index n over its radicand: √ as msqrt, from ∛ on as mroot.
+  function rootMath(index, radicand) {
+    const n = Number(index || 2);
+    return n === 2 ? math("msqrt", radicandMath(radicand)) : math("mroot", radicandMath(radicand), math("mn", String(n)));
+  }
+
+  // "√2", "∛2", "∜2", "⁵√3".
+  function rootText(index, radicand) {
+    const n = Number(index || 2);
+    const sign = n === 2 ? "\u221a" : n === 3 ? "\u221b" : n === 4 ? "\u221c" :
+      String(n).replace(/[0-9]/g, (d) => superscriptDigits[d]) + "\u221a";
+    return sign + radicandText(radicand);
+  }
+
+  // The parts of a root as the exercise book writes them: (meno_b ± fuori ⁿ√radicando) /
+  // denominatore, for a root of a quadratic ("radicale", index 2) and for a root of any index
+  // ("radice", whose "indice" is the root's and whose members other than the radicand and the
+  // sign may be missing: a bare ±ⁿ√c).
+  function rootParts(p) {
+    return { index: p.forma === "radice" ? p.indice : 2, radicand: p.radicando,
+             sign: p.segno === "\u00b1" ? 0 : Number(p.segno) < 0 ? -1 : 1,
+             outside: p.fuori === undefined ? "1" : String(p.fuori), plus: p.meno_b === undefined ? "0" : String(p.meno_b),
+             over: p.denominatore === undefined ? "1" : String(p.denominatore) };
+  }
+
+  function partsMath(p) {
+    if (p.forma === "razionale") {
+      return fraction(p.numeratore, p.denominatore);
+    }
+    if (p.forma === "approssimata") {
+      return (negative(p.cifre) ? [math("mo", minus)] : []).concat(math("mn", decimal(magnitude(p.cifre), p.esponente)));
+    }
+    const r = rootParts(p);
+    const root = [];
+    if (r.outside !== "1") {
+      root.push(math("mn", r.outside));
+    }
+    root.push(rootMath(r.index, r.radicand));
+    let top;
+    const operator = r.sign < 0 ? minus : r.sign === 0 ? "\u00b1" : "+";
+    if (zero(r.plus)) {
+      top = r.sign <= 0 ? [math("mo", operator)].concat(root) : root;
+    } else {
+      top = fraction(r.plus).concat([math("mo", operator)], root);
+    }
+    return r.over === "1" ? top : [math("mfrac", math("mrow", ...top), math("mn", r.over))];
+  }
+
+  function partsText(p) {
     if (p.forma === "razionale") {
       return number(p.numeratore) + (String(p.denominatore) === "1" ? "" : "/" + p.denominatore);
     }
     if (p.forma === "approssimata") {
       return decimal(p.cifre, p.esponente);
     }
-    const root = (String(p.fuori) === "1" ? "" : p.fuori) + "\u221a" + p.radicando;
-    const over = String(p.denominatore) === "1" ? "" : "/" + p.denominatore;
-    if (/^-?0+$/.test(String(p.meno_b))) {
-      return (p.segno < 0 ? minus : "") + root + over;
+    const r = rootParts(p);
+    const root = (r.outside === "1" ? "" : r.outside) + rootText(r.index, r.radicand);
+    const over = r.over === "1" ? "" : "/" + r.over;
+    const operator = r.sign < 0 ? minus : r.sign === 0 ? "\u00b1" : "+";
+    if (zero(r.plus)) {
+      return (r.sign <= 0 ? operator : "") + root + over;
     }
-    const sum = number(p.meno_b) + (p.segno < 0 ? " " + minus + " " : " + ") + root;
+    const sum = number(r.plus) + " " + operator + " " + root;
     return over ? "(" + sum + ")" + over : sum;
   }
 
+  // A solution of the JSON object from its exact parts ("parti": a fraction, a root
+  // (meno_b ± fuori √radicando) / denominatore, a root of any index ±ⁿ√radicando, its radicand
+  // itself a root where the exercise book nests them, or 6 digits), never from its "testo":
+  // as MathML (`solution`), or as plain text for the graph's labels and the screen reader
+  // (`solutionText`: "−1/2", "(1 − √5)/2", "−2√2", "∛2", "1,25992").
+  function solution(s) {
+    return inline(...partsMath(s.parti));
+  }
+
+  function solutionText(s) {
+    return partsText(s.parti);
+  }
+
   return { html, math, inline, number, negative, magnitude, terms, polynomial, factor, product, fraction, decimal,
-           solution, solutionText, minus };
+           solution, solutionText, partsMath, partsText, rootMath, rootText, minus };
 })();

@@ -393,7 +393,8 @@ test("the page as the exercise book", async (t) => {
       await page.fill("#polinomio", "x^2 - 1");
       await page.press("#polinomio", "Enter");
       assert.strictEqual(await page.evaluate(() => location.search), "?p=x%5E2+-+1&opzioni=complete");
-      await page.click("#dettagli > summary");
+      // Given with an option, the exercise shows what the option changes: the transcript, open.
+      assert.strictEqual(await page.evaluate(() => document.getElementById("dettagli").open), true);
       await page.uncheck("#opzione-complete");
       assert.strictEqual(await page.evaluate(() => location.search), "?p=x%5E2+-+1");
       assert.strictEqual(await page.textContent("#trascrizione"), onLinux([], "x^2 - 1").stdout);
