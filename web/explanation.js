@@ -382,7 +382,8 @@ const scomponiSpiegazione = (function () {
         sentence("Con ", equals("t", N.polynomial(["1"].concat(new Array(e.n).fill("0")))),
                  " l'equazione diventa l'equazione risolvente di secondo grado ",
                  h("span", { class: "fattore" }, N.polynomial(e.risolvente, "t"), " = 0"),
-                 e.n > 1 ? "; da ogni sua soluzione t si ricava x con l'equazione binomia " : ".",
+                 e.n > 1 ? "; da ogni sua soluzione t si ricava x con l'equazione " + (e.n === 2 ? "pura " : "binomia ") :
+                   ".",
                  ...(e.n > 1 ? [h("span", { class: "fattore" }, N.polynomial(["1"].concat(new Array(e.n).fill("0"))),
                                   " = ", h("var", {}, "t")), "."] : []));
       }

@@ -180,6 +180,8 @@ function checkAgainst(state, json, operand, crossings = true) {
   }
   if (crossings) {
     assert.strictEqual(crossed, solutions.filter((s) => s.molteplicita % 2 === 1).length, what + "crossings");
+    // No label that the curve runs over.
+    assert.deepStrictEqual(labelsUnderTheCurve(state), [], what + "labels under the curve");
   }
   // The zeros in the accessible description, as the program's text writes them (the page
   // draws them from their parts); and each in the line of its factor, one line per factor,
@@ -190,7 +192,8 @@ function checkAgainst(state, json, operand, crossings = true) {
     const read = s.testo.replace(/sqrt\((\d+)\)/g, "\u221a$1").replace(/-/g, "\u2212").replace(".", ",");
     assert.ok(state.description.includes("x " + (s.esatta ? "=" : "≈") + " " + read),
               what + s.testo + " not in the description: " + state.description);
-    const shown = new RegExp("x [=≈] " + read.replace(/[.*+?^${}()|[\]\\]/g, "\\$&") + "(,|$| )");
+    // (Solutions in a line are joined by ", "; a decimal comma has a digit after it.)
+    const shown = new RegExp("x [=≈] " + read.replace(/[.*+?^${}()|[\]\\]/g, "\\$&") + "(, |$| )");
     assert.deepStrictEqual(state.byFactor.map((line) => shown.test(line)), factors.map((f, i) => i === s.fattore),
                            what + s.testo + " in its factor's line: " + state.byFactor.join("; "));
     const p = factors[s.fattore].polinomio.map(Number);
@@ -232,6 +235,93 @@ function generated() {
   }
   return cases;
 }
+
+// Does the segment from a to b ([x, y]) pass through the box { left, right, top, bottom }?
+// (Sampled finely: a segment of the path is at most a few units long.)
+function throughBox([x0, y0], [x1, y1], b) {
+  const n = Math.max(1, Math.ceil(Math.hypot(x1 - x0, y1 - y0) / 0.25));
+  for (let i = 0; i <= n; i++) {
+    const x = x0 + ((x1 - x0) * i) / n, y = y0 + ((y1 - y0) * i) / n;
+    if (x > b.left && x < b.right && y > b.top && y < b.bottom) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The labels of the marks that the curve runs over (their boxes shrunk by half a unit).
+function labelsUnderTheCurve(state) {
+  return state.marks.filter((m) => {
+    const b = { left: m.label.left + 0.5, right: m.label.right - 0.5, top: m.label.top + 0.5, bottom: m.label.bottom - 0.5 };
+    return state.pieces.some((piece) => piece.some((p, i) => i > 0 && throughBox(piece[i - 1], p, b)));
+  }).map((m) => m.zero);
+}
+
+// One exercise of each kind of the chapter on equations of degree higher than two: products
+// equal to 0, Ruffini's rule (with fractions among the candidates too), the raccoglimenti,
+// the notable products, binomial, biquadratic and trinomial equations, x^4 + 4, squares of
+// trinomials, irrational and approximate solutions, close zeros.
+const chapter = [
+  "(x^2 - 4)(x + 1) = 0", "x(x - 1)(2x + 3) = 0", "x^3 - 6x^2 + 11x - 6 = 0", "2x^3 - x^2 + 2x - 1 = 0",
+  "x^3 - 2 = 0", "x^4 - 2 = 0", "x^6 - 5x^3 + 4 = 0", "x^4 - 5x^2 + 4 = 0", "x^4 - 4x^2 + 1 = 0", "x^4 + 4 = 0",
+  "x^4 + x^2 + 1 = 0", "x^3 - 8 = 0", "8x^3 + 27 = 0", "x^3 - 3x^2 + 3x - 1 = 0", "x^4 + 2x^3 + 3x^2 + 2x + 1 = 0",
+  "(x^2 - 1)^2 - (x + 1)^2 = 0", "x^4 - 16 = 0", "6x^3 - 2x^2 = 0", "x^3 - 4x = 0", "2x^3 + 3x^2 - 8x - 12 = 0",
+  "x^3 - x^2 - 2x + 2 = 0", "6x^4 - 5x^3 - 13x^2 + 5x + 2 = 0", "x^5 - x^4 - 5x^3 + 5x^2 + 4x - 4 = 0",
+  "x^4 - 10x^2 + 9 = 0", "2x^4 + x^3 - 8x^2 - x + 6 = 0",
+];
+
+// The candidates of each search as the console lists them under --explain ("DIV(-6) = { 1 -1
+// ... }", "DIV(6)/DIV(2) = { 1/2 -1/2 ... }"), one list per search, in order.
+function candidatesOnLinux(operand) {
+  const done = spawnSync(linux, ["--explain", "--no-wait", "--", operand], { env: { ...process.env, LC_ALL: "C.UTF-8" },
+                                                                            input: "" });
+  const searches = [];
+  for (const line of done.stdout.toString("utf8").split("\n")) {
+    const listed = line.match(/^DIV\(-?\d+\)(\/DIV\(-?\d+\))? = \{ (.*) \}$/);
+    if (listed) {
+      if (!listed[1]) {
+        searches.push([]);
+      }
+      searches[searches.length - 1].push(...listed[2].split(" "));
+    }
+  }
+  return searches;
+}
+
+// Hand-made objects of the kinds of steps and roots the page renders however the program
+// comes to write them: binomial, pure, biquadratic and trinomial equations, a sum of squares,
+// the completion of the square, the square of a trinomial, a method it does not know; roots
+// of index 2 to 5, one under another.
+const radicals = {
+  polinomio: ["1", "0", "0", "0", "0", "0", "-2"],
+  passi: [
+    { metodo: "equazione binomia", da: ["1", "0", "0", "-2"], fattori: [["1", "0", "0", "-2"]] },
+    { metodo: "equazione binomia", da: ["1", "0", "0", "0", "3"], fattori: [["1", "0", "0", "0", "3"]] },
+    { metodo: "equazione pura", da: ["2", "0", "-6"], fattori: [["2", "0", "-6"]] },
+    { metodo: "somma di quadrati", da: ["1", "0", "4"], fattori: [["1", "0", "4"]] },
+    { metodo: "equazione biquadratica", da: ["1", "0", "-4", "0", "1"], fattori: [["1", "0", "-4", "0", "1"]] },
+    { metodo: "equazione trinomia", da: ["1", "0", "0", "-5", "0", "0", "4"],
+      fattori: [["1", "0", "0", "-1"], ["1", "0", "0", "-4"]] },
+    { metodo: "completamento del quadrato", da: ["1", "0", "0", "0", "4"], fattori: [["1", "-2", "2"], ["1", "2", "2"]] },
+    { metodo: "quadrato di trinomio", da: ["1", "2", "3", "2", "1"], fattori: [["1", "1", "1"], ["1", "1", "1"]],
+      A: { coefficiente: "1", esponente: 2 }, B: { coefficiente: "1", esponente: 1 }, C: { coefficiente: "1", esponente: 0 } },
+    { metodo: "metodo sconosciuto", da: ["1", "0", "-1"], fattori: [["1", "-1"], ["1", "1"]] },
+  ],
+  scomposizione: { costante: "1", fattori: [{ polinomio: ["1", "0", "0", "0", "0", "0", "-2"], esponente: 1 }],
+                   completa: true },
+  soluzioni: [
+    { testo: "-2^(1/4)", valore: -1.189207, molteplicita: 1, esatta: true, fattore: 0,
+      parti: { forma: "radice", indice: 4, radicando: "2", segno: -1 } },
+    { testo: "-sqrt(2 + sqrt(3))", valore: -1.931852, molteplicita: 1, esatta: true, fattore: 0,
+      parti: { forma: "radice", indice: 2, segno: -1,
+               radicando: { forma: "radicale", meno_b: "2", segno: 1, fuori: "1", radicando: "3", denominatore: "1" } } },
+    { testo: "2^(1/3)", valore: 1.259921, molteplicita: 1, esatta: true, fattore: 0,
+      parti: { forma: "radice", indice: 3, radicando: "2", segno: 1 } },
+    { testo: "3^(1/5)", valore: 1.245731, molteplicita: 1, esatta: true, fattore: 0,
+      parti: { forma: "radice", indice: 5, radicando: "3", segno: 1 } },
+  ],
+};
+radicals.soluzioni.sort((a, b) => a.valore - b.valore);
 
 // An example of each method, with the method it shows.
 const examples = [
@@ -516,6 +606,17 @@ test("the page as the exercise book", async (t) => {
         }));
         assert.deepStrictEqual(phone, { width: 360, broken: [], transcript: true }, operand);
       }
+      // Typed and run with Enter, a long equation shows from its start.
+      const long = "x^10 - 2x^9 + 3x^8 - 4x^7 + 5x^6 - 6x^5 + 7x^4 - 8x^3 + 9x^2 - 10x + 11 = 0";
+      await page.fill("#polinomio", long);
+      await page.press("#polinomio", "Enter");
+      await page.waitForFunction((p) => new URLSearchParams(location.search).get("p") === p, long);
+      assert.deepStrictEqual(await page.evaluate(() => {
+        const field = document.getElementById("polinomio");
+        return { longer: field.scrollWidth > field.clientWidth, scrolled: field.scrollLeft, caret: field.selectionStart,
+                 shown: !document.getElementById("risultato").hidden };
+      }), { longer: true, scrolled: 0, caret: 0, shown: true });
+      await shoot(page, "lunga-360");
       await runInPage(page, [], "x^3 - 6x^2 + 11x - 6");
       const small = await page.evaluate(() => {
         const targets = [...document.querySelectorAll("a, button, input, summary")].map((e) =>
@@ -527,6 +628,198 @@ test("the page as the exercise book", async (t) => {
       });
       assert.deepStrictEqual(small, []);
       await page.setViewportSize({ width: 1100, height: 900 });
+    });
+
+    await t.test("printed: each exercise of the chapter on one A4 page, starting with the exercise as typed", async () => {
+      for (const operand of chapter) {
+        await open(page, origin, "?p=" + encodeURIComponent(operand));
+        await page.emulateMedia({ media: "print" });
+        const first = await page.evaluate(() => {
+          const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+          for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+            const range = document.createRange();
+            range.selectNodeContents(n);
+            if (n.textContent.trim() && range.getClientRects().length) {
+              return { in: n.parentElement.closest("[id]").id, text: n.parentElement.closest("[id]").textContent };
+            }
+          }
+          return null;
+        });
+        assert.deepStrictEqual(first, { in: "esercizio", text: "Esercizio: " + operand }, operand);
+        const pdf = await page.pdf({ preferCSSPageSize: true });
+        const pages = pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g).length;
+        const size = pdf.toString("latin1").match(/\/MediaBox\s*\[\s*0 0 ([\d.]+) ([\d.]+)\s*\]/);
+        assert.deepStrictEqual([pages, Math.round(size[1]), Math.round(size[2])], [1, 595, 842], operand);
+        await page.emulateMedia({ media: "screen" });
+        // On the screen, the solution and its graph as the object gives them.
+        checkAgainst(await page.evaluate(pageState), jsonOnLinux(operand), operand);
+      }
+    });
+
+    await t.test("the candidates of Ruffini's rule listed as the console lists them", async () => {
+      for (const operand of ["x^3 - 6x^2 + 11x - 6", "2x^4 + x^3 - 8x^2 - x + 6", "6x^3 - 11x^2 + 6x - 1", "x^4 + 4",
+                             "x^5 - x^4 - 5x^3 + 5x^2 + 4x - 4", "12x^3 - 16x^2 - 5x + 3"]) {
+        await solve(operand);
+        const shown = await page.evaluate(() => [...document.querySelectorAll("#spiegazione .lista-candidati")].map((p) =>
+          [...p.querySelectorAll(".candidati")].flatMap((e) => e.textContent.split(", "))
+            .flatMap((c) => [c.replace("\u00b1", ""), c.replace("\u00b1", "-")])));
+        const expected = candidatesOnLinux(operand);
+        assert.ok(expected.length > 0, operand);
+        assert.deepStrictEqual(shown.map((list) => [...list].sort()), expected.map((list) => [...list].sort()), operand);
+      }
+      const { state } = await solve("x^3 - 6x^2 + 11x - 6");
+      assert.match(state.explanation, /p divide il termine noto −6, q il coefficiente direttivo 1\): ±1, ±2, ±3, ±6 /);
+    });
+
+    await t.test("the solutions in increasing order as x₁, x₂, …; a root's bar closes on its radicand", async () => {
+      await solve("x^3 - 6x^2 + 11x - 6");
+      const listed = await page.evaluate(() => ({
+        final: document.querySelector("#spiegazione .elenco-soluzioni").textContent,
+        places: [...document.querySelectorAll("#spiegazione .elenco-soluzioni sub")].map((e) => e.textContent),
+        column: [...document.querySelectorAll("#soluzioni li")].map((li) => li.textContent),
+      }));
+      assert.deepStrictEqual(listed, { final: "Soluzioni reali in ordine crescente: x1 = 1; x2 = 2; x3 = 3",
+                                       places: ["1", "2", "3"],
+                                       column: ["x1 = 1, soluzione semplice", "x2 = 2, soluzione semplice",
+                                                "x3 = 3, soluzione semplice"] });
+      await solve("x^3 - 8");
+      assert.strictEqual(await page.evaluate(() => document.querySelector("#spiegazione .elenco-soluzioni").textContent),
+                         "Soluzione reale: x = 2");
+      // "x = −√3, x = √3": the comma right after the root, no gap between them.
+      await solve("(x^2 - 3)(x^2 - 2)");
+      const gaps = await page.evaluate(() => [...document.querySelectorAll("#spiegazione .per-fattore math")]
+        .filter((m) => m.parentElement.nextSibling?.textContent?.startsWith(","))
+        .map((m) => {
+          const radicand = m.querySelector("msqrt").lastElementChild.getBoundingClientRect();
+          const range = document.createRange();
+          range.setStart(m.parentElement.nextSibling, 0);
+          range.setEnd(m.parentElement.nextSibling, 1);
+          return (range.getBoundingClientRect().left - radicand.right) / parseFloat(getComputedStyle(m).fontSize);
+        }));
+      assert.strictEqual(gaps.length, 2);
+      assert.ok(gaps.every((g) => g < 0.1), "a gap before the comma: " + gaps.join(", ") + " em");
+    });
+
+    await t.test("close zeros: a closer look tells them apart; none where they stand apart", async () => {
+      const { state, json } = await solve("2x^3 + 3x^2 - 8x - 12");
+      checkAgainst(state, json, "2x^3 + 3x^2 - 8x - 12");
+      const closer = await page.evaluate(() => {
+        const figure = document.getElementById("ingrandimento");
+        const svg = figure.querySelector("svg");
+        const frame = svg.querySelector(".cornice");
+        const axis = +svg.querySelector(".asse").getAttribute("y1");
+        const points = [...(svg.querySelector(".curva")?.getAttribute("d") || "").matchAll(/[ML](-?[\d.]+) (-?[\d.]+)/g)]
+          .map(([, x, y]) => [+x, +y]);
+        const marks = [...svg.querySelectorAll("[data-zero]")].map((g) => ({
+          zero: g.dataset.zero, x: +g.querySelector("circle").getAttribute("cx"), label: g.querySelector("text").textContent }));
+        return { shown: !figure.hidden && figure.getClientRects().length > 0, caption: figure.querySelector("figcaption").textContent,
+                 height: +frame.getAttribute("height"), marks,
+                 away: Math.max(0, ...points.filter(([x]) => marks.length === 2 && x > marks[0].x && x < marks[1].x)
+                   .map(([, y]) => Math.abs(y - axis))) };
+      });
+      assert.strictEqual(closer.shown, true);
+      assert.strictEqual(closer.caption, "Ingrandimento vicino a x = \u22122 e x = \u22123/2");
+      assert.deepStrictEqual(closer.marks.map((m) => [m.zero, m.label]), [["-2", "\u22122"], ["-3/2", "\u22123/2"]]);
+      assert.ok(closer.marks[1].x - closer.marks[0].x > 100, "the zeros still close: " + JSON.stringify(closer.marks));
+      assert.ok(closer.away > 0.3 * closer.height, "the curve between them still flat: " + closer.away);
+      for (const operand of ["x^3 - 6x^2 + 11x - 6", "x^4 + 4", "x^2 - 8"]) {
+        await solve(operand);
+        assert.strictEqual(await page.evaluate(() => document.getElementById("ingrandimento").hidden), true, operand);
+      }
+      await runInPage(page, [], "x^2 +");
+      assert.strictEqual(await page.evaluate(() => document.getElementById("ingrandimento").hidden), true);
+    });
+
+    await t.test("the options: a link that names one opens the transcript it changes", async () => {
+      await open(page, origin, "?p=x%5E3+-+6x%5E2+%2B+11x+-+6&opzioni=ruffini");
+      const shown = await page.evaluate(() => ({
+        open: document.getElementById("dettagli").open,
+        visible: document.getElementById("trascrizione").getClientRects().length > 0,
+        legend: document.querySelector("#opzioni legend").textContent,
+      }));
+      assert.deepStrictEqual(shown, { open: true, visible: true, legend: "Opzioni della trascrizione" });
+      const transcript = await page.textContent("#trascrizione");
+      assert.strictEqual(transcript, onLinux(["--ruffini"], "x^3 - 6x^2 + 11x - 6").stdout);
+      assert.notStrictEqual(transcript, onLinux([], "x^3 - 6x^2 + 11x - 6").stdout);
+      await open(page, origin, "?p=x%5E3+-+6x%5E2+%2B+11x+-+6");
+      assert.strictEqual(await page.evaluate(() => document.getElementById("dettagli").open), false);
+    });
+
+    await t.test("one typeface family for the text and the mathematics", async () => {
+      await solve("(4x^2 - 4x - 1)(x^2 - 8)(x^3 - 6x^2 + 11x - 6)");
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send("DOM.enable");
+      await cdp.send("CSS.enable");
+      const { root } = await cdp.send("DOM.getDocument", { depth: -1 });
+      const families = async (selector) => {
+        const { nodeIds } = await cdp.send("DOM.querySelectorAll", { nodeId: root.nodeId, selector });
+        assert.ok(nodeIds.length > 0, selector);
+        const used = new Set();
+        for (const nodeId of nodeIds) {
+          for (const font of (await cdp.send("CSS.getPlatformFontsForNode", { nodeId })).fonts) {
+            used.add(font.familyName);
+          }
+        }
+        return [...used];
+      };
+      // A text face and the math face made with it.
+      const companions = { "Latin Modern Roman": "Latin Modern Math", "STIX Two Text": "STIX Two Math",
+                           "DejaVu Serif": "DejaVu Math TeX Gyre" };
+      const text = new Set();
+      for (const selector of ["#esercizio", ".passo h3", ".passo .frase", ".espressione", "#soluzioni li",
+                              "table.ruffini td", "#grafico text"]) {
+        (await families(selector)).forEach((f) => text.add(f));
+      }
+      assert.strictEqual(text.size, 1, [...text].join(", "));
+      const [family] = text;
+      assert.ok(family in companions, family);
+      assert.deepStrictEqual(await families("math mn, math mo, math mi"), [companions[family]]);
+      await cdp.detach();
+    });
+
+    await t.test("steps and roots of kinds the page knows only by name, drawn from their data", async () => {
+      const state = await page.evaluate((object) => {
+        document.getElementById("esercizio").replaceChildren(...scomponiSpiegazione.exercise("x^6 = 2"));
+        document.getElementById("spiegazione").replaceChildren(...scomponiSpiegazione.steps(object));
+        document.getElementById("soluzioni").replaceChildren(...scomponiSpiegazione.solutions(object));
+        document.getElementById("risultato").hidden = false;
+        scomponiGrafico.draw(document.getElementById("grafico"), object, document.getElementById("ingrandimento"));
+        const steps = [...document.querySelectorAll("#spiegazione [data-metodo]")];
+        return {
+          methods: steps.map((e) => e.dataset.metodo),
+          headings: steps.map((e) => e.querySelector("h3").textContent),
+          texts: steps.map((e) => [...e.querySelectorAll(".frase, .espressione")].map((p) => p.textContent).join(" | ")),
+          roots: steps.map((e) => [...e.querySelectorAll("mroot, msqrt")].map((r) => r.localName + ":" + r.textContent)),
+          labels: [...document.querySelectorAll("#grafico [data-zero] text")].map((t) => t.textContent),
+        };
+      }, radicals);
+      const page1 = await page.evaluate(pageState);
+      assert.deepStrictEqual(state.methods, radicals.passi.map((s) => s.metodo));
+      assert.deepStrictEqual(state.headings, radicals.passi.map((s) => s.metodo[0].toUpperCase() + s.metodo.slice(1)));
+      assert.deepStrictEqual(state.texts, [
+        "Equazione binomia: x3 = 2, quindi x = 23.",
+        "Equazione binomia: x4 = \u22123: nessuna soluzione reale, perché una potenza di esponente pari non è mai negativa.",
+        "Equazione pura: x2 = 3, quindi x = \u00b13.",
+        "Il binomio x2 + 4 è una somma di quadrati: non è scomponibile, e uguagliato a 0 non ha soluzioni reali.",
+        "Con t = x2 l'equazione diventa l'equazione risolvente di secondo grado t2 \u2212 4t + 1 = 0; da ogni sua " +
+        "soluzione t si ricava x con l'equazione pura x2 = t.",
+        "Con t = x3 l'equazione diventa l'equazione risolvente di secondo grado t2 \u2212 5t + 4 = 0; da ogni sua " +
+        "soluzione t si ricava x con l'equazione binomia x3 = t. | x6 \u2212 5x3 + 4 = (x3 \u2212 1)(x3 \u2212 4)",
+        "Si aggiunge e si toglie 4x2 per completare il quadrato, poi la differenza di quadrati: | " +
+        "x4 + 4 = x4 + 4x2 + 4 \u2212 4x2 = (x2 + 2)2 \u2212 (2x)2 | x4 + 4 = (x2 \u2212 2x + 2)(x2 + 2x + 2)",
+        "Il polinomio è il quadrato di un trinomio: A2 + B2 + C2 + 2AB + 2AC + 2BC = (A + B + C)2, con A = x2, B = x e " +
+        "C = 1. | x4 + 2x3 + 3x2 + 2x + 1 = (x2 + x + 1)2",
+        "x2 \u2212 1 = (x \u2212 1)(x + 1)",
+      ]);
+      assert.deepStrictEqual(state.roots[0], ["mroot:23"]);
+      assert.deepStrictEqual(state.roots[2], ["msqrt:3"]);
+      // The solutions: roots of index 3, 4 and 5 as mroot, √(2 + √3) one root under another.
+      assert.deepStrictEqual(page1.solutionMath, [
+        ["math(mo:\u2212,msqrt(mrow(mn:2,mo:+,msqrt(mn:3))))"], ["math(mo:\u2212,mroot(mn:2,mn:4))"],
+        ["math(mroot(mn:3,mn:5))"], ["math(mroot(mn:2,mn:3))"]]);
+      assert.deepStrictEqual(state.labels, ["\u2212\u221a(2 + \u221a3)", "\u2212\u221c2", "\u2075\u221a3", "\u221b2"]);
+      assert.match(page1.description, /x = −∜2; x = ⁵√3; x = ∛2\./);
+      await shoot(page, "radicali");
     });
 
     await t.test("axe-core finds no violation: the empty page, a solved one, an error", async () => {
