@@ -314,7 +314,23 @@ const scomponiSpiegazione = (function () {
     const substituted = { forma: "radicale", segno: "\u00b1", fuori: "1", ...put };
     const name = [h("var", {}, variable), h("sub", {}, "1,2")];
     const line = h("p", { class: "espressione formula-risolutiva" });
-    const mo = (t) => N.math("mo", t), mi = (t) => N.math("mi", t), mn = (t) => N.math("mn", t);
+    const mn = (t) => N.math("mn", t);
+    // Letters in italics but Δ upright, as the text writes them; the bar of a division unspaced.
+    const mi = (t) => {
+      const e = N.math("mi", t);
+      if (t === "Δ") {
+        e.setAttribute("mathvariant", "normal");
+      }
+      return e;
+    };
+    const mo = (t) => {
+      const e = N.math("mo", t);
+      if (t === "/") {
+        e.setAttribute("lspace", "0");
+        e.setAttribute("rspace", "0");
+      }
+      return e;
+    };
     if (even) {
       line.append(h("span", { class: "fattore" }, "Δ/4 = ", formula("(b/2)^2 - ac"), " = ", N.number(String(delta / 4n))),
                   "; ", ...name, " = ",
@@ -367,7 +383,7 @@ const scomponiSpiegazione = (function () {
     case "equazione pura": {
       const e = binomialEquation(s.da);
       if (e) {
-        sentence(s.metodo === "equazione pura" ? "Equazione pura: " : "Equazione binomia: ", ...binomialSentence(e));
+        sentence("Si isola la potenza di x: ", ...binomialSentence(e));
       }
       break;
     }
@@ -435,8 +451,9 @@ const scomponiSpiegazione = (function () {
       } else if (String(s.discriminante).startsWith("-")) {
         sentence("Il trinomio di secondo grado non è scomponibile: ", ...delta, " è negativo, non ha zeri reali.");
       } else {
+        delta[0].append(" > 0");
         sentence("Il trinomio di secondo grado non è scomponibile sugli interi: ", ...delta,
-                 " > 0 non è un quadrato, i suoi zeri sono irrazionali.");
+                 " non è un quadrato, i suoi zeri sono irrazionali.");
         const resolved = quadraticFormula(s, variable, found);
         if (resolved) {
           parts.push(resolved);

@@ -700,6 +700,62 @@ test("the page as the exercise book", async (t) => {
       assert.ok(gaps.every((g) => g < 0.1), "a gap before the comma: " + gaps.join(", ") + " em");
     });
 
+    await t.test("the formula risolutiva: Δ (Δ/4 where b is even), the numbers put in, the zeros simplified", async () => {
+      // Each of its numeric expressions, read as MathML (± giving both values), is the
+      // program's pair of solutions.
+      for (const operand of ["x^2 - 2x - 1", "x^2 - 4x - 4", "x^2 + 3x - 9", "2x^2 - 2x - 1", "3x^2 + 5x + 1",
+                             "(x^2 - 5)(x^3 - 6x^2 + 11x - 6)", "5x^2 - 7x + 1"]) {
+        const { json } = await solve(operand);
+        const shown = await page.evaluate(() => [...document.querySelectorAll("#spiegazione .formula-risolutiva")].map((p) => {
+          const value = (e) => {
+            const kids = [...e.children];
+            switch (e.localName) {
+            case "mn": return [Number(e.textContent)];
+            case "msqrt": return value({ localName: "mrow", children: kids }).map(Math.sqrt);
+            case "mfrac": {
+              const [a, b] = kids.map(value);
+              return a.flatMap((x) => b.map((y) => x / y));
+            }
+            default: { // a sum: terms and the signs before them
+              let sums = [0], sign = [1], product = null;
+              const close = () => {
+                if (product) {
+                  sums = sums.flatMap((t) => sign.flatMap((g) => product.map((v) => t + g * v)));
+                  product = null;
+                }
+              };
+              for (const k of kids) {
+                if (k.localName === "mo") {
+                  close();
+                  sign = k.textContent === "\u00b1" ? [1, -1] : k.textContent === "\u2212" ? [-1] : [1];
+                } else {
+                  const v = value(k);
+                  product = product ? product.flatMap((x) => v.map((y) => x * y)) : v;
+                }
+              }
+              close();
+              return sums;
+            }
+            }
+          };
+          return { symbols: p.querySelectorAll("mi").length > 0,
+                   values: [...p.querySelectorAll("math")].filter((m) => !m.querySelector("mi")).map((m) => value(m).sort((a, b) => a - b)),
+                   text: p.textContent };
+        }));
+        const quadratic = json.scomposizione.fattori.findIndex((f) => f.polinomio.length === 3);
+        const expected = json.soluzioni.filter((z) => z.fattore === quadratic).map((z) => z.valore);
+        assert.strictEqual(shown.length, 1, operand);
+        assert.ok(shown[0].symbols, operand);
+        assert.ok(shown[0].values.length >= 1, operand);
+        for (const pair of shown[0].values) {
+          assert.strictEqual(pair.length, 2, operand);
+          pair.forEach((v, i) => assert.ok(Math.abs(v - expected[i]) < 1e-9 * (1 + Math.abs(v)), operand + ": " + pair + " " + expected));
+        }
+        const p = json.scomposizione.fattori[quadratic].polinomio.map(Number);
+        assert.strictEqual(shown[0].text.startsWith("\u0394/4 = "), p[1] % 2 === 0, operand + ": " + shown[0].text);
+      }
+    });
+
     await t.test("close zeros: a closer look tells them apart; none where they stand apart", async () => {
       const { state, json } = await solve("2x^3 + 3x^2 - 8x - 12");
       checkAgainst(state, json, "2x^3 + 3x^2 - 8x - 12");
@@ -797,9 +853,9 @@ test("the page as the exercise book", async (t) => {
       assert.deepStrictEqual(state.methods, radicals.passi.map((s) => s.metodo));
       assert.deepStrictEqual(state.headings, radicals.passi.map((s) => s.metodo[0].toUpperCase() + s.metodo.slice(1)));
       assert.deepStrictEqual(state.texts, [
-        "Equazione binomia: x3 = 2, quindi x = 23.",
-        "Equazione binomia: x4 = \u22123: nessuna soluzione reale, perché una potenza di esponente pari non è mai negativa.",
-        "Equazione pura: x2 = 3, quindi x = \u00b13.",
+        "Si isola la potenza di x: x3 = 2, quindi x = 23.",
+        "Si isola la potenza di x: x4 = \u22123: nessuna soluzione reale, perché una potenza di esponente pari non è mai negativa.",
+        "Si isola la potenza di x: x2 = 3, quindi x = \u00b13.",
         "Il binomio x2 + 4 è una somma di quadrati: non è scomponibile, e uguagliato a 0 non ha soluzioni reali.",
         "Con t = x2 l'equazione diventa l'equazione risolvente di secondo grado t2 \u2212 4t + 1 = 0; da ogni sua " +
         "soluzione t si ricava x con l'equazione pura x2 = t.",
