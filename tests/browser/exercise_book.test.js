@@ -878,7 +878,7 @@ test("the page as the exercise book", async (t) => {
       await shoot(page, "radicali");
     });
 
-    await t.test("axe-core finds no violation: the empty page, a solved one, an error", async () => {
+    await t.test("axe-core finds no violation: the empty page, a solved one, one with a closer look, an error", async () => {
       const context = await browser.newContext({ bypassCSP: true });
       const checked = await context.newPage();
       const axe = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
@@ -892,6 +892,10 @@ test("the page as the exercise book", async (t) => {
       await open(checked, origin, "?p=x%5E3+-+6x%5E2+%2B+11x+-+6&opzioni=ruffini");
       await checked.evaluate(() => (document.getElementById("dettagli").open = true));
       found.push(...await violations("solved"));
+      // With the closer look at two close zeros.
+      await open(checked, origin, "?p=2x%5E3+%2B+3x%5E2+-+8x+-+12");
+      assert.strictEqual(await checked.evaluate(() => document.getElementById("ingrandimento").hidden), false);
+      found.push(...await violations("closer"));
       await open(checked, origin, "?p=x%5E2+%2B+3y");
       found.push(...await violations("error"));
       assert.deepStrictEqual(found, []);
