@@ -433,8 +433,9 @@ const scomponiGrafico = (function () {
       return;
     }
     const inside = zeros.filter((z) => z.value >= a - near && z.value <= b + near);
-    const closer = panel(zoom, f, inside, a - near, b + near, [a, b], zoomSize);
+    // Shown before it is drawn: its labels are measured as laid out.
     figure.hidden = false;
+    const closer = panel(zoom, f, inside, a - near, b + near, [a, b], zoomSize);
     const names = inside.map((z) => "x " + (z.exact ? "=" : "≈") + " " + z.label);
     const caption = figure.querySelector("figcaption");
     if (caption) {

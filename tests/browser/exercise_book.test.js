@@ -764,12 +764,26 @@ test("the page as the exercise book", async (t) => {
         const svg = figure.querySelector("svg");
         const frame = svg.querySelector(".cornice");
         const axis = +svg.querySelector(".asse").getAttribute("y1");
-        const points = [...(svg.querySelector(".curva")?.getAttribute("d") || "").matchAll(/[ML](-?[\d.]+) (-?[\d.]+)/g)]
-          .map(([, x, y]) => [+x, +y]);
-        const marks = [...svg.querySelectorAll("[data-zero]")].map((g) => ({
-          zero: g.dataset.zero, x: +g.querySelector("circle").getAttribute("cx"), label: g.querySelector("text").textContent }));
+        const pieces = [];
+        for (const [, command, x, y] of (svg.querySelector(".curva")?.getAttribute("d") || "")
+          .matchAll(/([ML])(-?[\d.]+) (-?[\d.]+)/g)) {
+          if (command === "M") {
+            pieces.push([]);
+          }
+          pieces[pieces.length - 1].push([+x, +y]);
+        }
+        const points = pieces.flat();
+        const marks = [...svg.querySelectorAll("[data-zero]")].map((g) => {
+          const b = g.querySelector("text").getBBox();
+          return { zero: g.dataset.zero, x: +g.querySelector("circle").getAttribute("cx"),
+                   label: g.querySelector("text").textContent,
+                   box: { left: b.x, right: b.x + b.width, top: b.y, bottom: b.y + b.height } };
+        });
         return { shown: !figure.hidden && figure.getClientRects().length > 0, caption: figure.querySelector("figcaption").textContent,
-                 height: +frame.getAttribute("height"), marks,
+                 height: +frame.getAttribute("height"), marks, pieces,
+                 frame: { left: +frame.getAttribute("x"), top: +frame.getAttribute("y"),
+                          right: +frame.getAttribute("x") + +frame.getAttribute("width"),
+                          bottom: +frame.getAttribute("y") + +frame.getAttribute("height") },
                  away: Math.max(0, ...points.filter(([x]) => marks.length === 2 && x > marks[0].x && x < marks[1].x)
                    .map(([, y]) => Math.abs(y - axis))) };
       });
@@ -778,6 +792,14 @@ test("the page as the exercise book", async (t) => {
       assert.deepStrictEqual(closer.marks.map((m) => [m.zero, m.label]), [["-2", "\u22122"], ["-3/2", "\u22123/2"]]);
       assert.ok(closer.marks[1].x - closer.marks[0].x > 100, "the zeros still close: " + JSON.stringify(closer.marks));
       assert.ok(closer.away > 0.3 * closer.height, "the curve between them still flat: " + closer.away);
+      // Their labels inside its frame, apart, and clear of the curve.
+      for (const m of closer.marks) {
+        assert.ok(m.box.left >= closer.frame.left && m.box.right <= closer.frame.right && m.box.top >= closer.frame.top &&
+                  m.box.bottom <= closer.frame.bottom, "a label outside the closer look: " + JSON.stringify(m));
+      }
+      assert.ok(closer.marks[0].box.right <= closer.marks[1].box.left, "the labels overlap");
+      assert.deepStrictEqual(labelsUnderTheCurve({ marks: closer.marks.map((m) => ({ zero: m.zero, label: m.box })),
+                                                   pieces: closer.pieces }), []);
       for (const operand of ["x^3 - 6x^2 + 11x - 6", "x^4 + 4", "x^2 - 8"]) {
         await solve(operand);
         assert.strictEqual(await page.evaluate(() => document.getElementById("ingrandimento").hidden), true, operand);
