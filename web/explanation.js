@@ -79,23 +79,24 @@ const scomponiSpiegazione = (function () {
     return n + " " + (Number(n) === 1 ? one : many);
   }
 
-  // The positive divisors of |n| (a BigInt), in increasing order; null past 2^40, where
-  // trial division would keep the page waiting (the count alone is said then).
+  // The positive divisors of |n| (a BigInt), in increasing order, as BigInts; null past 2^40,
+  // where trial division would keep the page waiting (the count alone is said then). (Below
+  // 2^40 every step is exact in a double.)
   function divisors(n) {
-    let m = n < 0n ? -n : n;
-    if (m === 0n || m > 1n << 40n) {
+    const m = Number(n < 0n ? -n : n);
+    if (m === 0 || m > 2 ** 40) {
       return null;
     }
     const small = [], large = [];
-    for (let d = 1n; d * d <= m; d++) {
-      if (m % d === 0n) {
+    for (let d = 1; d * d <= m; d++) {
+      if (m % d === 0) {
         small.push(d);
         if (d * d !== m) {
           large.push(m / d);
         }
       }
     }
-    return small.concat(large.reverse());
+    return small.concat(large.reverse()).map(BigInt);
   }
 
   function gcd(a, b) {
