@@ -1,0 +1,139 @@
+"""scomponi --verifica through pipes: the JSON sheet against the program's own --json of each
+exercise's "testo", byte for byte, and against SymPy (the real solutions of each equation);
+the same seed giving the same bytes in every format; the text in both character sets; the
+LaTeX document compiled by pdflatex where it is installed (always in CI); the refusals.
+
+    binary_verifica_test.py BINARY   (run by a Python that has SymPy)"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import sympy
+from sympy.parsing.sympy_parser import implicit_multiplication, parse_expr, standard_transformations
+
+BINARY = sys.argv[1]
+X = sympy.Symbol("x")
+
+
+def run(*arguments, locale="C"):
+    return subprocess.run([BINARY] + list(arguments), capture_output=True, timeout=60, start_new_session=True,
+                          env={**os.environ, "LC_ALL": locale})
+
+
+def sheet(*arguments):
+    result = run("--verifica", "--json", *arguments)
+    assert result.returncode == 0, result.stderr
+    return json.loads(result.stdout), result.stdout
+
+
+def equation_of(testo):
+    left = testo.removesuffix(" = 0")
+    return parse_expr(left.replace("^", "**"), local_dict={"x": X},
+                      transformations=standard_transformations + (implicit_multiplication,))
+
+
+class Sheet(unittest.TestCase):
+    def test_each_solution_is_the_programs_own_and_sympys(self):
+        for seed in ("1", "2", "77", "123456"):
+            for extra in ([], ["--esercizi", "12", "--versioni", "3"],
+                          ["--metodi", "regola di Ruffini,raccoglimento parziale", "--esercizi", "5"]):
+                data, _ = sheet("--seme", seed, *extra)
+                self.assertEqual(data["seme"], seed)
+                for version in data["versioni"]:
+                    for exercise in version["esercizi"]:
+                        testo = exercise["testo"]
+                        own = run("--json", "--", testo)
+                        self.assertEqual(own.returncode, 0, testo)
+                        self.assertEqual(json.loads(own.stdout), exercise["soluzione"], testo)
+                        line = json.dumps(exercise["soluzione"], ensure_ascii=False, separators=(",", ":"))
+                        self.assertEqual(line.encode() + b"\n", own.stdout, testo)
+                        steps = [step["metodo"] for step in exercise["soluzione"]["passi"]]
+                        self.assertEqual(exercise["metodi"], list(dict.fromkeys(steps)), testo)
+                        # The real solutions, exact, against SymPy's.
+                        roots = sorted(set(sympy.real_roots(sympy.Poly(equation_of(testo), X))))
+                        values = [s["valore"] for s in exercise["soluzione"]["soluzioni"]]
+                        self.assertTrue(all(s["esatta"] for s in exercise["soluzione"]["soluzioni"]), testo)
+                        self.assertEqual(len(values), len(roots), testo)
+                        for value, root in zip(values, roots):
+                            self.assertAlmostEqual(value, float(root), places=9, msg=testo)
+
+    def test_the_versions_share_the_shape_with_other_numbers(self):
+        data, _ = sheet("--seme", "5", "--esercizi", "40", "--versioni", "3")
+        versions = data["versioni"]
+        self.assertEqual([v["nome"] for v in versions], ["A", "B", "C"])
+        texts = [e["testo"] for v in versions for e in v["esercizi"]]
+        self.assertEqual(len(texts), len(set(texts)), "no exercise repeats")
+        for i in range(40):
+            exercises = [v["esercizi"][i] for v in versions]
+            steps = {tuple(s["metodo"] for s in e["soluzione"]["passi"]) for e in exercises}
+            degrees = {len(e["soluzione"]["polinomio"]) for e in exercises}
+            terms = {sum(c != "0" for c in e["soluzione"]["polinomio"]) for e in exercises}
+            self.assertEqual(len(steps), 1, exercises)
+            self.assertEqual(len(degrees), 1, exercises)
+            self.assertEqual(len(terms), 1, exercises)
+
+    def test_the_same_seed_gives_the_same_bytes(self):
+        for arguments in (["--json"], ["--latex"], [], ["--explain"]):
+            first = run("--verifica", "--seme", "31", "--esercizi", "10", *arguments)
+            second = run("--verifica", "--seme", "31", "--esercizi", "10", *arguments)
+            self.assertEqual(first.returncode, 0)
+            self.assertEqual(first.stdout, second.stdout)
+            other = run("--verifica", "--seme", "32", "--esercizi", "10", *arguments)
+            self.assertNotEqual(first.stdout, other.stdout)
+
+    def test_a_drawn_seed_is_written_and_makes_the_sheet_again(self):
+        data, stdout = sheet()
+        seed = data["seme"]
+        self.assertTrue(1 <= int(seed) <= 999999)
+        self.assertEqual(sheet("--seme", seed)[1], stdout)
+
+    def test_the_text_in_both_character_sets(self):
+        latin1 = run("--verifica", "--seme", "4", "--esercizi", "3", "--versioni", "2", locale="C").stdout
+        utf8 = run("--verifica", "--seme", "4", "--esercizi", "3", "--versioni", "2", locale="C.UTF-8").stdout
+        self.assertIn(b"Fila A\n\nNome ", latin1)
+        self.assertIn(b"Soluzioni - Fila B\n", latin1)
+        self.assertIn("Soluzioni \u2014 Fila B\n".encode(), utf8)
+        self.assertIn("d\xe0 la stessa verifica".encode("latin-1"), latin1)
+        self.assertIn(" 3. ".encode(), latin1)
+        data, _ = sheet("--seme", "4", "--esercizi", "3", "--versioni", "2")
+        for version in data["versioni"]:
+            for i, exercise in enumerate(version["esercizi"]):
+                self.assertIn(f"\n {i + 1}. {exercise['testo']}\n".encode(), latin1)
+
+    @unittest.skipUnless(shutil.which("pdflatex") or os.environ.get("CI"), "pdflatex is not installed")
+    def test_the_latex_document_compiles(self):
+        for arguments in (["--seme", "9", "--esercizi", "40", "--versioni", "3"],
+                          ["--seme", "10", "--metodi", "trinomio di secondo grado", "--versioni", "1"]):
+            document = run("--verifica", "--latex", *arguments)
+            self.assertEqual(document.returncode, 0)
+            document.stdout.decode("ascii")  # the document is ASCII in every locale
+            self.assertIn(b"\\documentclass", document.stdout)
+            with tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(folder, "verifica.tex"), "wb") as f:
+                    f.write(document.stdout)
+                compiled = subprocess.run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error",
+                                           "verifica.tex"], cwd=folder, capture_output=True, timeout=120)
+                self.assertEqual(compiled.returncode, 0, compiled.stdout[-2000:])
+                self.assertTrue(os.path.getsize(os.path.join(folder, "verifica.pdf")) > 0)
+
+    def test_wrong_values_are_refused(self):
+        for arguments, message in (
+                (["--verifica", "--esercizi", "0"], "numero di esercizi non valido: '0'"),
+                (["--verifica", "--metodi", "bogus"], "metodo sconosciuto: 'bogus'"),
+                (["--verifica", "--seme", "tre"], "seme non valido: 'tre'"),
+                (["--seme", "3"], "vale solo con --verifica"),
+                (["--verifica", "--esercizi", "40", "--versioni", "6", "--metodi", "cubo di binomio"],
+                 "non si trovano abbastanza esercizi")):
+            result = run(*arguments)
+            self.assertEqual(result.returncode, 2, arguments)
+            self.assertEqual(result.stdout, b"", arguments)
+            self.assertIn(message, result.stderr.decode("latin-1"), arguments)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
