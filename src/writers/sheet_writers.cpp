@@ -226,7 +226,7 @@ void write_latex_fraction(console& con, fraction f) {
     if (f.numerator < 0) {
         write_ascii(con, "-");
     }
-    write_ascii(con, "\\frac{");
+    write_ascii(con, "\\dfrac{");
     write_latex_integer(con, f.numerator < 0 ? -f.numerator : f.numerator);
     write_ascii(con, "}{");
     write_latex_integer(con, f.denominator);
@@ -238,9 +238,9 @@ void write_latex_fraction(console& con, fraction f) {
 void write_latex_surd(console& con, const surd_zeros& z, std::int32_t sign) {
     const bool fraction_form = z.denominator != 1;
     if (fraction_form && (z.minus_b != 0 || sign > 0)) {
-        write_ascii(con, "\\frac{");
+        write_ascii(con, "\\dfrac{");
     } else if (fraction_form) {
-        write_ascii(con, "-\\frac{");
+        write_ascii(con, "-\\dfrac{");
     }
     if (z.minus_b != 0) {
         write_latex_integer(con, z.minus_b);
