@@ -155,8 +155,8 @@ int end_of_run(int status) {
 }
 
 // The teacher's sheet: the seed given or drawn, the exercises made and checked by the plan,
-// then written in the format asked for. The fattorizzazione completa opens the factoriser
-// when its first exercise needs it.
+// then written in the format asked for. Only the fattorizzazione completa needs the
+// factoriser, opened once when it is asked for.
 int write_verifica(const command_line& line) {
     sheet_request request;
     request.seed = line.has_seed ? line.seed : draw_seed();
@@ -165,7 +165,7 @@ int write_verifica(const command_line& line) {
     request.methods = line.methods;
     polynomial_factoriser factoriser;
     if ((line.methods & method_bit(method::complete)) != 0 && has_polynomial_factoriser()) {
-        factoriser.open = opened_factoriser;
+        factoriser = opened_factoriser(); // once, for every exercise that needs it
     }
     exercise_solution work; // about 300 KB, as the dialogue's explanation
     sheet result;

@@ -151,11 +151,15 @@ bool coprime(std::int64_t a, std::int64_t b) {
 }
 
 // One polynomial of the shape, with numbers drawn; none when the draw is not of the shape
-// (numbers that share a factor, equal zeros): the caller draws again.
+// (numbers that share a factor, equal zeros): the caller draws again. Each number is drawn in
+// a statement of its own, never two among the arguments of one call, whose order of
+// evaluation the compilers choose: the same seed gives the same numbers with every compiler.
 std::optional<polynomial> draw(builder b, random_stream& r) {
     switch (b) {
-    case builder::common_linear_monic:
-        return product(monomial_of(random_between(r, 2, 9), 1), linear(1, nonzero_between(r, -9, 9)));
+    case builder::common_linear_monic: {
+        const std::int64_t c = nonzero_between(r, -9, 9);
+        return product(monomial_of(random_between(r, 2, 9), 1), linear(1, c));
+    }
     case builder::common_linear: {
         const std::int64_t a = random_between(r, 2, 6);
         const std::int64_t c = nonzero_between(r, -9, 9);
@@ -255,7 +259,9 @@ std::optional<polynomial> draw(builder b, random_stream& r) {
     case builder::second_degree_none: {
         polynomial p;
         p.degree = 2;
-        p.coefficients = {random_between(r, 1, 3), random_between(r, -12, 12), nonzero_between(r, -15, 15)};
+        p.coefficients[0] = random_between(r, 1, 3);
+        p.coefficients[1] = random_between(r, -12, 12);
+        p.coefficients[2] = nonzero_between(r, -15, 15);
         const std::int64_t d = p.coefficients[1] * p.coefficients[1] - 4 * p.coefficients[0] * p.coefficients[2];
         const bool radicals = b == builder::second_degree_radicals;
         if (radicals ? d <= 0 || whole_square_root(d) : d >= 0) {
