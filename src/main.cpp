@@ -62,7 +62,7 @@ int refuse_as_json(const error_lines& lines, std::size_t position) {
     };
     constexpr char hex[] = "0123456789abcdef";
     for (std::size_t i = 0; i + 1 < lines.count; ++i) { // the last piece is the hint
-        const bool from_user = (lines.from_user & (std::uint32_t{1} << i)) != 0;
+        const bool from_user = (lines.from_user & (std::uint64_t{1} << i)) != 0;
         for (const char c : lines.pieces[i]) {
             if (from_user && (c < ' ' || c > '~')) {
                 const auto byte = static_cast<unsigned char>(c);

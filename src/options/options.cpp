@@ -208,7 +208,7 @@ error_lines describe_refusal(const command_line& line) {
         lines.pieces[lines.count++] = piece;
     };
     auto add_argument = [&lines, &line] {
-        lines.from_user |= std::uint32_t{1} << lines.count;
+        lines.from_user |= std::uint64_t{1} << lines.count;
         lines.pieces[lines.count++] = line.argument;
     };
     switch (line.error) {
@@ -295,7 +295,7 @@ void write_error_lines(const error_lines& lines, void (*write)(std::string_view)
     constexpr char hex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < lines.count; ++i) {
         std::string_view piece = lines.pieces[i];
-        if ((lines.from_user & (std::uint32_t{1} << i)) == 0) {
+        if ((lines.from_user & (std::uint64_t{1} << i)) == 0) {
             write(piece);
             continue;
         }

@@ -88,7 +88,8 @@ command_line parse_command_line(int argc, const char* const* argv);
 struct error_lines {
     std::array<std::string_view, 48> pieces;
     std::size_t count = 0;
-    std::uint32_t from_user = 0;
+    std::uint64_t from_user = 0;
+    static_assert(std::tuple_size_v<decltype(pieces)> <= 64, "one bit of from_user per piece");
 };
 error_lines describe_refusal(const command_line& line);
 
