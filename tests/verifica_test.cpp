@@ -119,7 +119,12 @@ TEST(Verifica, EverySheetHoldsItsPromises) {
                     EXPECT_NE(plan.steps[0].how, method::complete) << where;
                 }
                 // The bounds.
-                EXPECT_LE(p.degree, term_count(p) == 2 ? 6 : 5) << where;
+                // Degree 5 at most, but for a binomial or trinomial in x^3 (x^6 - 1, x^6 - 9x^3 + 8).
+                bool in_x_cubed = term_count(p) <= 3;
+                for (std::int32_t k = 0; k <= p.degree; ++k) {
+                    in_x_cubed = in_x_cubed && (p.coefficients[static_cast<std::size_t>(k)] == 0 || k % 3 == 0);
+                }
+                EXPECT_LE(p.degree, in_x_cubed ? 6 : 5) << where;
                 EXPECT_GT(p.leading(), 0) << where;
                 for (std::int32_t k = 0; k <= p.degree; ++k) {
                     EXPECT_LE(std::abs(p.coefficients[static_cast<std::size_t>(k)]), 200) << where;

@@ -43,6 +43,7 @@ enum class builder : std::uint8_t {
     squares_monic,                // x^2 - q^2
     squares,                      // p^2 x^2 - q^2
     squares_fourth,               // p^4 x^4 - q^4
+    squares_sixth,                // p^6 x^6 - q^6
     sum_cubes_monic,              // x^3 + q^3
     sum_cubes,                    // p^3 x^3 + q^3
     difference_cubes_monic,       // x^3 - q^3
@@ -51,6 +52,7 @@ enum class builder : std::uint8_t {
     square_binomial,              // (p x + q)^2
     notable,                      // (x - r)(x - s)
     notable_fourth,               // (x^2 - a^2)(x^2 - b^2)
+    notable_sixth,                // (x^3 - 1)(x^3 - b^3)
     second_degree,                // (p x - q)(r x - s), pr > 1
     second_degree_radicals,       // a x^2 + b x + c, its discriminant positive and not a square
     second_degree_none,           // a x^2 + b x + c, its discriminant negative
@@ -69,13 +71,13 @@ enum class builder : std::uint8_t {
 struct shape {
     builder build;
     method group; // the method it teaches: the sheet's order, and how its exercises are spread
-    std::array<method, 4> steps;
+    std::array<method, 5> steps;
     std::size_t step_count;
     bool power; // a factor may come twice (x^2 gathered, the square and the cube of a binomial)
 };
 
 using m = method;
-constexpr std::array<shape, 29> shapes = {{
+constexpr std::array<shape, 31> shapes = {{
     {builder::common_linear_monic, m::common_factor, {m::common_factor}, 1, false},
     {builder::common_linear, m::common_factor, {m::common_factor}, 1, false},
     {builder::common_square_linear, m::common_factor, {m::common_factor}, 1, true},
@@ -87,6 +89,12 @@ constexpr std::array<shape, 29> shapes = {{
      m::difference_of_squares,
      {m::difference_of_squares, m::difference_of_squares, m::irreducible_quadratic},
      3,
+     false},
+    {builder::squares_sixth,
+     m::difference_of_squares,
+     {m::difference_of_squares, m::difference_of_cubes, m::irreducible_quadratic, m::sum_of_cubes,
+      m::irreducible_quadratic},
+     5,
      false},
     {builder::sum_cubes_monic, m::sum_of_cubes, {m::sum_of_cubes, m::irreducible_quadratic}, 2, false},
     {builder::sum_cubes, m::sum_of_cubes, {m::sum_of_cubes, m::irreducible_quadratic}, 2, false},
@@ -103,6 +111,12 @@ constexpr std::array<shape, 29> shapes = {{
      m::sum_product_trinomial,
      {m::sum_product_trinomial, m::difference_of_squares, m::difference_of_squares},
      3,
+     false},
+    {builder::notable_sixth,
+     m::sum_product_trinomial,
+     {m::sum_product_trinomial, m::difference_of_cubes, m::irreducible_quadratic, m::difference_of_cubes,
+      m::irreducible_quadratic},
+     5,
      false},
     {builder::second_degree, m::quadratic_trinomial, {m::quadratic_trinomial}, 1, false},
     {builder::second_degree_radicals, m::quadratic_trinomial, {m::irreducible_quadratic}, 1, false},
@@ -202,6 +216,14 @@ std::optional<polynomial> draw(builder b, random_stream& r) {
         }
         return fourth ? binomial(p * p * p * p, 4, -q * q * q * q) : binomial(p * p, 2, -q * q);
     }
+    case builder::squares_sixth: {
+        const std::int64_t p = random_between(r, 1, 2);
+        const std::int64_t q = random_between(r, 1, 2);
+        if (p == 2 && q == 2) {
+            return std::nullopt;
+        }
+        return binomial(p * p * p * p * p * p, 6, -q * q * q * q * q * q);
+    }
     case builder::sum_cubes_monic:
     case builder::difference_cubes_monic:
     case builder::sum_cubes:
@@ -244,6 +266,10 @@ std::optional<polynomial> draw(builder b, random_stream& r) {
             return std::nullopt;
         }
         return product(binomial(1, 2, -s * s), binomial(1, 2, -t * t));
+    }
+    case builder::notable_sixth: {
+        const std::int64_t t = random_between(r, 2, 5);
+        return product(binomial(1, 3, -1), binomial(1, 3, -t * t * t));
     }
     case builder::second_degree: {
         const std::int64_t p = random_between(r, 1, 6);
@@ -371,7 +397,11 @@ exercise_kind kind_of(const polynomial& p, const exercise_solution& solution) {
 }
 
 bool within_bounds(const polynomial& p) {
-    const bool binomial_shape = term_count(p) == 2;
+    // Degree 6 only for a binomial or a trinomial in x^3, which the products notable split.
+    bool binomial_shape = term_count(p) <= 3;
+    for (std::int32_t i = 0; i <= p.degree; ++i) {
+        binomial_shape = binomial_shape && (p.coefficients[static_cast<std::size_t>(i)] == 0 || i % 3 == 0);
+    }
     if (p.degree > (binomial_shape ? largest_binomial_degree : largest_exercise_degree)) {
         return false;
     }

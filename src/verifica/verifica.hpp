@@ -8,7 +8,8 @@
 // kinds of factors and solutions) and other numbers; no polynomial comes twice in the sheet;
 // every coefficient is within 200 in magnitude, every rational solution has a denominator of
 // 6 at most, every solution is exact (a fraction or a square root), the degree is 5 at most
-// (6 for the binomials of degree 6); no two factors of an exercise share a zero, unless its
+// (6 for the binomials and trinomials in x^3, such as x^6 - 1 and x^6 - 9x^3 + 8, which the
+// products notable split); no two factors of an exercise share a zero, unless its
 // shape is a power (the square and the cube of a binomial, x^2 gathered by the raccoglimento
 // totale).
 //
@@ -43,7 +44,7 @@ constexpr std::size_t most_versions = 6;
 constexpr std::int64_t largest_exercise_coefficient = 200;
 constexpr std::int64_t largest_solution_denominator = 6;
 constexpr std::int32_t largest_exercise_degree = 5;
-constexpr std::int32_t largest_binomial_degree = 6;
+constexpr std::int32_t largest_binomial_degree = 6; // binomials and trinomials in x^3
 
 // A set of methods, one bit each: the bit of m is 1 << m.
 using method_set = std::uint32_t;
