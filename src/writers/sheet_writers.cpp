@@ -4,9 +4,9 @@
 #include <charconv>
 #include <span>
 
-#include "dialogue/explanation.hpp"
-#include "dialogue/json_output.hpp"
-#include "dialogue/textbook_notation.hpp"
+#include "writers/explanation.hpp"
+#include "writers/json_output.hpp"
+#include "writers/textbook_notation.hpp"
 
 namespace scomponi {
 
