@@ -1,9 +1,12 @@
 """scomponi --verifica through pipes: the JSON sheet against the program's own --json of each
 exercise's "testo", byte for byte, and against SymPy (the real solutions of each equation);
 the same seed giving the same bytes in every format; the text in both character sets; the
-LaTeX document compiled by pdflatex where it is installed (always in CI); the refusals.
+LaTeX document compiled by pdflatex where it is installed (always in CI); the refusals. The
+Windows build under Wine, with SCOMPONI_LINUX naming the Linux program, writes the Linux
+program's sheets, its lines ended by "\r\n".
 
-    binary_verifica_test.py BINARY   (run by a Python that has SymPy)"""
+    binary_verifica_test.py BINARY   (run by a Python that has SymPy)
+    SCOMPONI_LINUX=build/scomponi binary_verifica_test.py --windows WINE scomponi.exe"""
 
 import json
 import os
@@ -16,13 +19,20 @@ import unittest
 import sympy
 from sympy.parsing.sympy_parser import implicit_multiplication, parse_expr, standard_transformations
 
-BINARY = sys.argv[1]
+from texts import command_from_arguments
+
+COMMAND, WINDOWS = command_from_arguments(sys.argv)
+LINUX = os.environ.get("SCOMPONI_LINUX")
 X = sympy.Symbol("x")
 
 
-def run(*arguments, locale="C"):
-    return subprocess.run([BINARY] + list(arguments), capture_output=True, timeout=60, start_new_session=True,
-                          env={**os.environ, "LC_ALL": locale})
+def run(*arguments, locale="C", command=None):
+    done = subprocess.run((command or COMMAND) + list(arguments), capture_output=True, timeout=120,
+                          start_new_session=True, env={**os.environ, "LC_ALL": locale})
+    if WINDOWS and command is None:  # the console's text mode: "\r\n" for each line feed
+        done.stdout = done.stdout.replace(b"\r\n", b"\n")
+        done.stderr = done.stderr.replace(b"\r\n", b"\n")
+    return done
 
 
 def sheet(*arguments):
@@ -92,6 +102,16 @@ class Sheet(unittest.TestCase):
         self.assertTrue(1 <= int(seed) <= 999999)
         self.assertEqual(sheet("--seme", seed)[1], stdout)
 
+    @unittest.skipUnless(WINDOWS and LINUX, "the Windows build against the Linux program")
+    def test_the_same_bytes_as_the_linux_program(self):
+        for arguments in (["--seme", "1"], ["--seme", "42", "--esercizi", "40", "--versioni", "3", "--json"],
+                          ["--seme", "7", "--latex"], ["--seme", "18446744073709551615", "--explain"],
+                          ["--seme", "5", "--metodi", "regola di Ruffini,cubo di binomio", "--versioni", "6"]):
+            windows = run("--verifica", *arguments)
+            linux = run("--verifica", *arguments, command=[LINUX])
+            self.assertEqual((windows.returncode, windows.stdout), (linux.returncode, linux.stdout), arguments)
+
+    @unittest.skipIf(WINDOWS, "the locale's character set is POSIX's")
     def test_the_text_in_both_character_sets(self):
         latin1 = run("--verifica", "--seme", "4", "--esercizi", "3", "--versioni", "2", locale="C").stdout
         utf8 = run("--verifica", "--seme", "4", "--esercizi", "3", "--versioni", "2", locale="C.UTF-8").stdout
