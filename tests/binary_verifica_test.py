@@ -10,6 +10,7 @@ program's sheets, its lines ended by "\r\n".
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -140,6 +141,37 @@ class Sheet(unittest.TestCase):
                                            "verifica.tex"], cwd=folder, capture_output=True, timeout=120)
                 self.assertEqual(compiled.returncode, 0, compiled.stdout[-2000:])
                 self.assertTrue(os.path.getsize(os.path.join(folder, "verifica.pdf")) > 0)
+
+    def test_the_latex_mathematics_is_the_solution(self):
+        # Each solution of the correttore read back from its LaTeX: the factorisation expands to
+        # the equation, and S is the set of SymPy's real roots, exactly.
+        def expression(latex):
+            text = latex.replace("\\left\\{", "").replace("\\right\\}", "").replace("\\ ", " ")
+            text = re.sub(r"\\sqrt\{([0-9]+)\}", r"sqrt(\1)", text)
+            text = re.sub(r"\\dfrac\{([^{}]*)\}\{([^{}]*)\}", r"((\1)/(\2))", text)
+            self.assertNotIn("\\", text, latex)
+            return parse_expr(text.replace("^", "**"), local_dict={"x": X, "sqrt": sympy.sqrt},
+                              transformations=standard_transformations + (implicit_multiplication,))
+
+        for seed in ("10", "11", "12"):
+            document = run("--verifica", "--latex", "--seme", seed, "--versioni", "2", "--esercizi", "12",
+                           "--metodi", "trinomio di secondo grado,raccoglimento parziale,raccoglimento totale,"
+                                       "regola di Ruffini,differenza di quadrati").stdout.decode("ascii")
+            corrections = document.split("\\section*{Soluzioni")[1:]
+            self.assertEqual(len(corrections), 2)
+            items = [item for part in corrections for item in part.split("\\item ")[1:]]
+            self.assertEqual(len(items), 24)
+            for item in items:
+                maths = re.findall(r"\$([^$]*)\$", item)
+                self.assertEqual(len(maths), 3, item)
+                equation = expression(maths[0].removesuffix(" = 0"))
+                self.assertEqual(sympy.expand(expression(maths[1].removesuffix(" = 0")) - equation), 0, item)
+                wanted = sorted(set(sympy.real_roots(sympy.Poly(equation, X))), key=float)
+                given = maths[2].removeprefix("S = ")
+                values = [] if given == "\\emptyset" else [expression(v) for v in given.split(";")]
+                self.assertEqual(len(values), len(wanted), item)
+                for value, root in zip(values, wanted):
+                    self.assertEqual(sympy.simplify(value - root), 0, item)
 
     def test_wrong_values_are_refused(self):
         for arguments, message in (
