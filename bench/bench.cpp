@@ -27,7 +27,9 @@
 #include "support/hard_set.hpp"
 #include "support/harness.hpp"
 #include "support/literal.hpp"
+#include "verifica/verifica.hpp"
 #include "worst_cases.hpp"
+#include "writers/sheet_writers.hpp"
 #include "zeros/divisors.hpp"
 
 extern char** environ;
@@ -777,3 +779,103 @@ BENCHMARK(fast_split_square)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 } // namespace square_part_bench
 
 BENCHMARK_MAIN();
+
+// The teacher's sheet of 40 exercises in 3 versions, on seeds that change with each
+// iteration: made and checked in-process (range 0: the textbook's mix; 1: Ruffini's rule
+// alone, whose exercises are the plan's longest), then made and written to memory as text,
+// JSON and LaTeX, and as whole processes.
+void fast_verifica_sheet(benchmark::State& state) {
+    static exercise_solution work; // 300 KB: kept off the benchmark's stack
+    static sheet result;
+    static const polynomial_factoriser factoriser = open_polynomial_factoriser().factoriser;
+    sheet_request request;
+    request.exercise_count = 40;
+    request.version_count = 3;
+    request.methods = state.range(0) == 0 ? 0 : method_bit(method::ruffini);
+    for (auto _ : state) {
+        ++request.seed;
+        make_sheet(request, factoriser, work, result);
+        benchmark::DoNotOptimize(result.status);
+    }
+    state.SetLabel(state.range(0) == 0 ? "mix" : "regola di Ruffini");
+}
+BENCHMARK(fast_verifica_sheet)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+int count_bytes(void* context, const unsigned char*, std::size_t size) {
+    *static_cast<std::size_t*>(context) += size;
+    return 0;
+}
+
+void fast_verifica_written(benchmark::State& state) {
+    static exercise_solution work;
+    static sheet result;
+    static console con;
+    static const polynomial_factoriser factoriser = open_polynomial_factoriser().factoriser;
+    sheet_request request;
+    request.exercise_count = 40;
+    request.version_count = 3;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        ++request.seed;
+        bytes = 0;
+        make_sheet(request, factoriser, work, result);
+        con = make_console(byte_source{}, byte_sink{&bytes, count_bytes}, keyboard{}, false, true);
+        switch (state.range(0)) {
+        case 0:
+            write_sheet_text(con, result, false, factoriser, work);
+            break;
+        case 1:
+            write_sheet_json(con, result, factoriser, work);
+            break;
+        default:
+            write_sheet_latex(con, result, factoriser, work);
+            break;
+        }
+        flush_output(con);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetLabel(state.range(0) == 0 ? "text" : state.range(0) == 1 ? "json" : "latex");
+}
+BENCHMARK(fast_verifica_written)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The program run with these arguments, its output read to the end through a pipe.
+void run_with_arguments(const std::vector<const char*>& arguments) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return;
+    }
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&files, out[0]);
+    posix_spawn_file_actions_addclose(&files, out[1]);
+    std::vector<char*> argv = {const_cast<char*>(installed().program())};
+    for (const char* a : arguments) {
+        argv.push_back(const_cast<char*>(a));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&files);
+    close(out[1]);
+    static char buffer[1 << 16];
+    while (read(out[0], buffer, sizeof buffer) > 0) {
+    }
+    close(out[0]);
+    if (started) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+}
+
+void process_verifica(benchmark::State& state) {
+    const char* format = state.range(0) == 0 ? "--explain" : state.range(0) == 1 ? "--json" : "--latex";
+    int seed = 0;
+    for (auto _ : state) {
+        const std::string seed_text = std::to_string(++seed);
+        run_with_arguments({"--verifica", "--esercizi", "40", "--versioni", "3", "--seme", seed_text.c_str(), format});
+    }
+    state.SetLabel(format);
+}
+BENCHMARK(process_verifica)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

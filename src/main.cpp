@@ -2,10 +2,13 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "console/seed_source.hpp"
 #include "console/standard_console.hpp"
 #include "dialogue/dialogue.hpp"
 #include "irreducible/irreducible_factors.hpp"
 #include "options/options.hpp"
+#include "verifica/verifica.hpp"
+#include "writers/sheet_writers.hpp"
 
 namespace {
 
@@ -59,7 +62,7 @@ int refuse_as_json(const error_lines& lines, std::size_t position) {
     };
     constexpr char hex[] = "0123456789abcdef";
     for (std::size_t i = 0; i + 1 < lines.count; ++i) { // the last piece is the hint
-        const bool from_user = (lines.from_user & (std::uint32_t{1} << i)) != 0;
+        const bool from_user = (lines.from_user & (std::uint64_t{1} << i)) != 0;
         for (const char c : lines.pieces[i]) {
             if (from_user && (c < ' ' || c > '~')) {
                 const auto byte = static_cast<unsigned char>(c);
@@ -151,6 +154,39 @@ int end_of_run(int status) {
 #endif
 }
 
+// The teacher's sheet: the seed given or drawn, the exercises made and checked by the plan,
+// then written in the format asked for. Only the fattorizzazione completa needs the
+// factoriser, opened once when it is asked for.
+int write_verifica(const command_line& line) {
+    sheet_request request;
+    request.seed = line.has_seed ? line.seed : draw_seed();
+    request.exercise_count = line.exercises;
+    request.version_count = line.versions;
+    request.methods = line.methods;
+    polynomial_factoriser factoriser;
+    if ((line.methods & method_bit(method::complete)) != 0 && has_polynomial_factoriser()) {
+        factoriser = opened_factoriser(); // once, for every exercise that needs it
+    }
+    exercise_solution work; // about 300 KB, as the dialogue's explanation
+    sheet result;
+    make_sheet(request, factoriser, work, result);
+    if (result.status != sheet_status::done) {
+        write_standard_error_text("scomponi: con i metodi scelti non si trovano abbastanza esercizi diversi per "
+                                  "la verifica: scegliere meno esercizi o versioni, o pi\xF9 metodi\n");
+        return 2;
+    }
+    console con = make_standard_console();
+    if (line.json) {
+        write_sheet_json(con, result, factoriser, work);
+    } else if (line.latex) {
+        write_sheet_latex(con, result, factoriser, work);
+    } else {
+        write_sheet_text(con, result, line.explain, factoriser, work);
+    }
+    flush_output(con);
+    return finish(con, 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +201,9 @@ int main(int argc, char** argv) {
         return refuse(describe_refusal(line));
     case command::dialogue:
         break;
+    }
+    if (line.verifica) {
+        return end_of_run(write_verifica(line));
     }
     operand_polynomial polynomial;
     if (line.has_operand) {

@@ -498,7 +498,10 @@ class Completion(unittest.TestCase):
         script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "scomponi.bash-completion")
         for words, expected in ((["--ra"], "--rational"), (["--r"], "--rational --ruffini"), (["--no"], "--no-wait"),
                                 (["--e"], "--explain"), (["--j"], "--json"),
-                                (["--", "--c"], ""), (["x^2", "--comp"], "--complete"), (["x"], "")):
+                                (["--", "--c"], ""), (["x^2", "--comp"], "--complete"), (["x"], ""),
+                                (["--veri"], "--verifica"), (["--verifica", "--e"], "--esercizi --explain"),
+                                (["--verifica", "--s"], "--seme"), (["--verifica", "--metodi", "regola"],
+                                                                     "regola\\ di\\ Ruffini")):
             with self.subTest(words=words):
                 line = ("source %s; COMP_WORDS=(scomponi %s); COMP_CWORD=%d; _scomponi; echo \"${COMPREPLY[*]}\""
                         % (script, " ".join("'%s'" % w for w in words), len(words)))

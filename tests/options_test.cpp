@@ -141,6 +141,166 @@ TEST(CommandLine, TheUsersBytesAreWrittenEscaped) {
     EXPECT_EQ(lines.from_user, 2u);
 }
 
+// The sheet's options: their values, after "=" or as the next argument; the abbreviations
+// that named the solver's options before them still do; a wrong value gets its own line.
+TEST(CommandLine, TheSheetsOptions) {
+    const struct {
+        std::vector<const char*> arguments;
+        command action;
+        std::size_t exercises, versions;
+        std::uint64_t seed;
+        method_set methods;
+        bool json, latex;
+        std::string refusal; // the first line of the refusal
+    } table[] = {
+        {{"--verifica"}, command::dialogue, 8, 2, 0, 0, false, false, ""},
+        {{"--verifica", "--esercizi", "12", "--versioni=3", "--seme", "18446744073709551615"},
+         command::dialogue,
+         12,
+         3,
+         18446744073709551615u,
+         0,
+         false,
+         false,
+         ""},
+        {{"--veri", "--es=40", "--s", "0", "--latex"}, command::dialogue, 40, 2, 0, 0, false, true, ""},
+        {{"--verifica", "--metodi", "Regola di Ruffini, trinomio notevole", "--json"},
+         command::dialogue,
+         8,
+         2,
+         0,
+         method_bit(method::ruffini) | method_bit(method::sum_product_trinomial),
+         true,
+         false,
+         ""},
+        {{"--verifica", "--metodi=trinomio di secondo grado"},
+         command::dialogue,
+         8,
+         2,
+         0,
+         method_bit(method::quadratic_trinomial) | method_bit(method::irreducible_quadratic),
+         false,
+         false,
+         ""},
+        // "--v" and "--e" keep their meaning: --version, --explain.
+        {{"--v", "--verifica"}, command::version, 8, 2, 0, 0, false, false, ""},
+        {{"--verifica", "--esercizi", "0"},
+         command::refused,
+         8,
+         2,
+         0,
+         0,
+         false,
+         false,
+         "scomponi: numero di esercizi non valido: '0' (da 1 a 40)\n"},
+        {{"--verifica", "--esercizi=41"},
+         command::refused,
+         8,
+         2,
+         0,
+         0,
+         false,
+         false,
+         "scomponi: numero di esercizi non valido: '41' (da 1 a 40)\n"},
+        {{"--verifica", "--versioni", "7"},
+         command::refused,
+         8,
+         2,
+         0,
+         0,
+         false,
+         false,
+         "scomponi: numero di versioni non valido: '7' (da 1 a 6)\n"},
+        {{"--verifica", "--seme", "-3"},
+         command::refused,
+         8,
+         2,
+         0,
+         0,
+         false,
+         false,
+         "scomponi: seme non valido: '-3' (un numero intero da 0 a 18446744073709551615)\n"},
+        {{"--verifica", "--seme", "18446744073709551616"},
+         command::refused,
+         8,
+         2,
+         0,
+         0,
+         false,
+         false,
+         "scomponi: seme non valido: '18446744073709551616' (un numero intero da 0 a 18446744073709551615)\n"},
+        {{"--verifica", "--seme"},
+         command::refused,
+         8,
+         2,
+         0,
+         0,
+         false,
+         false,
+         "scomponi: l'opzione '--seme' richiede un argomento\n"},
+        {{"--verifica", "--metodi", "trinomio notevole,Ruffini"},
+         command::refused,
+         8,
+         2,
+         0,
+         0,
+         false,
+         false,
+         "scomponi: metodo sconosciuto: 'Ruffini'; i metodi sono: 'raccoglimento totale', 'differenza di "
+         "quadrati', 'somma di cubi', 'differenza di cubi', 'quadrato di binomio', 'trinomio notevole', 'trinomio "
+         "di secondo grado', 'cubo di binomio', 'raccoglimento parziale', 'regola di Ruffini', 'fattorizzazione "
+         "completa'\n"},
+        {{"--seme", "3"},
+         command::refused,
+         8,
+         2,
+         3,
+         0,
+         false,
+         false,
+         "scomponi: l'opzione '--seme' vale solo con --verifica\n"},
+        {{"--verifica", "x^2-1"},
+         command::refused,
+         8,
+         2,
+         0,
+         0,
+         false,
+         false,
+         "scomponi: --verifica non prende un polinomio: 'x^2-1'\n"},
+        {{"--verifica", "--json", "--latex"},
+         command::refused,
+         8,
+         2,
+         0,
+         0,
+         true,
+         true,
+         "scomponi: --json e --latex non vanno insieme: il foglio \xE8 in uno dei due formati\n"},
+    };
+    const std::string hint = "Per maggiori informazioni usare 'scomponi --help'.\n";
+    for (const auto& c : table) {
+        std::vector<const char*> argv = {"scomponi"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const command_line line = parse_command_line(static_cast<int>(argv.size()), argv.data());
+        const std::string shown = c.arguments.back();
+        EXPECT_EQ(line.action, c.action) << shown;
+        if (c.action == command::refused) {
+            EXPECT_EQ(refusal_text(line), c.refusal + hint) << shown;
+            continue;
+        }
+        if (c.action == command::dialogue) {
+            EXPECT_TRUE(line.verifica) << shown;
+        }
+        EXPECT_EQ(line.exercises, c.exercises) << shown;
+        EXPECT_EQ(line.versions, c.versions) << shown;
+        EXPECT_EQ(line.seed, c.seed) << shown;
+        EXPECT_EQ(line.methods, c.methods) << shown;
+        EXPECT_EQ(line.json, c.json) << shown;
+        EXPECT_EQ(line.latex, c.latex) << shown;
+    }
+}
+
 TEST(CommandLine, TheUsageNamesEveryOptionAndTheBuildsComplete) {
     for (const std::string_view option : long_options) {
         EXPECT_NE(usage_text().find(option), std::string_view::npos) << option;

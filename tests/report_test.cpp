@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/primes.hpp"
-#include "dialogue/report.hpp"
 #include "support/exact.hpp"
 #include "support/harness.hpp"
 #include "support/transcript_check.hpp"
 #include "support/typed_input.hpp"
+#include "writers/report.hpp"
 
 namespace scomponi {
 namespace {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/big_integer.hpp"
-#include "dialogue/json_output.hpp"
-#include "dialogue/textbook_notation.hpp"
 #include "support/harness.hpp"
+#include "writers/json_output.hpp"
+#include "writers/textbook_notation.hpp"
 
 namespace scomponi {
 namespace {

@@ -3,7 +3,8 @@ ending and a few hundred generated polynomials, given as the operand with each c
 the options that shape the text, the module writes what `scomponi --no-wait` writes on Linux
 in a UTF-8 locale, byte for byte, with the same status, --complete included when the web
 build has NTL (and refused as a build without it refuses it otherwise); and one instance,
-as the page keeps it, run tens of thousands of times writes each time what it wrote first.
+as the page keeps it, run tens of thousands of times writes each time what it wrote first; the
+teacher's sheet of a seed is the Linux program's, byte for byte.
 
     python3 -B tests/web_module_test.py node build-web/scomponi.js build/scomponi"""
 
@@ -98,6 +99,22 @@ class WebModule(unittest.TestCase):
                                      expected[1].split(b"Questa versione")[0].split(b"Con --complete")[0])
                     continue
                 self.assertEqual(got, expected)
+
+    def test_the_sheet_is_the_linux_programs(self):
+        # The same seed gives the same sheet in the page as on Linux, in every format, and a
+        # wrong value the same refusal.
+        cases = []
+        for seed in ("1", "3", "42", "999999", "18446744073709551615"):
+            for extra in ([], ["--json"], ["--latex"], ["--explain"],
+                          ["--esercizi", "40", "--versioni", "3", "--json"],
+                          ["--metodi", "regola di Ruffini,trinomio di secondo grado", "--versioni", "4"]):
+                cases.append(["--verifica", "--seme", seed] + extra)
+        cases.append(["--verifica", "--esercizi", "0"])
+        cases.append(["--verifica", "--metodi", "bogus"])
+        results = in_the_module(cases)
+        for arguments, got in zip(cases, results):
+            with self.subTest(arguments=arguments):
+                self.assertEqual(got, on_linux(arguments))
 
     def test_every_run_in_one_instance_starts_from_the_same_state(self):
         # As the page keeps one instance open through a lesson: tens of thousands of runs in

@@ -7,11 +7,11 @@
 
 #include "core/numbers.hpp"
 #include "core/run_state.hpp"
-#include "dialogue/explanation.hpp"
-#include "dialogue/report.hpp"
 #include "methods/plan.hpp"
 #include "rational/fractions.hpp"
 #include "roots/real_roots.hpp"
+#include "writers/explanation.hpp"
+#include "writers/report.hpp"
 #include "zeros/divisors.hpp"
 #include "zeros/evaluation.hpp"
 #include "zeros/synthetic_division.hpp"

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "dialogue/explanation.hpp"
 #include "irreducible/irreducible_factors.hpp"
+#include "writers/explanation.hpp"
 
 namespace scomponi {
 

@@ -1,5 +1,6 @@
 #include "options/options.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 
@@ -11,12 +12,12 @@ namespace scomponi {
 
 namespace {
 
-// Which of long_options `name` ("--" and at least one more character) names: itself, or the
-// only one it starts; `candidates` gets every one it starts.
-std::size_t find_option(std::string_view name, std::uint32_t& candidates) {
+// Which of long_options[first, last) `name` ("--" and at least one more character) names:
+// itself, or the only one it starts; `candidates` gets every one it starts.
+std::size_t find_option_among(std::string_view name, std::size_t first, std::size_t last, std::uint32_t& candidates) {
     candidates = 0;
     std::size_t found = long_options.size();
-    for (std::size_t i = 0; i < long_options.size(); ++i) {
+    for (std::size_t i = first; i < last; ++i) {
         if (long_options[i] == name) {
             candidates = 1u << i;
             return i;
@@ -27,6 +28,71 @@ std::size_t find_option(std::string_view name, std::uint32_t& candidates) {
         }
     }
     return std::popcount(candidates) == 1 ? found : long_options.size();
+}
+
+// The solver's options first: an abbreviation of one of them keeps its meaning; then the
+// sheet's, when it starts none of the solver's.
+std::size_t find_option(std::string_view name, std::uint32_t& candidates) {
+    const std::size_t solver = find_option_among(name, 0, solver_option_count, candidates);
+    if (candidates != 0) {
+        return solver;
+    }
+    return find_option_among(name, solver_option_count, long_options.size(), candidates);
+}
+
+// A whole decimal number, digits only, that fits 64 bits.
+bool read_decimal(std::string_view text, std::uint64_t& value) {
+    if (text.empty() || text.size() > 20) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+
+char lower_ascii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The set of the methods named in `list` (comma-separated, in either case, spaces around
+// each name ignored); 0 with `unknown` the first name that is none of them.
+method_set read_method_list(std::string_view list, std::string_view& unknown) {
+    method_set set = 0;
+    while (true) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = trimmed(list.substr(0, comma));
+        method_set named = 0;
+        for (const method_name_entry& entry : exercise_method_names) {
+            if (entry.name.size() == name.size() &&
+                std::equal(name.begin(), name.end(), entry.name.begin(),
+                           [](char a, char b) { return lower_ascii(a) == lower_ascii(b); })) {
+                named = entry.methods;
+            }
+        }
+        if (named == 0) {
+            unknown = name;
+            return 0;
+        }
+        set |= named;
+        if (comma == std::string_view::npos) {
+            return set;
+        }
+        list.remove_prefix(comma + 1);
+    }
 }
 
 } // namespace
@@ -40,6 +106,7 @@ command_line parse_command_line(int argc, const char* const* argv) {
         return line;
     };
     bool options_ended = false;
+    std::string_view sheet_option; // the last option of the sheet given, for --verifica's absence
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (options_ended || !argument.starts_with("--")) {
@@ -62,11 +129,12 @@ command_line parse_command_line(int argc, const char* const* argv) {
             line.candidates = candidates;
             return refuse(std::popcount(candidates) > 1 ? line_error::ambiguous : line_error::unrecognised, argument);
         }
-        if (equals != std::string_view::npos) {
+        const std::string_view full = long_options[option];
+        const bool takes_value = full == "--esercizi" || full == "--metodi" || full == "--seme" || full == "--versioni";
+        if (equals != std::string_view::npos && !takes_value) {
             line.argument = long_options[option];
             return refuse(line_error::takes_no_value, long_options[option]);
         }
-        const std::string_view full = long_options[option];
         if (full == "--help") {
             line.action = command::help;
             return line;
@@ -75,12 +143,59 @@ command_line parse_command_line(int argc, const char* const* argv) {
             line.action = command::version;
             return line;
         }
+        if (takes_value) {
+            std::string_view value;
+            if (equals != std::string_view::npos) {
+                value = argument.substr(equals + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                return refuse(line_error::needs_value, full);
+            }
+            sheet_option = full;
+            std::uint64_t number = 0;
+            if (full == "--seme") {
+                if (!read_decimal(value, number)) {
+                    return refuse(line_error::bad_seed, value);
+                }
+                line.seed = number;
+                line.has_seed = true;
+            } else if (full == "--metodi") {
+                std::string_view unknown;
+                line.methods = read_method_list(value, unknown);
+                if (line.methods == 0) {
+                    return refuse(line_error::bad_method, unknown);
+                }
+            } else {
+                const bool exercises = full == "--esercizi";
+                const std::uint64_t most = exercises ? most_exercises : most_versions;
+                if (!read_decimal(value, number) || number == 0 || number > most) {
+                    return refuse(exercises ? line_error::bad_exercises : line_error::bad_versions, value);
+                }
+                (exercises ? line.exercises : line.versions) = static_cast<std::size_t>(number);
+            }
+            continue;
+        }
+        if (full == "--latex") {
+            sheet_option = full;
+        }
         line.rational = line.rational || full == "--rational";
         line.ruffini = line.ruffini || full == "--ruffini";
         line.complete = line.complete || full == "--complete";
         line.no_wait = line.no_wait || full == "--no-wait";
         line.explain = line.explain || full == "--explain";
         line.json = line.json || full == "--json";
+        line.verifica = line.verifica || full == "--verifica";
+        line.latex = line.latex || full == "--latex";
+    }
+    if (!line.verifica && !sheet_option.empty()) {
+        return refuse(line_error::sheet_only, sheet_option);
+    }
+    if (line.verifica && line.has_operand) {
+        return refuse(line_error::sheet_operand, line.operand);
+    }
+    if (line.json && line.latex) {
+        return refuse(line_error::json_and_latex, "--latex");
     }
     line.explain = line.explain || line.json;
     line.no_wait = line.no_wait || line.json;
@@ -93,7 +208,7 @@ error_lines describe_refusal(const command_line& line) {
         lines.pieces[lines.count++] = piece;
     };
     auto add_argument = [&lines, &line] {
-        lines.from_user |= std::uint32_t{1} << lines.count;
+        lines.from_user |= std::uint64_t{1} << lines.count;
         lines.pieces[lines.count++] = line.argument;
     };
     switch (line.error) {
@@ -127,6 +242,50 @@ error_lines describe_refusal(const command_line& line) {
         add_argument();
         add("' (il polinomio \xE8 un solo argomento: racchiuderlo fra virgolette)\n");
         break;
+    case line_error::needs_value:
+        add("scomponi: l'opzione '");
+        add(line.argument);
+        add("' richiede un argomento\n");
+        break;
+    case line_error::bad_exercises:
+        add("scomponi: numero di esercizi non valido: '");
+        add_argument();
+        add("' (da 1 a 40)\n");
+        break;
+    case line_error::bad_versions:
+        add("scomponi: numero di versioni non valido: '");
+        add_argument();
+        add("' (da 1 a 6)\n");
+        break;
+    case line_error::bad_seed:
+        add("scomponi: seme non valido: '");
+        add_argument();
+        add("' (un numero intero da 0 a 18446744073709551615)\n");
+        break;
+    case line_error::bad_method:
+        add("scomponi: metodo sconosciuto: '");
+        add_argument();
+        add("'; i metodi sono:");
+        for (std::size_t i = 0; i < exercise_method_names.size(); ++i) {
+            add(i == 0 ? " '" : ", '");
+            add(exercise_method_names[i].name);
+            add("'");
+        }
+        add("\n");
+        break;
+    case line_error::sheet_only:
+        add("scomponi: l'opzione '");
+        add(line.argument);
+        add("' vale solo con --verifica\n");
+        break;
+    case line_error::sheet_operand:
+        add("scomponi: --verifica non prende un polinomio: '");
+        add_argument();
+        add("'\n");
+        break;
+    case line_error::json_and_latex:
+        add("scomponi: --json e --latex non vanno insieme: il foglio \xE8 in uno dei due formati\n");
+        break;
     }
     add(help_hint);
     return lines;
@@ -136,7 +295,7 @@ void write_error_lines(const error_lines& lines, void (*write)(std::string_view)
     constexpr char hex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < lines.count; ++i) {
         std::string_view piece = lines.pieces[i];
-        if ((lines.from_user & (std::uint32_t{1} << i)) == 0) {
+        if ((lines.from_user & (std::uint64_t{1} << i)) == 0) {
             write(piece);
             continue;
         }
@@ -370,6 +529,24 @@ std::string_view usage_text() {
            "      --help      mostra questo aiuto ed esce\n"
            "      --version   mostra la versione ed esce\n"
            "Le opzioni si possono abbreviare (--comp); -- termina le opzioni.\n"
+           "\n"
+           "Uso: scomponi --verifica [--esercizi N] [--metodi LISTA] [--seme S]\n"
+           "                         [--versioni V] [--explain] [--json | --latex]\n"
+           "Scrive una verifica: V versioni (fila A, fila B...; 2 se non indicato) di N\n"
+           "esercizi (da 1 a 40, 8 se non indicato), con la stessa forma e numeri diversi,\n"
+           "poi le soluzioni di ogni versione (con --explain per esteso).\n"
+           "      --verifica  scrive la verifica invece di scomporre un polinomio\n"
+           "      --esercizi  il numero di esercizi di ogni versione\n"
+           "      --metodi    i metodi, separati da virgole: raccoglimento totale,\n"
+           "                  differenza di quadrati, somma di cubi, differenza di cubi,\n"
+           "                  quadrato di binomio, trinomio notevole, trinomio di secondo\n"
+           "                  grado, cubo di binomio, raccoglimento parziale, regola di\n"
+           "                  Ruffini, fattorizzazione completa\n"
+           "      --seme      il seme (un numero): lo stesso seme d\xE0 la stessa verifica;\n"
+           "                  senza, \xE8 estratto a caso e scritto sul foglio\n"
+           "      --versioni  il numero di versioni (da 1 a 6)\n"
+           "      --latex     la verifica come documento LaTeX (per pdflatex)\n"
+           "Con --json la verifica \xE8 un oggetto JSON.\n"
            "\n"
            "POLINOMIO: l'equazione come si scrive, con i due membri o senza '= 0': 'x^4+4',\n"
            "'x^3 = 6x^2 - 11x + 6', '(x - 1)(x + 2)^2', '2(x - 3)\xB2', 'x^2 - 1/4'.\n"

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "notation/notation.hpp"
+#include "verifica/verifica.hpp"
 
 namespace scomponi {
 
@@ -26,11 +27,25 @@ enum class line_error : unsigned char {
     ambiguous,      // several options start so: `candidates` names them
     takes_no_value, // "--option=value": no option takes one
     extra_operand,  // a second operand
+    needs_value,    // "--seme" last, without its value
+    bad_exercises,  // --esercizi: not a number from 1 to most_exercises
+    bad_versions,   // --versioni: not a number from 1 to most_versions
+    bad_seed,       // --seme: not a whole number from 0 to 2^64 - 1
+    bad_method,     // --metodi: `argument` is not the name of a method
+    sheet_only,     // an option of the sheet without --verifica: `argument` names it
+    sheet_operand,  // a polynomial with --verifica
+    json_and_latex, // --json and --latex together
 };
 
-// The long options, in the order --help lists them and an ambiguity names them.
-constexpr std::array<std::string_view, 8> long_options = {"--rational", "--ruffini", "--help",    "--complete",
-                                                          "--explain",  "--json",    "--no-wait", "--version"};
+// The long options, in the order --help lists them and an ambiguity names them: the solver's,
+// then the sheet's (--verifica and the options that take a value). An abbreviation is first
+// read among the solver's, and among the sheet's only when it starts none of them: the sheet's
+// options change nothing that an abbreviation meant before them ("--v" is --version, "--e"
+// --explain).
+constexpr std::array<std::string_view, 14> long_options = {
+    "--rational", "--ruffini",  "--help",     "--complete", "--explain", "--json",     "--no-wait",
+    "--version",  "--verifica", "--esercizi", "--metodi",   "--seme",    "--versioni", "--latex"};
+constexpr std::size_t solver_option_count = 8;
 
 struct command_line {
     command action = command::dialogue;
@@ -42,6 +57,14 @@ struct command_line {
     // --complete add nothing to it (their flags stay as given).
     bool explain = false;
     bool json = false;
+    // The teacher's sheet (--verifica) and its options; `has_seed` tells a given seed.
+    bool verifica = false;
+    bool latex = false;
+    std::size_t exercises = 8;
+    std::size_t versions = 2;
+    std::uint64_t seed = 0;
+    bool has_seed = false;
+    method_set methods = 0; // 0: the textbook's mix
     // The polynomial given as the operand; has_operand tells an empty one from none.
     std::string_view operand;
     bool has_operand = false;
@@ -63,9 +86,10 @@ command_line parse_command_line(int argc, const char* const* argv);
 // Pieces that come from the user (an argument's bytes) are marked in `from_user`, one bit
 // each: write_error_lines writes them escaped.
 struct error_lines {
-    std::array<std::string_view, 20> pieces;
+    std::array<std::string_view, 48> pieces;
     std::size_t count = 0;
-    std::uint32_t from_user = 0;
+    std::uint64_t from_user = 0;
+    static_assert(std::tuple_size_v<decltype(pieces)> <= 64, "one bit of from_user per piece");
 };
 error_lines describe_refusal(const command_line& line);
 

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "dialogue/textbook_notation.hpp"
 #include "methods/plan.hpp"
 #include "roots/real_roots.hpp"
+#include "writers/textbook_notation.hpp"
 
 namespace scomponi {
 

@@ -1,4 +1,4 @@
-#include "dialogue/report.hpp"
+#include "writers/report.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/numbers.hpp"
-#include "dialogue/textbook_notation.hpp"
 #include "quadratic/quadratic_factors.hpp"
+#include "writers/textbook_notation.hpp"
 
 namespace scomponi {
 

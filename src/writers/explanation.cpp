@@ -1,11 +1,11 @@
 // The text of --explain: each step in the textbook's words, then the factorisation and the
 // solutions by the legge di annullamento del prodotto.
-#include "dialogue/explanation.hpp"
+#include "writers/explanation.hpp"
 
 #include "core/big_integer.hpp"
-#include "dialogue/report.hpp"
-#include "dialogue/textbook_notation.hpp"
 #include "rational/fractions.hpp"
+#include "writers/report.hpp"
+#include "writers/textbook_notation.hpp"
 #include "zeros/divisors.hpp"
 
 namespace scomponi {

@@ -1,4 +1,4 @@
-#include "dialogue/textbook_notation.hpp"
+#include "writers/textbook_notation.hpp"
 
 #include <array>
 #include <charconv>

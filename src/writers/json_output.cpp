@@ -1,11 +1,11 @@
-#include "dialogue/json_output.hpp"
+#include "writers/json_output.hpp"
 
 #include <charconv>
 #include <cstring>
 
 #include "console/platform_conventions.hpp"
 #include "core/big_integer.hpp"
-#include "dialogue/textbook_notation.hpp"
+#include "writers/textbook_notation.hpp"
 
 namespace scomponi {
 

@@ -1,9 +1,9 @@
 // The JSON object of --json: the same data as the text of --explain, every integer a decimal
 // string, every polynomial an array of its coefficients from the highest power down.
 #include "core/big_integer.hpp"
-#include "dialogue/explanation.hpp"
-#include "dialogue/json_output.hpp"
-#include "dialogue/textbook_notation.hpp"
+#include "writers/explanation.hpp"
+#include "writers/json_output.hpp"
+#include "writers/textbook_notation.hpp"
 
 namespace scomponi {
 
