@@ -47,7 +47,7 @@ def text_mode(expected):
 X4_PLUS_4_SEARCH = b"""Equazione: x^4 + 4 = 0
 
 Regola di Ruffini su P(x) = x^4 + 4:
-Candidati (teorema del resto): 6 interi.
+Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): 6 interi.
 
 DIV(4) = { 1 -1 2 -2 4 -4 }
 
@@ -322,7 +322,7 @@ Soluzione reale: x = 1 (tripla)
     "2x^3 + 3x^2 + 3x + 1": b"""Equazione: 2x^3 + 3x^2 + 3x + 1 = 0
 
 Regola di Ruffini su P(x) = 2x^3 + 3x^2 + 3x + 1:
-Candidati (teorema del resto): 2 interi e 2 frazioni.
+Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): 2 interi e 2 frazioni.
 
 DIV(1) = { 1 -1 }
 
@@ -354,7 +354,7 @@ Soluzione reale: x = -1/2
     "x^4 - 4x^3 + 6x^2 - 4x + 1": b"""Equazione: x^4 - 4x^3 + 6x^2 - 4x + 1 = 0
 
 Regola di Ruffini su P(x) = x^4 - 4x^3 + 6x^2 - 4x + 1:
-Candidati (teorema del resto): 2 interi.
+Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): 2 interi.
 
 DIV(1) = { 1 -1 }
 
@@ -381,7 +381,7 @@ Soluzione reale: x = 1 (molteplicit\xe0 4)
     "x^3 - 59x^2 - 59x - 60": b"""Equazione: x^3 - 59x^2 - 59x - 60 = 0
 
 Regola di Ruffini su P(x) = x^3 - 59x^2 - 59x - 60:
-Candidati (teorema del resto): 24 interi.
+Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): 24 interi.
 
 DIV(-60) = { 1 -1 2 -2 3 -3 4 -4 5 -5 6 -6 10 -10 12 -12 15 -15 20 -20 30 -30 60 -60 }
 
@@ -453,7 +453,7 @@ COMPLETE = {
     "x^3 - 2": b"""Equazione: x^3 - 2 = 0
 
 Regola di Ruffini su P(x) = x^3 - 2:
-Candidati (teorema del resto): 4 interi.
+Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): 4 interi.
 
 DIV(-2) = { 1 -1 2 -2 }
 
@@ -469,9 +469,9 @@ x^3 - 2 \xe8 irriducibile sugli interi.
 Scomposizione: x^3 - 2 = 0
 
 Soluzioni (legge di annullamento del prodotto):
-x^3 - 2 = 0: x ~ 1.25992
+x^3 - 2 = 0: x ~ 1,25992
 
-Soluzione reale: x ~ 1.25992
+Soluzione reale: x ~ 1,25992
 """,
     "x^4 + 4": X4_PLUS_4_SEARCH + b"""nessun metodo scolastico trova questi fattori, che la divisione verifica.
 x^4 + 4 = (x^2 - 2x + 2)(x^2 + 2x + 2)
@@ -526,18 +526,18 @@ def integers(polynomial):
 
 def six_digits(value):
     """The value to 6 significant digits, as the program writes it: every digit and no other,
-    in decimal up to the units, past them with a power of 10."""
+    in decimal with the Italian comma up to the units, past them with a power of 10."""
     significand, exponent = rounded_digits(value)
     digits = str(abs(significand))
     sign = "-" if significand < 0 else ""
     if exponent > 0:
-        return sign + digits[0] + "." + digits[1:] + "*10^" + str(exponent + len(digits) - 1)
+        return sign + digits[0] + "," + digits[1:] + "*10^" + str(exponent + len(digits) - 1)
     if exponent == 0:
         return sign + digits
     whole = len(digits) + exponent
     if whole > 0:
-        return sign + digits[:whole] + "." + digits[whole:]
-    return sign + "0." + "0" * -whole + digits
+        return sign + digits[:whole] + "," + digits[whole:]
+    return sign + "0," + "0" * -whole + digits
 
 
 PARSE = standard_transformations + (implicit_multiplication,)

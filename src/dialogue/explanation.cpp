@@ -146,7 +146,7 @@ void write_zero_factor(console& con, fraction zero) {
 // below it (write_candidate_lists): the lists touch the stack pages that the search's
 // touched, and no others.
 void write_search(console& con, const zero_search& z) {
-    write_text(con, "Candidati (teorema del resto): ");
+    write_text(con, "Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): ");
     write_integer(con, static_cast<std::int64_t>(z.integer_candidates));
     write_text(con, z.integer_candidates == 1 ? " intero" : " interi");
     if (z.fraction_candidates > 0) {
@@ -407,7 +407,7 @@ void write_solution_value(console& con, notation style, const real_solutions& so
 
 namespace {
 
-// "x = 1/2 (doppia)", "x ≈ 1.25992".
+// "x = 1/2 (doppia)", "x ≈ 1,25992".
 void write_solution(console& con, const real_solutions& solutions, const real_solution& s) {
     const notation style = notation_of(con);
     write_ascii(con, "x ");

@@ -16,6 +16,7 @@ constexpr std::array<std::string_view, 10> superscript_digits = {
 
 constexpr std::string_view square_root_sign = "\xE2\x88\x9A"; // √
 constexpr std::string_view almost_equal = "\xE2\x89\x88";     // ≈
+constexpr std::string_view decimal_comma = ",";               // the Italian decimal separator, in every locale
 
 void write_unsigned(console& con, std::uint64_t value) {
     std::array<char, 20> digits;
@@ -224,7 +225,7 @@ void write_decimal(console& con, notation style, std::int32_t significand, std::
     if (exponent > 0) {
         write_ascii(con, all.substr(0, 1));
         if (all.size() > 1) {
-            write_ascii(con, ".");
+            write_ascii(con, decimal_comma);
             write_ascii(con, all.substr(1));
         }
         write_ascii(con, style.unicode ? std::string_view("\xC2\xB7"
@@ -240,11 +241,12 @@ void write_decimal(console& con, notation style, std::int32_t significand, std::
     const auto whole = static_cast<std::int64_t>(all.size()) + exponent; // digits before the point
     if (whole > 0) {
         write_ascii(con, all.substr(0, static_cast<std::size_t>(whole)));
-        write_ascii(con, ".");
+        write_ascii(con, decimal_comma);
         write_ascii(con, all.substr(static_cast<std::size_t>(whole)));
         return;
     }
-    write_ascii(con, "0.");
+    write_ascii(con, "0");
+    write_ascii(con, decimal_comma);
     for (std::int64_t i = whole; i < 0; ++i) {
         write_ascii(con, "0");
     }
