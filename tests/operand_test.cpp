@@ -130,6 +130,14 @@ TEST(Operand, EveryNotationGivesTheIntegerPolynomial) {
         {"(x - 1)^0 x", {1, 0}, ""},
         {"(x+1)^19 - (x+1)^19 + x", {1, 0}, "E"},
         {"x^(2) - 1", {1, 0, -1}, ""},
+        // The exercise book's brackets and braces, each closed by its own kind, and ':' for a
+        // division by a number.
+        {"[x - 1](x + 1)", {1, 0, -1}, "E"},
+        {"{[(x + 1)^2 - 1] - x}", {1, 1, 0}, "E"},
+        {"{x}^[2] - 1", {1, 0, -1}, ""},
+        {"2[x - (x - 1)^2]", {-2, 6, -2}, "E"},
+        {"x^2 : 2 - 2", {1, 0, -4}, "M2"},
+        {"(x^2 - 1) : 3 = x : 3", {1, -1, -1}, "FM3"},
         // Unicode: superscripts, the minus sign and dashes, spaces.
         {"x\u00b2-1", {1, 0, -1}, "", "1x^2+0x^1+-1 = 0"},
         {"x\u00b9\u2079 \u2212 1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1}, ""},
@@ -216,6 +224,23 @@ TEST(Operand, EachFaultHasItsMessageAndWhereItIs) {
         {"x + 5, 2", bad + "mancano le cifre dopo ',' alla posizione 6\n"},
         {"(x - 1", bad + "manca ')' alla posizione 7 per la '(' alla posizione 1\n"},
         {"((x - 1)(x + 1)", bad + "manca ')' alla posizione 16 per la '(' alla posizione 1\n"},
+        {"[x - 1", bad + "manca ']' alla posizione 7 per la '[' alla posizione 1\n"},
+        {"{[x - 1] + 1", bad + "manca '}' alla posizione 13 per la '{' alla posizione 1\n"},
+        {"[x + 1)", bad + "')' alla posizione 7 non chiude la '[' alla posizione 1: ci vuole ']'\n"},
+        {"{(x + 1}", bad + "'}' alla posizione 8 non chiude la '(' alla posizione 2: ci vuole ')'\n"},
+        {"x^[2) - 1", bad + "')' alla posizione 5 non chiude la '[' alla posizione 3: ci vuole ']'\n"},
+        {"x]", bad + "']' senza '[' alla posizione 2\n"},
+        {"x + 1}", bad + "'}' senza '{' alla posizione 6\n"},
+        {"x^2 : x", bad + "divisione per un polinomio alla posizione 7: si divide solo per un numero\n"},
+        {"x^2 : 0", bad + "divisione per zero alla posizione 7\n"},
+        {"x: + 1", bad + "manca un fattore dopo ':' alla posizione 4\n"},
+        {"x^(1/2) - 1", bad + "l'esponente non \xE8 un numero intero alla posizione 5: solo potenze intere non "
+                              "negative, come x^2\n"},
+        {"x^(0.5) - 1", bad + "l'esponente non \xE8 un numero intero alla posizione 5: solo potenze intere non "
+                              "negative, come x^2\n"},
+        {"x^(2 + 1)", bad + "l'esponente non \xE8 un numero intero alla posizione 6: solo potenze intere non "
+                            "negative, come x^2\n"},
+        {"x^(2", bad + "manca ')' alla posizione 5 per la '(' alla posizione 3\n"},
         {"x)", bad + "')' senza '(' alla posizione 2\n"},
         {")x", bad + "')' senza '(' alla posizione 1\n"},
         {"x^2 - 1 = 0 = 0",
@@ -443,8 +468,10 @@ TEST(Operand, EquivalentNotationsReadBackTheSameEquation) {
         }
         const std::int64_t k = uniform(0, 2) == 0 ? uniform(2, 12) : 1;
         if (k > 1) {
-            left = "(" + left + ")/" + std::to_string(k);
-            right = right.empty() ? "" : "(" + right + ")" + pick({"/", "\u00f7"}) + std::to_string(k);
+            const std::string open = pick({"(", "[", "{"});
+            const std::string close = open == "(" ? ")" : open == "[" ? "]" : "}";
+            left = open + left + close + pick({"/", ":"}) + std::to_string(k);
+            right = right.empty() ? "" : "(" + right + ")" + pick({"/", "\u00f7", " : "}) + std::to_string(k);
         }
         std::string operand = left;
         bool second_side = !right.empty();

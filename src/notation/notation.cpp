@@ -201,8 +201,22 @@ bool is_minus(std::uint32_t c) {
 bool is_times(std::uint32_t c) {
     return c == '*' || c == 0xB7 || c == 0xD7 || c == 0x22C5 || c == 0x2219;
 }
+// '/', '÷', '∕', and the ':' of a division by a number, as the exercise book writes it.
 bool is_divide(std::uint32_t c) {
-    return c == '/' || c == 0xF7 || c == 0x2215;
+    return c == '/' || c == 0xF7 || c == 0x2215 || c == ':';
+}
+// The three kinds of parentheses of the exercise book, ( ), [ ] and { }, each closed by its own.
+bool is_open(std::uint32_t c) {
+    return c == '(' || c == '[' || c == '{';
+}
+bool is_close(std::uint32_t c) {
+    return c == ')' || c == ']' || c == '}';
+}
+char closing_of(std::uint32_t open) {
+    return open == '[' ? ']' : open == '{' ? '}' : ')';
+}
+char opening_of(std::uint32_t close) {
+    return close == ']' ? '[' : close == '}' ? '{' : '(';
 }
 bool is_digit(std::uint32_t c) {
     return c >= '0' && c <= '9';
@@ -297,14 +311,14 @@ struct reader {
     }
     // The ASCII character that stands for `c` in a message.
     static char shown(std::uint32_t c) {
-        return is_minus(c) ? '-' : is_times(c) ? '*' : is_divide(c) ? '/' : static_cast<char>(c);
+        return is_minus(c) ? '-' : is_times(c) ? '*' : is_divide(c) && c != ':' ? '/' : static_cast<char>(c);
     }
 
     // A term (or a factor) must follow `sign`, a sign or a bracket: says that it is missing,
     // or that the character found cannot start one.
     bool term_expected(char sign, operand_error missing) {
         const character c = next();
-        if (c.size == 0 || c.code == ')' || c.code == '=' || c.code == '+' || is_minus(c.code) || is_times(c.code) ||
+        if (c.size == 0 || is_close(c.code) || c.code == '=' || c.code == '+' || is_minus(c.code) || is_times(c.code) ||
             is_divide(c.code) || c.code == '^') {
             result.sign = sign;
             return fail(missing, pos);
@@ -312,7 +326,24 @@ struct reader {
         return fail(operand_error::unexpected, pos);
     }
 
-    bool starts_factor(std::uint32_t c) { return is_digit(c) || c == '.' || is_x(c) || c == '(' || is_letter(c); }
+    bool starts_factor(std::uint32_t c) { return is_digit(c) || c == '.' || is_x(c) || is_open(c) || is_letter(c); }
+
+    // The parenthesis at pos, which should close the one opened at `open` (its character
+    // `opened`): true past it when it does; otherwise refused, as missing or as of another kind.
+    bool closing(std::size_t open, std::uint32_t opened) {
+        const character c = next();
+        if (c.code == static_cast<unsigned char>(closing_of(opened))) {
+            pos += c.size;
+            return true;
+        }
+        result.other_position = open;
+        result.sign = static_cast<char>(opened);
+        if (is_close(c.code)) {
+            result.detail = text.substr(pos, 1);
+            return fail(operand_error::wrong_parenthesis, pos);
+        }
+        return fail(operand_error::missing_parenthesis, pos);
+    }
 
     // The digits of a decimal number at pos, leading zeros left out ("0" for zero).
     std::string_view digits() {
@@ -364,18 +395,19 @@ struct reader {
     // A whole exponent after '^' or "**", or superscript digits.
     bool exponent_after_caret(exponent& e, bool in_parentheses = false) {
         const character c = next();
-        if (c.code == '(' && !in_parentheses) {
+        if (is_open(c.code) && !in_parentheses) {
             const std::size_t open = pos;
             ++pos;
             if (!exponent_after_caret(e, true)) {
                 return false;
             }
-            if (next().code != ')') {
-                result.other_position = open;
-                return fail(operand_error::missing_parenthesis, pos);
+            // x^(1/2), x^(2 + 1): an exponent that is not a whole number, not a parenthesis
+            // missing.
+            const character after = next();
+            if (after.size > 0 && !is_close(after.code)) {
+                return fail(operand_error::exponent_not_whole, pos);
             }
-            ++pos;
-            return true;
+            return closing(open, c.code);
         }
         if (is_minus(c.code) || c.code == superscript_minus) {
             return fail(operand_error::negative_exponent, pos);
@@ -422,6 +454,13 @@ struct reader {
             pos += c.size;
         }
         return true;
+    }
+
+    // A closing parenthesis that closes nothing: its kind for the message.
+    operand_error extra_parenthesis(std::uint32_t close) {
+        result.sign = opening_of(close);
+        result.detail = text.substr(pos, 1);
+        return operand_error::extra_parenthesis;
     }
 
     bool term_too_high(std::int64_t degree, std::size_t at) {
@@ -481,19 +520,14 @@ struct reader {
             v.p.degree = 1;
             v.p.numerators[1] = 1;
             bare_x = true;
-        } else if (c.code == '(') {
+        } else if (is_open(c.code)) {
             if (++depth > deepest_parentheses) {
                 return fail(operand_error::too_deep, pos);
             }
             ++pos;
-            if (!sum(false, v.p, '(')) {
+            if (!sum(false, v.p, static_cast<char>(c.code)) || !closing(start, c.code)) {
                 return false;
             }
-            if (next().code != ')') {
-                result.other_position = start;
-                return fail(operand_error::missing_parenthesis, pos);
-            }
-            ++pos;
             --depth;
         } else if (is_letter(c.code)) {
             result.detail = text.substr(pos, 1);
@@ -558,7 +592,7 @@ struct reader {
                 pos += c.size;
                 divide = true;
                 if (!starts_factor(next().code)) {
-                    return term_expected('/', operand_error::missing_factor);
+                    return term_expected(shown(c.code), operand_error::missing_factor);
                 }
             } else if (is_digit(c.code) || c.code == '.') {
                 if (bare_x != 0 && is_digit(c.code)) {
@@ -571,7 +605,7 @@ struct reader {
                     return fail(operand_error::missing_caret, digits_start);
                 }
                 return fail(operand_error::number_after, pos);
-            } else if (!is_x(c.code) && c.code != '(' && !is_letter(c.code)) {
+            } else if (!is_x(c.code) && !is_open(c.code) && !is_letter(c.code)) {
                 break;
             }
             next();
@@ -645,10 +679,10 @@ struct reader {
                 if (last_sign != 0) {
                     return term_expected(last_sign, operand_error::missing_term);
                 }
-                return fail(c.size == 0     ? operand_error::empty
-                            : c.code == '=' ? operand_error::nothing_before_equals
-                            : c.code == ')' ? operand_error::extra_parenthesis
-                                            : operand_error::unexpected,
+                return fail(c.size == 0        ? operand_error::empty
+                            : c.code == '='    ? operand_error::nothing_before_equals
+                            : is_close(c.code) ? extra_parenthesis(c.code)
+                                               : operand_error::unexpected,
                             pos);
             }
             first = false;
@@ -710,7 +744,7 @@ void read_equation(reader& in, operand_polynomial& result) {
         }
     }
     if (c.size > 0) {
-        in.fail(c.code == ')' ? operand_error::extra_parenthesis : operand_error::unexpected, in.pos);
+        in.fail(is_close(c.code) ? in.extra_parenthesis(c.code) : operand_error::unexpected, in.pos);
         return;
     }
     polynomial p;

@@ -28,8 +28,9 @@ enum class operand_error : unsigned char {
     power_of_power,        // "x^2^3": the parentheses are the writer's to place
     zero_to_the_zero,      // "0^0", "(x - x)^0": a power with no value
     missing_digits,        // "5." or "5,": digits must follow the decimal separator
-    missing_parenthesis,   // no ')' for the '(' at `other_position`
-    extra_parenthesis,     // a ')' that closes nothing
+    missing_parenthesis,   // no ')' for the '(' at `other_position` (`sign`: '(', '[' or '{')
+    extra_parenthesis,     // a ')' that closes nothing (`detail`: it, ')', ']' or '}'; `sign`: its '(')
+    wrong_parenthesis,     // "[x + 1)": `detail` closes the `sign` at `other_position`, of another kind
     too_deep,              // more than deepest_parentheses nested
     second_equals,         // a second '=': the first is at `other_position`
     divide_by_zero,        // "/0"
@@ -78,8 +79,9 @@ struct operand_polynomial {
 
 // Reads the operand: an equation "A = B" or a polynomial A (meaning A = 0), each side a sum
 // of terms with signs; a term a product of factors, juxtaposed ("2x", "(x-1)(x+2)") or with
-// '*', '·', '×', divided by numbers ("x/2", "(2x-1)/3"); a factor a number (decimal, with
-// '.' or the Italian ',' for its decimals: "0,5"), x (or X) or a parenthesised sum, raised to
+// '*', '·', '×', divided by numbers with '/', '÷' or ':' ("x/2", "(2x-1)/3", "x^2 : 2"); a factor
+// a number (decimal, with '.' or the Italian ',' for its decimals: "0,5"), x (or X) or a sum in
+// parentheses, ( ), [ ] or { }, each closed by its own kind ("{[(x + 1)^2 - 1] - x}"), raised to
 // a whole power with '^', "**" or superscript digits ("x²", "(x-1)³"). Unicode in UTF-8
 // whatever the locale: the minus sign U+2212 and the dashes U+2012-U+2014 for '-', Unicode
 // spaces as spaces. Numbers are decimal whatever their leading zeros ("010" is ten, the echo's
