@@ -446,6 +446,49 @@ Soluzioni (legge di annullamento del prodotto):
 
 Soluzione reale: x = 3/2
 """,
+    "(x^2 - 4)(x + 1)": b"""Equazione: (x^2 - 4)(x + 1) = 0
+Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 2:
+x^2 - 4 = (x - 2)(x + 2)
+
+Scomposizione: (x - 2)(x + 2)(x + 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x - 2 = 0: x = 2
+x + 2 = 0: x = -2
+x + 1 = 0: x = -1
+
+Soluzioni reali in ordine crescente: x = -2, x = -1, x = 2
+""",
+    "x(x - 1)(2x + 3)": b"""Equazione: x(x - 1)(2x + 3) = 0
+Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
+
+Scomposizione: x(x - 1)(2x + 3) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x = 0
+x - 1 = 0: x = 1
+2x + 3 = 0: x = -3/2
+
+Soluzioni reali in ordine crescente: x = -3/2, x = 0, x = 1
+""",
+    "(2x - 4)^2(x^2 + 1)": b"""Equazione: (2x - 4)^2(x^2 + 1) = 0
+Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
+
+Raccoglimento totale:
+2x - 4 = 2(x - 2)
+
+x^2 + 1 non \xe8 scomponibile: discriminante negativo (-4).
+
+Scomposizione: 4(x - 2)^2(x^2 + 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+(x - 2)^2 = 0: x = 2 (doppia)
+x^2 + 1 = 0: nessuna soluzione reale
+
+Soluzione reale: x = 2 (doppia)
+""",
 }
 
 # Those that need the fattorizzazione completa, by the factoriser.
@@ -540,6 +583,16 @@ def six_digits(value):
     return sign + "0," + "0" * -whole + digits
 
 
+def product_written(constant, factors):
+    """The product = 0 as a student writes it: "-2(x - 1)(x^2 + 1)^2"."""
+    def factor(f):
+        n = len(f) - 1
+        terms = ["%dx^%d" % (c, n - i) if i < n else "%d" % c for i, c in enumerate(f) if c != 0]
+        return "(" + " + ".join(terms) + ")"
+    head = {1: "", -1: "-"}.get(constant, str(constant))
+    return head + "".join(factor(f) + ("^%d" % e if e > 1 else "") for f, e in factors)
+
+
 PARSE = standard_transformations + (implicit_multiplication,)
 
 
@@ -591,7 +644,10 @@ class Textbook(unittest.TestCase):
         expanded = "Sviluppo i prodotti"
         for operand, lines, equation in (
                 ("x^3 = 6x^2 - 11x + 6", [first_side], "x^3 - 6x^2 + 11x - 6"),
-                ("(x - 1)(x + 2)^2", [expanded], "x^3 + 3x^2 - 4"),
+                # A product = 0 is factored as given: developed only inside a factor.
+                ("(x - 1)(x + 2)^2", [], "(x - 1)(x + 2)^2"),
+                ("((x - 1)^2 - 1)(x + 2)", [expanded], "(x^2 - 2x)(x + 2)"),
+                ("(x - 1)(x + 2) = 4", [first_side, expanded], "x^2 + x - 6"),
                 ("x^2 - 1/4", ["Moltiplico per 4, il minimo comune multiplo dei denominatori"], "4x^2 - 1"),
                 ("0,5x^2 - 2 = x", [first_side, "Moltiplico per 2, il minimo comune multiplo dei denominatori"],
                  "x^2 - 2x - 4"),
@@ -687,19 +743,31 @@ class Generated(unittest.TestCase):
     """Generated polynomials: the JSON object by its shape, each step's equality multiplied back,
     the factorisation and the real solutions against SymPy."""
 
-    def check(self, coefficients):
-        done = run("--json", written(coefficients))
+    def check(self, coefficients, given=None):
+        """The solution of the polynomial written out, or with `given` ((constant, [(factor,
+        exponent), ...])) of the product = 0 written as those factors."""
+        where = written(coefficients) if given is None else product_written(*given)
+        done = run("--json", where)
         self.assertEqual(done.stdout.count(b"\n"), 1)
         solution = json.loads(done.stdout)
-        where = written(coefficients)
         self.assertEqual(integers(solution["polinomio"]), coefficients, where)
         complete = solution["scomposizione"]["completa"]
         self.assertEqual(done.returncode, 0 if complete else 1, where)
         self.assertNotIn("trasformazioni", solution)
-        if sum(c != 0 for c in coefficients) == 1:
+        if sum(c != 0 for c in coefficients) == 1 and given is None:
             self.assertEqual(solution["passi"], [], where)  # a monomial is its own factorisation
         # Each step: a method of the textbook, and factors whose product is exactly "da".
         made = [coefficients]
+        if given is not None:
+            # The factors as given, in order, whose product is the polynomial: the steps start
+            # from them.
+            constant, factors = given
+            self.assertEqual(solution["fattori_dati"], {
+                "costante": str(constant),
+                "fattori": [{"polinomio": [str(c) for c in f], "esponente": e} for f, e in factors]}, where)
+            made = [f for f, _ in factors]
+        else:
+            self.assertNotIn("fattori_dati", solution)
         for step in solution["passi"]:
             self.assertIn(step["metodo"], METHODS, where)
             product = [1]
@@ -802,6 +870,34 @@ class Generated(unittest.TestCase):
         rng = random.Random(4099)
         for _ in range(60 if WINDOWS else 300):
             self.check(random_textbook_polynomial(rng))
+
+    def test_random_products_as_given(self):
+        rng = random.Random(36)
+        for _ in range(20 if WINDOWS else 150):
+            constant = rng.choice([1, 1, 1, -1, 2, -3])
+            factors, degree = [], 0
+            for _ in range(rng.randint(2, 4)):
+                kind = rng.random()
+                if kind < 0.45:
+                    factor = [rng.randint(1, 4), rng.randint(-6, 6)]
+                elif kind < 0.75:
+                    factor = [rng.randint(1, 3), rng.randint(-6, 6), rng.randint(-9, 9) or 1]
+                elif kind < 0.9:
+                    k = rng.randint(2, 4)
+                    factor = [1] + [0] * (k - 1) + [rng.choice([-8, -4, -1, 1, 2, 8, 27])]
+                else:
+                    factor = [1, 0]
+                exponent = rng.choice([1, 1, 1, 2])
+                if degree + (len(factor) - 1) * exponent <= 12:
+                    factors.append((factor, exponent))
+                    degree += (len(factor) - 1) * exponent
+            p = [constant]
+            for f, e in factors:
+                for _ in range(e):
+                    p = times(p, f)
+            some_sum = any(sum(c != 0 for c in f) > 1 for f, _ in factors)
+            if len(factors) >= 2 and some_sum and all(-2 ** 31 <= c < 2 ** 31 for c in p):
+                self.check(p, (constant, factors))
 
     def test_named_cases(self):
         for p in ([1, 0, 0, -2], [1, 0, 0, 0, 4], [1, 0, -10, 0, 1], [2, 0, -3, 0, -7, 5], [1, 0, 0, 0, 0, -1],

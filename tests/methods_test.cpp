@@ -153,6 +153,14 @@ bool has_factoriser() {
 // leading coefficient; each step's polynomial the one given or a factor of a step before.
 void expect_steps_hold(const explanation& e) {
     std::vector<polynomial> made = {e.equation};
+    if (e.product_given) { // the factors as given, and the equation their product
+        std::vector<std::pair<polynomial, std::int32_t>> powers;
+        for (std::size_t i = 0; i < e.given.count; ++i) {
+            made.push_back(e.given.factors[i].base);
+            powers.emplace_back(e.given.factors[i].base, e.given.factors[i].exponent);
+        }
+        EXPECT_EQ(product_of(e.given.constant, powers), wide(e.equation));
+    }
     for (std::size_t i = 0; i < e.step_count; ++i) {
         const step& s = e.steps[i];
         SCOPED_TRACE(::testing::Message() << "step " << i << " of " << text_of(e.equation) << ": " << text_of(s.from));
@@ -747,9 +755,22 @@ TEST(Plan, RandomTextbookProducts) {
     std::size_t methods_seen = 0;
     for (int round = 0; round < 3000; ++round) {
         std::vector<int128> product = {nonzero(4)};
+        // A third of them given as the product = 0 that they are, factor by factor, a factor
+        // sometimes with a content of its own.
+        const bool as_given = pick(0, 2) == 0;
+        given_product given;
+        given.constant = static_cast<std::int64_t>(product[0]);
+        auto give = [&](const coefficients& f, std::int32_t exponent) {
+            if (given.count < given.factors.size()) {
+                given.factors[given.count++] = {polynomial_of(f), exponent};
+            }
+        };
         const std::int64_t x_power = pick(0, 6) == 0 ? pick(1, 3) : 0;
         for (std::int64_t i = 0; i < x_power; ++i) {
             product = check::times(product, {1, 0});
+        }
+        if (x_power > 0) {
+            give({1, 0}, static_cast<std::int32_t>(x_power));
         }
         const std::int64_t count = pick(1, 5);
         for (std::int64_t i = 0; i < count; ++i) {
@@ -782,13 +803,17 @@ TEST(Plan, RandomTextbookProducts) {
                 break;
             }
             const std::int64_t g = check::gcd_of(f);
+            const std::int64_t content = pick(0, 5) == 0 ? -pick(1, 3) : 1;
             for (std::int64_t& c : f) {
-                c /= g;
+                c = c / g * content;
             }
             product = check::times(product, f);
-            if (pick(0, 5) == 0) {
+            std::int32_t exponent = 1;
+            for (std::int64_t more = pick(0, 5) == 0 ? pick(1, 2) : 0; more > 0; --more) {
                 product = check::times(product, f);
+                ++exponent;
             }
+            give(f, exponent);
         }
         if (product.size() > 20 ||
             std::any_of(product.begin(), product.end(), [](int128 c) { return c > INT32_MAX || c < INT32_MIN; })) {
@@ -803,7 +828,8 @@ TEST(Plan, RandomTextbookProducts) {
         }
         SCOPED_TRACE(text_of(polynomial_of(typed)));
         explanation e;
-        explain_factorisation(polynomial_of(typed), run_factoriser(), e);
+        explain_factorisation(polynomial_of(typed), run_factoriser(), e, as_given ? &given : nullptr);
+        EXPECT_EQ(e.product_given, as_given);
         expect_steps_hold(e);
         bool all_done = true;
         for (std::size_t i = 0; i < e.step_count; ++i) {

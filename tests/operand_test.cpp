@@ -11,6 +11,7 @@
 
 #include "notation/notation.hpp"
 #include "options/options.hpp"
+#include "support/complete_check.hpp"
 #include "support/harness.hpp"
 #include "support/typed_input.hpp"
 
@@ -175,6 +176,72 @@ TEST(Operand, EveryNotationGivesTheIntegerPolynomial) {
         EXPECT_EQ(steps_of(p), c.steps) << c.operand;
         const std::string echo = *c.echo != '\0' ? c.echo : echo_of(c.expected);
         EXPECT_NE(from_the_operand(c.operand).find(echo + "\n"), std::string::npos) << c.operand << " " << echo;
+    }
+}
+
+// A product = 0 as written: its constant and its factors, in order, each with its exponent,
+// and the products developed said only where a factor has some inside; anything else (a sum,
+// a second side, a division, a product of monomials) is no product given.
+TEST(Operand, AProductIsGivenFactorByFactor) {
+    const struct {
+        const char* operand;
+        std::int64_t constant;
+        const char* factors; // "coefficients^exponent", highest power first; "" for none given
+        const char* steps;
+        bool inside = false; // products developed inside a factor
+    } table[] = {
+        {"(x^2 - 4)(x + 1)", 1, "1,0,-4^1 1,1^1", "E"},
+        {"x(x - 1)(2x + 3)", 1, "1,0^1 1,-1^1 2,3^1", "E"},
+        {"(x - 1)(x + 2)^2", 1, "1,-1^1 1,2^2", "E"},
+        {"-(x + 1)(x - 1) = 0", -1, "1,1^1 1,-1^1", "E"},
+        {"-2(x - 3)^2", -2, "1,-3^2", "E"},
+        {"2(x^2 - 4)", 2, "1,0,-4^1", "E"},
+        {"3x^2(2x - 4)", 3, "1,0^2 2,-4^1", "E"},
+        {"[x - 1]{x + 1}\u00b3", 1, "1,-1^1 1,1^3", "E"},
+        {"(x - 1)^0 (x + 1)(x - 2)", 1, "1,1^1 1,-2^1", "E"},
+        {"((x - 1)^2 - 1)(x + 2)", 1, "1,-2,0^1 1,2^1", "E", true},
+        {"(x - 1)^2", 1, "1,-1^2", "E"},
+        {"(x - 1)(x + 1) = 3", 1, "", "FE"},
+        {"(x - 1)(x + 1) + 1", 1, "", "E"},
+        {"x + (x - 1)(x + 1)", 1, "", "E"},
+        {"(x/2 - 1)(x + 1)", 1, "", "EM2"},
+        {"(x - 1)(x + 1)/2", 1, "", "EM2"},
+        {"(0,5x - 1)(x + 1)", 1, "", "EM2"},
+        {"2x^2 * 3x", 1, "", ""},
+        {"-(x^2 - 4)", 1, "", ""},
+        {"x^300 - x^300 + (x - 1)(x + 1)", 1, "", "E"},
+        {"(x - 1)(x + 1) + x^300 - x^300", 1, "", "E"},
+    };
+    for (const auto& c : table) {
+        const operand_polynomial p = parse_operand(c.operand);
+        ASSERT_EQ(p.error, operand_error::none) << c.operand << ": " << described(p);
+        EXPECT_EQ(steps_of(p), c.steps) << c.operand;
+        EXPECT_EQ(p.product_given, *c.factors != '\0') << c.operand;
+        if (!p.product_given) {
+            continue;
+        }
+        EXPECT_EQ(p.expanded_inside, c.inside) << c.operand;
+        EXPECT_EQ(p.given_constant, c.constant) << c.operand;
+        std::string factors;
+        // Multiplied back, the factors make the polynomial read.
+        std::vector<int128> product = {p.given_constant};
+        for (std::size_t i = 0; i < p.given_count; ++i) {
+            const operand_factor& f = p.given[i];
+            factors += factors.empty() ? "" : " ";
+            for (std::int32_t k = 0; k <= f.degree; ++k) {
+                factors += k > 0 ? "," : "";
+                factors += std::to_string(f.coefficients[static_cast<std::size_t>(k)]);
+            }
+            factors += '^';
+            factors += std::to_string(f.exponent);
+            for (std::int32_t e = 0; e < f.exponent; ++e) {
+                product = check::times(
+                    product, std::vector<std::int64_t>(f.coefficients.begin(), f.coefficients.begin() + f.degree + 1));
+            }
+        }
+        EXPECT_EQ(factors, c.factors) << c.operand;
+        const coefficients read = read_back(p);
+        EXPECT_EQ(product, std::vector<int128>(read.begin(), read.end())) << c.operand;
     }
 }
 

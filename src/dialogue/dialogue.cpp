@@ -206,7 +206,7 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
         return status_not_factored;
     }
     explanation e; // about 260 KB, as the dialogue's candidate lists
-    explain_factorisation(p, factoriser, e);
+    explain_factorisation(p, factoriser, e, settings.given);
     // The solutions of the irreducible factors, made in place (one table of 40 KB, not a
     // second one copied into it); none for a factorisation left incomplete.
     const real_solutions solutions = e.complete ? solve_real(e.factorisation) : real_solutions{};

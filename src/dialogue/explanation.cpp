@@ -57,6 +57,14 @@ factor_table table_of(const factor_list& factors) {
     return table;
 }
 
+factor_table table_of(const given_product& given) {
+    factor_table table;
+    for (std::size_t i = 0; i < given.count; ++i) {
+        table.entries[table.count++] = {&given.factors[i].base, given.factors[i].exponent};
+    }
+    return table;
+}
+
 factor_table table_of(const irreducible_factorisation& factorisation) {
     factor_table table;
     for (std::size_t i = 0; i < factorisation.count; ++i) {
@@ -480,8 +488,13 @@ void write_explanation(console& con, const explanation& e, const real_solutions*
     const notation style = notation_of(con);
     write_changes(con, changes);
     write_text(con, "Equazione: ");
-    write_polynomial(con, style, e.equation);
-    write_text(con, " = 0\n");
+    if (e.product_given) {
+        write_product(con, style, e.given.constant, table_of(e.given).view());
+        write_text(con, " = 0\nIl primo membro \xE8 un prodotto: scompongo ciascun fattore.\n");
+    } else {
+        write_polynomial(con, style, e.equation);
+        write_text(con, " = 0\n");
+    }
     for (std::size_t i = 0; i < e.step_count; ++i) {
         write_text(con, "\n");
         write_step(con, e.steps[i]);

@@ -336,6 +336,21 @@ void write_solutions(json_writer& json, const real_solutions& solutions) {
     end_array(json);
 }
 
+// "fattori": [{"polinomio": [...], "esponente": 1}, ...]
+void write_powers(json_writer& json, const power_of_factor* factors, std::size_t count) {
+    write_key(json, "fattori");
+    begin_array(json);
+    for (std::size_t i = 0; i < count; ++i) {
+        begin_object(json);
+        write_key(json, "polinomio");
+        write_polynomial(json, factors[i].base);
+        write_key(json, "esponente");
+        write_number(json, static_cast<std::int64_t>(factors[i].exponent));
+        end_object(json);
+    }
+    end_array(json);
+}
+
 } // namespace
 
 void write_explanation_json(console& con, const explanation& e, const real_solutions* solutions,
@@ -346,6 +361,14 @@ void write_explanation_json(console& con, const explanation& e, const real_solut
     write_polynomial(json, e.equation);
     if (changes.count > 0) {
         write_changes(json, changes);
+    }
+    if (e.product_given) {
+        write_key(json, "fattori_dati");
+        begin_object(json);
+        write_key(json, "costante");
+        write_decimal_string(json, e.given.constant);
+        write_powers(json, e.given.factors.data(), e.given.count);
+        end_object(json);
     }
     write_key(json, "passi");
     begin_array(json);

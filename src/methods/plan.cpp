@@ -51,19 +51,57 @@ bool split_by_school_method(const polynomial& p, step& s) {
     }
 }
 
+// A product given factor by factor: each factor's raccoglimento totale, as a step where it
+// takes something out, and the rest into the work list; the contents into the factorisation's.
+void start_from_given(const given_product& given, explanation& result, work_list& work) {
+    std::size_t at = 0;
+    std::int64_t content = given.constant;
+    for (std::size_t i = 0; i < given.count; ++i) {
+        const polynomial& f = given.factors[i].base;
+        const std::int32_t exponent = given.factors[i].exponent;
+        std::int64_t taken = 1;
+        if (term_count(f) == 1) {
+            // c x^k: its own factorisation, with no step.
+            taken = f.leading();
+            work.add(at, binomial(1, 1, 0), f.degree * exponent, true);
+        } else {
+            step& s = result.steps.make(result.step_count);
+            if (collect_common_factor(f, s)) {
+                ++result.step_count;
+                taken = s.factors.constant;
+                for (std::size_t k = 0; k < s.factors.count; ++k) {
+                    const power_of_factor& e = s.factors.entries[k];
+                    work.add(at, e.base, e.exponent * exponent, e.base.degree == 1);
+                }
+            } else {
+                work.add(at, f, exponent, f.degree == 1);
+            }
+        }
+        for (std::int32_t k = 0; k < exponent; ++k) {
+            content *= taken; // the content of p, up to its sign: below 2^31
+        }
+    }
+    result.factorisation.content = content;
+}
+
 } // namespace
 
-void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result) {
+void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result,
+                           const given_product* given) {
     result.equation = p;
     result.step_count = 0;
     result.factorisation = irreducible_factorisation{};
     result.complete = true;
+    result.product_given = given != nullptr;
 
     polynomial_factoriser opened = factoriser;
     work_list work;
     std::size_t at = 0;
-    step* s = &result.steps.make(0);
-    if (collect_common_factor(p, *s)) {
+    step* s = nullptr;
+    if (given != nullptr) {
+        result.given = *given;
+        start_from_given(*given, result, work);
+    } else if (s = &result.steps.make(0); collect_common_factor(p, *s)) {
         result.factorisation.content = s->factors.constant;
         for (std::size_t i = 0; i < s->factors.count; ++i) {
             const power_of_factor& f = s->factors.entries[i];

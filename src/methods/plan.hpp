@@ -41,10 +41,25 @@ constexpr std::size_t max_steps = 1 + 18 + 9;
 // from `explanation::step_count` on are not made and are not read.
 using step_table = slot_table<step, max_steps>;
 
+// The equation as the student wrote it when it is a product = 0: the constant times each
+// factor to its exponent, in the order written; each factor of degree 1 or more, with integer
+// coefficients (not necessarily primitive), their degrees with the exponents adding up to 19
+// at most.
+struct given_product {
+    std::int64_t constant = 1;
+    std::size_t count = 0;
+    std::array<power_of_factor, max_degree> factors{};
+};
+
 // About 260 KB (each step keeps its 20 remainders, its table and its checking divisions):
 // held where the caller keeps its large tables, as the dialogue keeps its candidate lists.
 struct explanation {
     polynomial equation; // the polynomial given
+    // Whether the equation was given as a product = 0, `given`: then each factor is factored
+    // on its own (a raccoglimento totale on a factor whose coefficients have one), the
+    // product never developed.
+    bool product_given = false;
+    given_product given;
     step_table steps;
     std::size_t step_count = 0;
     // The factorisation into irreducible factors over the integers: the content, then the
@@ -61,7 +76,8 @@ struct explanation {
 // any whose factors all have 64-bit coefficients) as the textbook writes it. `factoriser` is
 // the run's, opened before it starts (open_polynomial_factoriser), or opened here through its
 // `open` when a factor first needs it; an empty one leaves a factor that only it could split
-// whole.
-void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result);
+// whole. With `given` (p is its product), each of its factors is factored on its own, in order.
+void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result,
+                           const given_product* given = nullptr);
 
 } // namespace scomponi

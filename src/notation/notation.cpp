@@ -290,6 +290,14 @@ struct reader {
     bool expanded = false;
     bool high_on_right = false; // a term c x^N, c not 0, N above 19, on the second side
 
+    // The factors of the first side's first term, as written, for a product = 0: recorded
+    // while `recording`; `record_failed` when the term is not a product of integer factors.
+    bool recording = false;
+    bool record_failed = false;
+    bool inner_expanded = false; // a product developed inside a factor
+    bool top_expanded = false;   // the term's own product or power developed
+    int128 record_constant = 1;
+
     // Fails with `error` at byte `at` (converted to a character position at the end).
     bool fail(operand_error error, std::size_t at) {
         if (result.error == operand_error::none) {
@@ -511,6 +519,11 @@ struct reader {
         const std::size_t start = pos;
         bool bare_x = false;
         v = value{};
+        const bool top_factor = recording && depth == 0;
+        const bool expanded_before = expanded;
+        if (top_factor) {
+            expanded = false; // what the base develops inside
+        }
         if (is_digit(c.code) || c.code == '.') {
             if (!number(v.p)) {
                 return false;
@@ -535,6 +548,11 @@ struct reader {
         } else {
             return fail(operand_error::unexpected, pos);
         }
+        if (top_factor) {
+            inner_expanded = inner_expanded || expanded;
+            expanded = expanded || expanded_before;
+        }
+        const polynomial base = v.p;
         const std::size_t after_base = pos;
         character after = next();
         exponent e;
@@ -565,9 +583,45 @@ struct reader {
                 (again.code == '*' && pos + 1 < text.size() && text[pos + 1] == '*')) {
                 return fail(operand_error::power_of_power, pos);
             }
-            return raise(v, e, bare_x, start);
+            if (!raise(v, e, bare_x, start)) {
+                return false;
+            }
+        }
+        if (top_factor) {
+            record_factor(base, raised ? e : exponent{1, false, {}}, v);
         }
         return true;
+    }
+
+    // A factor of the first side's term: a number into the constant, a polynomial with integer
+    // coefficients into the table with its exponent.
+    void record_factor(const polynomial& base, const exponent& e, const value& raised) {
+        if (raised.high || e.huge || e.value > 19) {
+            record_failed = true;
+            return;
+        }
+        top_expanded = top_expanded || (base.terms() > 1 && e.value > 1);
+        if (raised.p.constant()) {
+            if (raised.p.denominator != 1 || !multiply(record_constant, raised.p.numerators[0], record_constant)) {
+                record_failed = true;
+            }
+            return;
+        }
+        if (base.denominator != 1 || result.given_count == result.given.size()) {
+            record_failed = true;
+            return;
+        }
+        operand_factor& f = result.given[result.given_count++];
+        f.degree = base.degree;
+        f.exponent = static_cast<std::int32_t>(e.value);
+        for (int k = 0; k <= base.degree; ++k) {
+            const int128 c = base.numerators[static_cast<std::size_t>(k)];
+            if (c < INT64_MIN || c > INT64_MAX) {
+                record_failed = true;
+                return;
+            }
+            f.coefficients[static_cast<std::size_t>(base.degree - k)] = static_cast<std::int64_t>(c);
+        }
     }
 
     // A product: factors juxtaposed or joined by a multiplication sign, and divided by
@@ -591,6 +645,7 @@ struct reader {
             } else if (is_divide(c.code)) {
                 pos += c.size;
                 divide = true;
+                record_failed = record_failed || recording;
                 if (!starts_factor(next().code)) {
                     return term_expected(shown(c.code), operand_error::missing_factor);
                 }
@@ -634,8 +689,10 @@ struct reader {
             if (out.p.degree + f.p.degree > 19) {
                 return term_too_high(out.p.degree + f.p.degree, start);
             }
-            expanded = expanded ||
-                       (!divide && ((out.p.terms() > 1 && f.p.degree >= 0) || (f.p.terms() > 1 && out.p.degree >= 0)));
+            const bool develops =
+                !divide && ((out.p.terms() > 1 && f.p.degree >= 0) || (f.p.terms() > 1 && out.p.degree >= 0));
+            expanded = expanded || develops;
+            top_expanded = top_expanded || (recording && develops);
             if (f.high) {
                 out.high = true;
                 out.power = f.power;
@@ -685,10 +742,17 @@ struct reader {
                                                : operand_error::unexpected,
                             pos);
             }
-            first = false;
             const std::size_t term_start = pos;
             value term;
-            if (!product(top, term)) {
+            if (top) { // the first side's first term is recorded, and only it
+                recording = side > 0 && first;
+                record_failed = record_failed || (side > 0 && !first);
+                record_constant = recording ? sign : record_constant;
+            }
+            first = false;
+            const bool read = product(top, term);
+            recording = recording && !top;
+            if (!read) {
                 return false;
             }
             if (term.high) {
@@ -754,6 +818,16 @@ void read_equation(reader& in, operand_polynomial& result) {
     }
     if (has_right) {
         result.transformations[result.transformation_count++] = transformation::terms_to_first_side;
+    }
+    // A product = 0 as written: its factors are said, not developed.
+    const bool product_given = !in.record_failed && !has_right && in.top_expanded && p.denominator == 1 &&
+                               in.high_count == 0 && in.record_constant >= INT64_MIN && in.record_constant <= INT64_MAX;
+    if (product_given) {
+        result.expanded_inside = in.inner_expanded;
+        result.product_given = true;
+        result.given_constant = static_cast<std::int64_t>(in.record_constant);
+    } else {
+        result.given_count = 0;
     }
     if (in.expanded) {
         result.transformations[result.transformation_count++] = transformation::products_expanded;

@@ -61,6 +61,15 @@ enum class transformation : unsigned char {
     multiplied_by_lcm,   // multiplied by `multiplier`, the lcm of the reduced coefficients' denominators
 };
 
+// A factor of the first side as written: integer coefficients, highest power first, degree
+// 1 or more, raised to `exponent` (1 to 19).
+struct operand_factor {
+    std::int32_t degree = 0;
+    std::array<std::int64_t, 20> coefficients{};
+    std::int32_t exponent = 1;
+};
+constexpr std::size_t most_given_factors = 19; // their degrees add up to 19 at most
+
 struct operand_polynomial {
     operand_error error = operand_error::none;
     std::size_t position = 0;
@@ -75,6 +84,18 @@ struct operand_polynomial {
     std::array<char, exact_digits + 1> multiplier_digits{}; // the lcm, decimal, for multiplied_by_lcm
     std::size_t multiplier_size = 0;
     std::string_view multiplier() const { return {multiplier_digits.data(), multiplier_size}; }
+
+    // An equation "product = 0" as the student wrote it: a first side of one term, a product
+    // of numbers and of factors with integer coefficients of which at least one sum is
+    // multiplied or raised (so that the products would be developed), and no second side
+    // other than 0. The polynomial is then given_constant times the given factors to their
+    // exponents, in the order written (a factor written twice comes twice); `expanded_inside`
+    // when a factor has products of its own developed ("((x - 1)^2 - 1)(x + 2)").
+    bool product_given = false;
+    bool expanded_inside = false;
+    std::int64_t given_constant = 1;
+    std::size_t given_count = 0;
+    std::array<operand_factor, most_given_factors> given{};
 };
 
 // Reads the operand: an equation "A = B" or a polynomial A (meaning A = 0), each side a sum
