@@ -69,6 +69,7 @@ Raccoglimento parziale:
 2x^3 - x^2 + 2x - 1 = x^2(2x - 1) + (2x - 1) = (2x - 1)(x^2 + 1)
 
 x^2 + 1 non \xe8 scomponibile: discriminante negativo (-4).
+Formula ridotta: Delta/4 = (b/2)^2 - ac = -1 < 0, nessuna soluzione reale.
 
 Scomposizione: (2x - 1)(x^2 + 1) = 0
 
@@ -155,6 +156,7 @@ Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:
 x^2 - 1 = (x - 1)(x + 1)
 
 x^2 + 1 non \xe8 scomponibile: discriminante negativo (-4).
+Formula ridotta: Delta/4 = (b/2)^2 - ac = -1 < 0, nessuna soluzione reale.
 
 Scomposizione: x(x - 1)(x + 1)(x^2 + 1) = 0
 
@@ -191,6 +193,7 @@ Somma di cubi, A^3 + B^3 = (A + B)(A^2 - AB + B^2), con A = 2x e B = 3:
 8x^3 + 27 = (2x + 3)(4x^2 - 6x + 9)
 
 4x^2 - 6x + 9 non \xe8 scomponibile: discriminante negativo (-108).
+Formula ridotta: Delta/4 = (b/2)^2 - ac = -27 < 0, nessuna soluzione reale.
 
 Scomposizione: (2x + 3)(4x^2 - 6x + 9) = 0
 
@@ -209,11 +212,13 @@ Differenza di cubi, A^3 - B^3 = (A - B)(A^2 + AB + B^2), con A = x e B = 1:
 x^3 - 1 = (x - 1)(x^2 + x + 1)
 
 x^2 + x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+Formula risolutiva: Delta = b^2 - 4ac = -3 < 0, nessuna soluzione reale.
 
 Somma di cubi, A^3 + B^3 = (A + B)(A^2 - AB + B^2), con A = x e B = 1:
 x^3 + 1 = (x + 1)(x^2 - x + 1)
 
 x^2 - x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+Formula risolutiva: Delta = b^2 - 4ac = -3 < 0, nessuna soluzione reale.
 
 Scomposizione: (x - 1)(x^2 + x + 1)(x + 1)(x^2 - x + 1) = 0
 
@@ -231,6 +236,7 @@ Quadrato di binomio, A^2 + 2AB + B^2 = (A + B)^2, con A = 2x^2 e B = 3:
 4x^4 + 12x^2 + 9 = (2x^2 + 3)^2
 
 2x^2 + 3 non \xe8 scomponibile: discriminante negativo (-24).
+Formula ridotta: Delta/4 = (b/2)^2 - ac = -6 < 0, nessuna soluzione reale.
 
 Scomposizione: (2x^2 + 3)^2 = 0
 
@@ -275,7 +281,7 @@ Soluzioni reali in ordine crescente: x = -2, x = -1, x = 1, x = 2
 """,
     "6x^2 - x - 2": b"""Equazione: 6x^2 - x - 2 = 0
 
-Trinomio di secondo grado: discriminante 49 = 7^2, zeri -1/2 e 2/3:
+Trinomio di secondo grado: Delta = b^2 - 4ac = 49 = 7^2, x = (1 +- 7)/12, zeri -1/2 e 2/3:
 6x^2 - x - 2 = (2x + 1)(3x - 2)
 
 Scomposizione: (2x + 1)(3x - 2) = 0
@@ -288,7 +294,7 @@ Soluzioni reali in ordine crescente: x = -1/2, x = 2/3
 """,
     "4x^4 - 5x^2 + 1": b"""Equazione: 4x^4 - 5x^2 + 1 = 0
 
-Trinomio di secondo grado in t = x^2, 4t^2 - 5t + 1: discriminante 9 = 3^2, zeri 1/4 e 1:
+Trinomio di secondo grado in t = x^2, 4t^2 - 5t + 1: Delta = b^2 - 4ac = 9 = 3^2, t = (5 +- 3)/8, zeri 1/4 e 1:
 4x^4 - 5x^2 + 1 = (4x^2 - 1)(x^2 - 1)
 
 Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = 2x e B = 1:
@@ -342,6 +348,7 @@ x = -1/2 \xe8 uno zero: P(x) \xe8 divisibile per (x + 1/2).
 2x^3 + 3x^2 + 3x + 1 = (x + 1/2)(2x^2 + 2x + 2) = (2x + 1)(x^2 + x + 1)
 
 x^2 + x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+Formula risolutiva: Delta = b^2 - 4ac = -3 < 0, nessuna soluzione reale.
 
 Scomposizione: (2x + 1)(x^2 + x + 1) = 0
 
@@ -417,6 +424,7 @@ x = 60 \xe8 uno zero: P(x) \xe8 divisibile per (x - 60).
 x^3 - 59x^2 - 59x - 60 = (x - 60)(x^2 + x + 1)
 
 x^2 + x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+Formula risolutiva: Delta = b^2 - 4ac = -3 < 0, nessuna soluzione reale.
 
 Scomposizione: (x - 60)(x^2 + x + 1) = 0
 
@@ -429,6 +437,7 @@ Soluzione reale: x = 60
     "x^2 - 2x - 1": b"""Equazione: x^2 - 2x - 1 = 0
 
 x^2 - 2x - 1 non \xe8 scomponibile: discriminante positivo ma non quadrato (8).
+Formula ridotta: Delta/4 = (b/2)^2 - ac = 2 > 0, x = 1 +- sqrt(2)
 
 Scomposizione: x^2 - 2x - 1 = 0
 
@@ -480,6 +489,7 @@ Raccoglimento totale:
 2x - 4 = 2(x - 2)
 
 x^2 + 1 non \xe8 scomponibile: discriminante negativo (-4).
+Formula ridotta: Delta/4 = (b/2)^2 - ac = -1 < 0, nessuna soluzione reale.
 
 Scomposizione: 4(x - 2)^2(x^2 + 1) = 0
 
@@ -488,6 +498,31 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 + 1 = 0: nessuna soluzione reale
 
 Soluzione reale: x = 2 (doppia)
+""",
+    "x^2 + 3x - 9": b"""Equazione: x^2 + 3x - 9 = 0
+
+x^2 + 3x - 9 non \xe8 scomponibile: discriminante positivo ma non quadrato (45).
+Formula risolutiva: Delta = b^2 - 4ac = 45 > 0, x = (-3 +- sqrt(45))/2 = (-3 +- 3sqrt(5))/2
+
+Scomposizione: x^2 + 3x - 9 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^2 + 3x - 9 = 0: x = (-3 - 3sqrt(5))/2, x = (-3 + 3sqrt(5))/2
+
+Soluzioni reali in ordine crescente: x = (-3 - 3sqrt(5))/2, x = (-3 + 3sqrt(5))/2
+""",
+    "3x^2 - 4x + 1": b"""Equazione: 3x^2 - 4x + 1 = 0
+
+Trinomio di secondo grado: Delta/4 = (b/2)^2 - ac = 1 = 1^2, x = (2 +- 1)/3, zeri 1/3 e 1:
+3x^2 - 4x + 1 = (3x - 1)(x - 1)
+
+Scomposizione: (3x - 1)(x - 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+3x - 1 = 0: x = 1/3
+x - 1 = 0: x = 1
+
+Soluzioni reali in ordine crescente: x = 1/3, x = 1
 """,
 }
 
@@ -546,7 +581,8 @@ EXAMPLE_JSON = {
          "raccolti": [{"coefficiente": "1", "esponente": 2}, {"coefficiente": "1", "esponente": 0}],
          "comune": ["2", "-1"]},
         {"metodo": "trinomio di secondo grado", "da": ["1", "0", "1"], "fattori": [["1", "0", "1"]], "t": 1,
-         "a": "1", "b": "0", "c": "1", "discriminante": "-4", "irriducibile": True},
+         "a": "1", "b": "0", "c": "1", "discriminante": "-4", "irriducibile": True, "ridotta": True,
+         "delta_quarti": "-1"},
     ],
     "scomposizione": {"costante": "1", "fattori": [{"polinomio": ["2", "-1"], "esponente": 1},
                                                   {"polinomio": ["1", "0", "1"], "esponente": 1}], "completa": True},
@@ -781,6 +817,27 @@ class Generated(unittest.TestCase):
                 # Something taken out, and something left that is not a monomial.
                 self.assertTrue(step["costante"] != "1" or step["potenza_x"] > 0, (where, step))
                 self.assertGreater(sum(c != "0" for c in step["fattori"][-1]), 1, (where, step))
+            if step["metodo"] == "trinomio di secondo grado":
+                # The formula risolutiva: the reduced one for an even b, with Δ/4; the note's
+                # zeros simplified, each a zero of its polynomial (in t = x^k).
+                a, b, c = (int(step[k]) for k in "abc")
+                self.assertEqual(int(step["discriminante"]), b * b - 4 * a * c, (where, step))
+                self.assertEqual(step["ridotta"], b % 2 == 0, (where, step))
+                if b % 2 == 0:
+                    self.assertEqual(int(step["delta_quarti"]), (b // 2) ** 2 - a * c, (where, step))
+                else:
+                    self.assertNotIn("delta_quarti", step)
+                radical = step.get("zeri_radicali")
+                self.assertEqual(radical is not None, step["irriducibile"] and b * b - 4 * a * c > 0, (where, step))
+                if radical:
+                    minus_b, outside, radicand, denominator = integers(
+                        [radical["meno_b"], radical["fuori"], radical["radicando"], radical["denominatore"]])
+                    self.assertEqual(sympy.ntheory.factor_.core(radicand), radicand)
+                    self.assertEqual(sympy.igcd(minus_b, outside, denominator), 1)
+                    t = sympy.Symbol("t")
+                    for sign in (-1, 1):
+                        zero = (minus_b + sign * outside * sympy.sqrt(radicand)) / denominator
+                        self.assertEqual(sympy.expand((a * t ** 2 + b * t + c).subs(t, zero)), 0, (where, step))
             if step["metodo"] == "regola di Ruffini":
                 self.assertIsNotNone(step["zero"])
                 self.assertLessEqual(len(step["provati"]), 20)

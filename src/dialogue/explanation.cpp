@@ -225,13 +225,102 @@ void write_ruffini(console& con, const step& s) {
     write_ascii(con, "\n");
 }
 
+// "Δ = b² - 4ac = 8", or for an even b "Δ/4 = (b/2)² - ac = 2": the discriminant that the
+// formula uses.
+void write_discriminant(console& con, const trinomial_details& t) {
+    const notation style = notation_of(con);
+    write_delta(con, style);
+    if (t.reduced) {
+        write_ascii(con, "/4 = (b/2)");
+        write_power(con, style, 2);
+        write_ascii(con, " - ac = ");
+        write_big_integer(con, t.quarter.value());
+    } else {
+        write_ascii(con, " = b");
+        write_power(con, style, 2);
+        write_ascii(con, " - 4ac = ");
+        write_big_integer(con, t.discriminant.value());
+    }
+}
+
+// The formula with the trinomial's numbers: "(2 ± √8)/2", for an even b "(-b/2 ± √(Δ/4))/a",
+// "1 ± √2"; with a whole root, the root itself: "(-1 ± 5)/4".
+void write_formula(console& con, const trinomial_details& t) {
+    const notation style = notation_of(con);
+    const std::int64_t minus_b = t.reduced ? -(t.b / 2) : -t.b;
+    const std::int64_t denominator = t.reduced ? t.a : 2 * t.a;
+    const bool whole = t.root != 0 || t.discriminant.value().sign() == 0;
+    const bool bracket = denominator != 1 && minus_b != 0;
+    write_ascii(con, bracket ? "(" : "");
+    if (minus_b != 0) {
+        write_integer(con, minus_b);
+        write_ascii(con, " ");
+    }
+    write_plus_minus(con, style);
+    write_ascii(con, minus_b != 0 ? " " : "");
+    if (whole) {
+        write_integer(con, t.reduced ? t.root / 2 : t.root);
+    } else {
+        write_root_start(con, style, 2, false);
+        write_big_integer(con, t.reduced ? t.quarter.value() : t.discriminant.value());
+        write_root_end(con, style, 2, false);
+    }
+    write_ascii(con, bracket ? ")" : "");
+    if (denominator != 1) {
+        write_ascii(con, "/");
+        write_integer(con, denominator);
+    }
+}
+
+// "1 ± √2", "(-1 ± 3√5)/2", "±√3": the note's zeros simplified.
+void write_simplified_zeros(console& con, const trinomial_details& t) {
+    const notation style = notation_of(con);
+    const bool bracket = t.denominator != 1 && t.minus_b != 0;
+    write_ascii(con, bracket ? "(" : "");
+    if (t.minus_b != 0) {
+        write_integer(con, t.minus_b);
+        write_ascii(con, " ");
+    }
+    write_plus_minus(con, style);
+    write_ascii(con, t.minus_b != 0 ? " " : "");
+    if (t.outside != 1) {
+        write_integer(con, t.outside);
+    }
+    write_root_start(con, style, 2, false);
+    write_int128(con, t.radicand);
+    write_root_end(con, style, 2, false);
+    write_ascii(con, bracket ? ")" : "");
+    if (t.denominator != 1) {
+        write_ascii(con, "/");
+        write_integer(con, t.denominator);
+    }
+}
+
 void write_irreducible_quadratic(console& con, const step& s) {
     write_polynomial(con, notation_of(con), s.from);
-    const big_integer d = s.trinomial.discriminant.value();
+    const trinomial_details& t = s.trinomial;
+    const big_integer d = t.discriminant.value();
     write_text(con, d.sign() < 0 ? " non \xE8 scomponibile: discriminante negativo ("
                                  : " non \xE8 scomponibile: discriminante positivo ma non quadrato (");
     write_big_integer(con, d);
     write_text(con, ").\n");
+    // The formula risolutiva all the same: the equation's solutions, or none.
+    write_text(con, t.reduced ? "Formula ridotta: " : "Formula risolutiva: ");
+    write_discriminant(con, t);
+    if (d.sign() < 0) {
+        write_text(con, " < 0, nessuna soluzione reale.\n");
+        return;
+    }
+    write_text(con, " > 0, x = ");
+    write_formula(con, t);
+    const std::int64_t minus_b = t.reduced ? -(t.b / 2) : -t.b;
+    const std::int64_t denominator = t.reduced ? t.a : 2 * t.a;
+    const bool as_written = t.outside == 1 && t.minus_b == minus_b && t.denominator == denominator;
+    if (t.outside != 0 && !as_written) {
+        write_ascii(con, " = ");
+        write_simplified_zeros(con, t);
+    }
+    write_text(con, "\n");
 }
 
 void write_complete(console& con, const step& s) {
@@ -335,11 +424,13 @@ void write_step(console& con, const step& s) {
     case method::quadratic_trinomial:
         write_text(con, "Trinomio di secondo grado");
         write_substitution(con, s.trinomial);
-        write_text(con, ": discriminante ");
-        write_big_integer(con, s.trinomial.discriminant.value());
+        write_text(con, ": ");
+        write_discriminant(con, s.trinomial);
         write_text(con, " = ");
-        write_integer(con, s.trinomial.root);
+        write_integer(con, s.trinomial.reduced ? s.trinomial.root / 2 : s.trinomial.root);
         write_power(con, notation_of(con), 2);
+        write_text(con, s.trinomial.power == 1 ? ", x = " : ", t = ");
+        write_formula(con, s.trinomial);
         write_text(con, ", zeri ");
         write_fraction(con, s.trinomial.zeros[0]);
         write_text(con, " e ");

@@ -61,6 +61,30 @@ void write_trinomial(json_writer& json, const trinomial_details& t) {
     write_decimal_string(json, t.discriminant.value());
 }
 
+// The formula risolutiva's numbers: Δ/4 for an even b (the formula ridotta), and the note's
+// zeros simplified, (meno_b ± fuori √radicando)/denominatore.
+void write_formula(json_writer& json, const trinomial_details& t, bool zeros) {
+    write_key(json, "ridotta");
+    write_boolean(json, t.reduced);
+    if (t.reduced) {
+        write_key(json, "delta_quarti");
+        write_decimal_string(json, t.quarter.value());
+    }
+    if (zeros && t.outside != 0) {
+        write_key(json, "zeri_radicali");
+        begin_object(json);
+        write_key(json, "meno_b");
+        write_decimal_string(json, t.minus_b);
+        write_key(json, "fuori");
+        write_decimal_string(json, t.outside);
+        write_key(json, "radicando");
+        write_string_by(json, [&t](console& con) { write_int128(con, t.radicand); });
+        write_key(json, "denominatore");
+        write_decimal_string(json, t.denominator);
+        end_object(json);
+    }
+}
+
 void write_remainder(json_writer& json, const remainder_value& r) {
     const big_integer numerator = r.numerator.value();
     const big_integer denominator = r.denominator.value();
@@ -168,11 +192,13 @@ void write_step(json_writer& json, const step& s) {
         end_array(json);
         write_key(json, "irriducibile");
         write_boolean(json, false);
+        write_formula(json, s.trinomial, false);
         break;
     case method::irreducible_quadratic:
         write_trinomial(json, s.trinomial);
         write_key(json, "irriducibile");
         write_boolean(json, true);
+        write_formula(json, s.trinomial, true);
         break;
     case method::grouping:
         write_key(json, "gruppi");

@@ -257,4 +257,40 @@ void write_approximately(console& con, notation style) {
     write_ascii(con, style.unicode ? almost_equal : std::string_view("~"));
 }
 
+void write_delta(console& con, notation style) {
+    write_ascii(con, style.unicode ? std::string_view("\xCE\x94") : std::string_view("Delta"));
+}
+
+void write_plus_minus(console& con, notation style) {
+    write_ascii(con, style.unicode ? std::string_view("\xC2\xB1") : std::string_view("+-"));
+}
+
+void write_root_start(console& con, notation style, std::int32_t index, bool compound) {
+    if (!style.unicode) {
+        write_ascii(con, index == 2 ? "sqrt(" : compound ? "(" : "");
+        return;
+    }
+    if (index == 3) {
+        write_ascii(con, "\xE2\x88\x9B"); // ∛
+    } else if (index == 4) {
+        write_ascii(con, "\xE2\x88\x9C"); // ∜
+    } else {
+        if (index != 2) {
+            write_power(con, style, index);
+        }
+        write_ascii(con, square_root_sign);
+    }
+    write_ascii(con, compound ? "(" : "");
+}
+
+void write_root_end(console& con, notation style, std::int32_t index, bool compound) {
+    if (style.unicode || index == 2) {
+        write_ascii(con, style.unicode && !compound ? "" : ")");
+        return;
+    }
+    write_ascii(con, compound ? ")^(1/" : "^(1/");
+    write_integer(con, index);
+    write_ascii(con, ")");
+}
+
 } // namespace scomponi

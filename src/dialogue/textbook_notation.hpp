@@ -86,4 +86,15 @@ void write_decimal(console& con, notation style, std::int32_t significand, std::
 // "≈" or "~".
 void write_approximately(console& con, notation style);
 
+// "Δ" or "Delta"; "±" or "+-".
+void write_delta(console& con, notation style);
+void write_plus_minus(console& con, notation style);
+
+// The root of an index around its radicand, written between the two: "√", "∛", "∜", from 5
+// on the index as a superscript, "⁵√", and the radicand in brackets when it is `compound`
+// ("√(2 - √3)"); in ASCII "sqrt(...)" and for an index n from 3 on the radicand raised to
+// "^(1/n)", so that "∛2" is "2^(1/3)" and "∛(1/2)" "(1/2)^(1/3)".
+void write_root_start(console& con, notation style, std::int32_t index, bool compound);
+void write_root_end(console& con, notation style, std::int32_t index, bool compound);
+
 } // namespace scomponi

@@ -5,6 +5,7 @@
 #include "core/numbers.hpp"
 #include "methods/polynomial_arithmetic.hpp"
 #include "quadratic/quadratic_factors.hpp"
+#include "roots/square_part.hpp"
 
 namespace scomponi {
 
@@ -80,7 +81,7 @@ std::optional<std::int64_t> whole_root_of(int128 discriminant) {
     return static_cast<std::int64_t>(r);
 }
 
-// The trinomial's details but its zeros and addends.
+// The trinomial's details but its zeros and addends: the reduced formula's Δ/4 for an even b.
 trinomial_details trinomial_of(const trinomial_shape& t, int128 discriminant) {
     trinomial_details d;
     d.power = t.k;
@@ -88,6 +89,10 @@ trinomial_details trinomial_of(const trinomial_shape& t, int128 discriminant) {
     d.b = t.b;
     d.c = t.c;
     d.discriminant = store(from_int128(discriminant));
+    d.reduced = t.b % 2 == 0;
+    if (d.reduced) {
+        d.quarter = store(from_int128(discriminant / 4)); // b^2 - 4ac is a multiple of 4
+    }
     return d;
 }
 
@@ -360,6 +365,17 @@ void note_irreducible_quadratic(const polynomial& p, step& s) {
     const trinomial_shape t{p.coefficients[0], p.coefficients[1], p.coefficients[2], 1};
     const std::optional<int128> discriminant = discriminant_of(t.a, t.b, t.c);
     s.trinomial = trinomial_of(t, discriminant ? *discriminant : 0); // a factor's: it fits
+    if (discriminant && *discriminant > 0) {
+        const std::optional<square_split> split = split_square(static_cast<uint128>(*discriminant));
+        if (split && split->outside <= static_cast<std::uint64_t>(INT64_MAX) && magnitude(t.a) < (1ULL << 62)) {
+            const auto outside = static_cast<std::int64_t>(split->outside);
+            const std::int64_t common = std::gcd(std::gcd(t.b, outside), 2 * t.a);
+            s.trinomial.minus_b = -t.b / common;
+            s.trinomial.outside = outside / common;
+            s.trinomial.radicand = static_cast<int128>(split->radicand);
+            s.trinomial.denominator = 2 * t.a / common;
+        }
+    }
     add_entry(s.factors, p);
 }
 

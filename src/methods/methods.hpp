@@ -130,6 +130,18 @@ struct trinomial_details {
     std::array<fraction, 2> zeros{}; // in t, reduced, denominators > 0: (-b - root) / 2a, then (-b + root) / 2a
     // The trinomio notevole's m and n: m + n = b, mn = c (the zeros negated).
     std::array<std::int64_t, 2> addends{};
+    // The formula risolutiva of the trinomio di secondo grado and of the note on an
+    // irreducible quadratic: for an even b the reduced one, with quarter = Δ/4 = (b/2)^2 - ac.
+    bool reduced = false;
+    stored_integer quarter;
+    // The note's zeros for a positive discriminant, simplified as the solutions are:
+    // (minus_b +- outside sqrt(radicand)) / denominator, radicand square-free and above 1,
+    // the gcd of minus_b, outside and denominator taken out; outside 0 when they could not be
+    // found (a discriminant past what the square part splits).
+    std::int64_t minus_b = 0;
+    std::int64_t outside = 0;
+    int128 radicand = 0;
+    std::int64_t denominator = 1;
 };
 
 // raccoglimento parziale: p = gathered[0] common + gathered[1] common = (gathered[0] +
