@@ -90,7 +90,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 = 0: x = 0 (doppia)
 3x - 1 = 0: x = 1/3
 
-Soluzioni reali in ordine crescente: x = 0 (doppia), x = 1/3
+Soluzioni reali in ordine crescente: x1 = 0 (doppia), x2 = 1/3
 """,
     "x^3 - x": b"""Equazione: x^3 - x = 0
 
@@ -107,7 +107,7 @@ x = 0
 x - 1 = 0: x = 1
 x + 1 = 0: x = -1
 
-Soluzioni reali in ordine crescente: x = -1, x = 0, x = 1
+Soluzioni reali in ordine crescente: x1 = -1, x2 = 0, x3 = 1
 """,
     "2x^2 - 8": b"""Equazione: 2x^2 - 8 = 0
 
@@ -123,7 +123,7 @@ Soluzioni (legge di annullamento del prodotto):
 x - 2 = 0: x = 2
 x + 2 = 0: x = -2
 
-Soluzioni reali in ordine crescente: x = -2, x = 2
+Soluzioni reali in ordine crescente: x1 = -2, x2 = 2
 """,
     # A monomial is its own factorisation: no step.
     "3x^5": b"""Equazione: 3x^5 = 0
@@ -166,7 +166,7 @@ x - 1 = 0: x = 1
 x + 1 = 0: x = -1
 x^2 + 1 = 0: nessuna soluzione reale
 
-Soluzioni reali in ordine crescente: x = -1, x = 0, x = 1
+Soluzioni reali in ordine crescente: x1 = -1, x2 = 0, x3 = 1
 """,
     "-x^4 + 2x^2 - 1": b"""Equazione: -x^4 + 2x^2 - 1 = 0
 
@@ -185,7 +185,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x - 1)^2 = 0: x = 1 (doppia)
 (x + 1)^2 = 0: x = -1 (doppia)
 
-Soluzioni reali in ordine crescente: x = -1 (doppia), x = 1 (doppia)
+Soluzioni reali in ordine crescente: x1 = -1 (doppia), x2 = 1 (doppia)
 """,
     "8x^3 + 27": b"""Equazione: 8x^3 + 27 = 0
 
@@ -228,7 +228,7 @@ x^2 + x + 1 = 0: nessuna soluzione reale
 x + 1 = 0: x = -1
 x^2 - x + 1 = 0: nessuna soluzione reale
 
-Soluzioni reali in ordine crescente: x = -1, x = 1
+Soluzioni reali in ordine crescente: x1 = -1, x2 = 1
 """,
     "4x^4 + 12x^2 + 9": b"""Equazione: 4x^4 + 12x^2 + 9 = 0
 
@@ -256,7 +256,7 @@ Soluzioni (legge di annullamento del prodotto):
 x + 3 = 0: x = -3
 x + 4 = 0: x = -4
 
-Soluzioni reali in ordine crescente: x = -4, x = -3
+Soluzioni reali in ordine crescente: x1 = -4, x2 = -3
 """,
     "x^4 - 5x^2 + 4": b"""Equazione: x^4 - 5x^2 + 4 = 0
 
@@ -277,7 +277,7 @@ x + 2 = 0: x = -2
 x - 1 = 0: x = 1
 x + 1 = 0: x = -1
 
-Soluzioni reali in ordine crescente: x = -2, x = -1, x = 1, x = 2
+Soluzioni reali in ordine crescente: x1 = -2, x2 = -1, x3 = 1, x4 = 2
 """,
     "6x^2 - x - 2": b"""Equazione: 6x^2 - x - 2 = 0
 
@@ -290,7 +290,7 @@ Soluzioni (legge di annullamento del prodotto):
 2x + 1 = 0: x = -1/2
 3x - 2 = 0: x = 2/3
 
-Soluzioni reali in ordine crescente: x = -1/2, x = 2/3
+Soluzioni reali in ordine crescente: x1 = -1/2, x2 = 2/3
 """,
     "4x^4 - 5x^2 + 1": b"""Equazione: 4x^4 - 5x^2 + 1 = 0
 
@@ -311,7 +311,7 @@ Soluzioni (legge di annullamento del prodotto):
 x - 1 = 0: x = 1
 x + 1 = 0: x = -1
 
-Soluzioni reali in ordine crescente: x = -1, x = -1/2, x = 1/2, x = 1
+Soluzioni reali in ordine crescente: x1 = -1, x2 = -1/2, x3 = 1/2, x4 = 1
 """,
     "x^3 - 3x^2 + 3x - 1": b"""Equazione: x^3 - 3x^2 + 3x - 1 = 0
 
@@ -444,7 +444,7 @@ Scomposizione: x^2 - 2x - 1 = 0
 Soluzioni (legge di annullamento del prodotto):
 x^2 - 2x - 1 = 0: x = 1 - sqrt(2), x = 1 + sqrt(2)
 
-Soluzioni reali in ordine crescente: x = 1 - sqrt(2), x = 1 + sqrt(2)
+Soluzioni reali in ordine crescente: x1 = 1 - sqrt(2), x2 = 1 + sqrt(2)
 """,
     "2x - 3": b"""Equazione: 2x - 3 = 0
 
@@ -468,7 +468,7 @@ x - 2 = 0: x = 2
 x + 2 = 0: x = -2
 x + 1 = 0: x = -1
 
-Soluzioni reali in ordine crescente: x = -2, x = -1, x = 2
+Soluzioni reali in ordine crescente: x1 = -2, x2 = -1, x3 = 2
 """,
     "x(x - 1)(2x + 3)": b"""Equazione: x(x - 1)(2x + 3) = 0
 Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
@@ -480,7 +480,7 @@ x = 0
 x - 1 = 0: x = 1
 2x + 3 = 0: x = -3/2
 
-Soluzioni reali in ordine crescente: x = -3/2, x = 0, x = 1
+Soluzioni reali in ordine crescente: x1 = -3/2, x2 = 0, x3 = 1
 """,
     "(2x - 4)^2(x^2 + 1)": b"""Equazione: (2x - 4)^2(x^2 + 1) = 0
 Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
@@ -509,7 +509,7 @@ Scomposizione: x^2 + 3x - 9 = 0
 Soluzioni (legge di annullamento del prodotto):
 x^2 + 3x - 9 = 0: x = (-3 - 3sqrt(5))/2, x = (-3 + 3sqrt(5))/2
 
-Soluzioni reali in ordine crescente: x = (-3 - 3sqrt(5))/2, x = (-3 + 3sqrt(5))/2
+Soluzioni reali in ordine crescente: x1 = (-3 - 3sqrt(5))/2, x2 = (-3 + 3sqrt(5))/2
 """,
     "3x^2 - 4x + 1": b"""Equazione: 3x^2 - 4x + 1 = 0
 
@@ -522,7 +522,7 @@ Soluzioni (legge di annullamento del prodotto):
 3x - 1 = 0: x = 1/3
 x - 1 = 0: x = 1
 
-Soluzioni reali in ordine crescente: x = 1/3, x = 1
+Soluzioni reali in ordine crescente: x1 = 1/3, x2 = 1
 """,
 }
 

@@ -506,10 +506,14 @@ void write_solution_value(console& con, notation style, const real_solutions& so
 
 namespace {
 
-// "x = 1/2 (doppia)", "x ≈ 1,25992".
-void write_solution(console& con, const real_solutions& solutions, const real_solution& s) {
+// "x = 1/2 (doppia)", "x ≈ 1,25992"; with an `index` from 1, "x₁ = 1/2" ("x1" in ASCII).
+void write_solution(console& con, const real_solutions& solutions, const real_solution& s, std::size_t index = 0) {
     const notation style = notation_of(con);
-    write_ascii(con, "x ");
+    write_ascii(con, "x");
+    if (index > 0) {
+        write_subscript(con, style, static_cast<std::int64_t>(index));
+    }
+    write_ascii(con, " ");
     if (s.form == solution_form::approximated) {
         write_approximately(con, style);
     } else {
@@ -549,7 +553,7 @@ void write_solutions(console& con, const irreducible_factorisation& f, const rea
     write_text(con, solutions.solution_count == 1 ? "\nSoluzione reale: " : "\nSoluzioni reali in ordine crescente: ");
     for (std::size_t k = 0; k < solutions.solution_count; ++k) {
         write_ascii(con, k > 0 ? ", " : "");
-        write_solution(con, solutions, solutions.solutions[k]);
+        write_solution(con, solutions, solutions.solutions[k], solutions.solution_count == 1 ? 0 : k + 1);
     }
     write_ascii(con, "\n");
 }

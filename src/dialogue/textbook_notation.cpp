@@ -257,6 +257,20 @@ void write_approximately(console& con, notation style) {
     write_ascii(con, style.unicode ? almost_equal : std::string_view("~"));
 }
 
+void write_subscript(console& con, notation style, std::int64_t index) {
+    std::array<char, 20> digits;
+    const char* const end = std::to_chars(digits.begin(), digits.end(), index).ptr;
+    for (const char* d = digits.data(); d != end; ++d) {
+        if (style.unicode) {
+            // U+2080 to U+2089: E2 82 80 to E2 82 89
+            const std::array<char, 3> sub = {'\xE2', '\x82', static_cast<char>(0x80 + (*d - '0'))};
+            write_ascii(con, std::string_view(sub.data(), sub.size()));
+        } else {
+            write_ascii(con, std::string_view(d, 1));
+        }
+    }
+}
+
 void write_delta(console& con, notation style) {
     write_ascii(con, style.unicode ? std::string_view("\xCE\x94") : std::string_view("Delta"));
 }

@@ -86,6 +86,9 @@ void write_decimal(console& con, notation style, std::int32_t significand, std::
 // "≈" or "~".
 void write_approximately(console& con, notation style);
 
+// "₁₂" or "12": an index written after a letter.
+void write_subscript(console& con, notation style, std::int64_t index);
+
 // "Δ" or "Delta"; "±" or "+-".
 void write_delta(console& con, notation style);
 void write_plus_minus(console& con, notation style);
