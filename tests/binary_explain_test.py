@@ -100,12 +100,12 @@ x^3 - x = x(x^2 - 1)
 Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:
 x^2 - 1 = (x - 1)(x + 1)
 
-Scomposizione: x(x - 1)(x + 1) = 0
+Scomposizione: (x + 1)x(x - 1) = 0
 
 Soluzioni (legge di annullamento del prodotto):
+x + 1 = 0: x = -1
 x = 0
 x - 1 = 0: x = 1
-x + 1 = 0: x = -1
 
 Soluzioni reali in ordine crescente: x1 = -1, x2 = 0, x3 = 1
 """,
@@ -117,11 +117,11 @@ Raccoglimento totale:
 Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 2:
 x^2 - 4 = (x - 2)(x + 2)
 
-Scomposizione: 2(x - 2)(x + 2) = 0
+Scomposizione: 2(x + 2)(x - 2) = 0
 
 Soluzioni (legge di annullamento del prodotto):
-x - 2 = 0: x = 2
 x + 2 = 0: x = -2
+x - 2 = 0: x = 2
 
 Soluzioni reali in ordine crescente: x1 = -2, x2 = 2
 """,
@@ -158,12 +158,12 @@ x^2 - 1 = (x - 1)(x + 1)
 x^2 + 1 non \xe8 scomponibile: discriminante negativo (-4).
 Formula ridotta: Delta/4 = (b/2)^2 - ac = -1 < 0, nessuna soluzione reale.
 
-Scomposizione: x(x - 1)(x + 1)(x^2 + 1) = 0
+Scomposizione: (x + 1)x(x - 1)(x^2 + 1) = 0
 
 Soluzioni (legge di annullamento del prodotto):
+x + 1 = 0: x = -1
 x = 0
 x - 1 = 0: x = 1
-x + 1 = 0: x = -1
 x^2 + 1 = 0: nessuna soluzione reale
 
 Soluzioni reali in ordine crescente: x1 = -1, x2 = 0, x3 = 1
@@ -179,11 +179,11 @@ x^4 - 2x^2 + 1 = (x^2 - 1)^2
 Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:
 x^2 - 1 = (x - 1)(x + 1)
 
-Scomposizione: -(x - 1)^2(x + 1)^2 = 0
+Scomposizione: -(x + 1)^2(x - 1)^2 = 0
 
 Soluzioni (legge di annullamento del prodotto):
-(x - 1)^2 = 0: x = 1 (doppia)
 (x + 1)^2 = 0: x = -1 (doppia)
+(x - 1)^2 = 0: x = 1 (doppia)
 
 Soluzioni reali in ordine crescente: x1 = -1 (doppia), x2 = 1 (doppia)
 """,
@@ -220,13 +220,13 @@ x^3 + 1 = (x + 1)(x^2 - x + 1)
 x^2 - x + 1 non \xe8 scomponibile: discriminante negativo (-3).
 Formula risolutiva: Delta = b^2 - 4ac = -3 < 0, nessuna soluzione reale.
 
-Scomposizione: (x - 1)(x^2 + x + 1)(x + 1)(x^2 - x + 1) = 0
+Scomposizione: (x + 1)(x - 1)(x^2 - x + 1)(x^2 + x + 1) = 0
 
 Soluzioni (legge di annullamento del prodotto):
-x - 1 = 0: x = 1
-x^2 + x + 1 = 0: nessuna soluzione reale
 x + 1 = 0: x = -1
+x - 1 = 0: x = 1
 x^2 - x + 1 = 0: nessuna soluzione reale
+x^2 + x + 1 = 0: nessuna soluzione reale
 
 Soluzioni reali in ordine crescente: x1 = -1, x2 = 1
 """,
@@ -250,11 +250,11 @@ L'equazione non ha soluzioni reali.
 Trinomio notevole: somma 7 e prodotto 12, i numeri 3 e 4:
 x^2 + 7x + 12 = (x + 3)(x + 4)
 
-Scomposizione: (x + 3)(x + 4) = 0
+Scomposizione: (x + 4)(x + 3) = 0
 
 Soluzioni (legge di annullamento del prodotto):
-x + 3 = 0: x = -3
 x + 4 = 0: x = -4
+x + 3 = 0: x = -3
 
 Soluzioni reali in ordine crescente: x1 = -4, x2 = -3
 """,
@@ -269,13 +269,13 @@ x^2 - 4 = (x - 2)(x + 2)
 Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:
 x^2 - 1 = (x - 1)(x + 1)
 
-Scomposizione: (x - 2)(x + 2)(x - 1)(x + 1) = 0
+Scomposizione: (x + 2)(x + 1)(x - 1)(x - 2) = 0
 
 Soluzioni (legge di annullamento del prodotto):
-x - 2 = 0: x = 2
 x + 2 = 0: x = -2
-x - 1 = 0: x = 1
 x + 1 = 0: x = -1
+x - 1 = 0: x = 1
+x - 2 = 0: x = 2
 
 Soluzioni reali in ordine crescente: x1 = -2, x2 = -1, x3 = 1, x4 = 2
 """,
@@ -303,13 +303,13 @@ Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = 2x e B = 1:
 Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:
 x^2 - 1 = (x - 1)(x + 1)
 
-Scomposizione: (2x - 1)(2x + 1)(x - 1)(x + 1) = 0
+Scomposizione: (x + 1)(2x + 1)(2x - 1)(x - 1) = 0
 
 Soluzioni (legge di annullamento del prodotto):
-2x - 1 = 0: x = 1/2
-2x + 1 = 0: x = -1/2
-x - 1 = 0: x = 1
 x + 1 = 0: x = -1
+2x + 1 = 0: x = -1/2
+2x - 1 = 0: x = 1/2
+x - 1 = 0: x = 1
 
 Soluzioni reali in ordine crescente: x1 = -1, x2 = -1/2, x3 = 1/2, x4 = 1
 """,
@@ -461,24 +461,24 @@ Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
 Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 2:
 x^2 - 4 = (x - 2)(x + 2)
 
-Scomposizione: (x - 2)(x + 2)(x + 1) = 0
+Scomposizione: (x + 2)(x + 1)(x - 2) = 0
 
 Soluzioni (legge di annullamento del prodotto):
-x - 2 = 0: x = 2
 x + 2 = 0: x = -2
 x + 1 = 0: x = -1
+x - 2 = 0: x = 2
 
 Soluzioni reali in ordine crescente: x1 = -2, x2 = -1, x3 = 2
 """,
     "x(x - 1)(2x + 3)": b"""Equazione: x(x - 1)(2x + 3) = 0
 Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
 
-Scomposizione: x(x - 1)(2x + 3) = 0
+Scomposizione: (2x + 3)x(x - 1) = 0
 
 Soluzioni (legge di annullamento del prodotto):
+2x + 3 = 0: x = -3/2
 x = 0
 x - 1 = 0: x = 1
-2x + 3 = 0: x = -3/2
 
 Soluzioni reali in ordine crescente: x1 = -3/2, x2 = 0, x3 = 1
 """,
@@ -523,6 +523,25 @@ Soluzioni (legge di annullamento del prodotto):
 x - 1 = 0: x = 1
 
 Soluzioni reali in ordine crescente: x1 = 1/3, x2 = 1
+""",
+    "(x - 2)(x^2 + 2x + 4)(x - 1)(x^2 + x + 1)": b"""Equazione: (x - 2)(x^2 + 2x + 4)(x - 1)(x^2 + x + 1) = 0
+Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
+
+x^2 + 2x + 4 non \xe8 scomponibile: discriminante negativo (-12).
+Formula ridotta: Delta/4 = (b/2)^2 - ac = -3 < 0, nessuna soluzione reale.
+
+x^2 + x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+Formula risolutiva: Delta = b^2 - 4ac = -3 < 0, nessuna soluzione reale.
+
+Scomposizione: (x - 1)(x - 2)(x^2 + x + 1)(x^2 + 2x + 4) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x - 1 = 0: x = 1
+x - 2 = 0: x = 2
+x^2 + x + 1 = 0: nessuna soluzione reale
+x^2 + 2x + 4 = 0: nessuna soluzione reale
+
+Soluzioni reali in ordine crescente: x1 = 1, x2 = 2
 """,
 }
 
@@ -865,6 +884,14 @@ class Generated(unittest.TestCase):
             c = [int(v) for v in factor.all_coeffs()]
             expected.append((tuple(-v for v in c) if c[0] < 0 else tuple(c), multiplicity))
         self.assertEqual(sorted(found), sorted(expected), where)
+        # In the exercise book's order: by degree; of one degree those with real zeros by
+        # their least real zero (the linear ones by their zero), then the others by their
+        # coefficients.
+        def place(entry):
+            factor, _ = entry
+            zeros = sympy.Poly(factor, X).real_roots()
+            return (len(factor), 0, zeros[0], ()) if zeros else (len(factor), 1, 0, factor)
+        self.assertEqual(found, sorted(found, key=place), where)
         # The real solutions, in increasing order, with their multiplicities.
         roots = sympy.Poly(coefficients, X).real_roots()
         distinct = []
