@@ -16,7 +16,7 @@ import sys
 import unittest
 
 import sympy
-from sympy.parsing.sympy_parser import implicit_multiplication, parse_expr, standard_transformations
+from sympy.parsing.sympy_parser import convert_xor, implicit_multiplication, parse_expr, standard_transformations
 
 from polynomials import rounded_digits, times
 from texts import ENDED, INVALID, command_from_arguments, in_utf8, prompts, typed
@@ -28,7 +28,9 @@ X = sympy.Symbol("x")
 
 METHODS = {"raccoglimento totale", "differenza di quadrati", "somma di cubi", "differenza di cubi",
            "quadrato di binomio", "trinomio notevole", "trinomio di secondo grado", "cubo di binomio",
-           "raccoglimento parziale", "regola di Ruffini", "fattorizzazione completa"}
+           "raccoglimento parziale", "regola di Ruffini", "fattorizzazione completa", "somma di quadrati",
+           "equazione pura", "equazione binomia", "equazione biquadratica", "equazione trinomia",
+           "completamento del quadrato", "quadrato di trinomio"}
 
 
 def run(*arguments, data=b"", locale="C"):
@@ -43,20 +45,24 @@ def text_mode(expected):
 
 # The exercises of a textbook's chapter, one or more for each method, as the program writes
 # them under the C locale.
-# The search of x^4 + 4, which no candidate ends: then the factoriser, or the factor left whole.
-X4_PLUS_4_SEARCH = b"""Equazione: x^4 + 4 = 0
+# The search of a quartic that no candidate ends and no school method splits: then the
+# factoriser, or the factor left whole.
+QUARTIC = "x^4 + 4x^2 + x + 6"
+QUARTIC_SEARCH = b"""Equazione: x^4 + 4x^2 + x + 6 = 0
 
-Regola di Ruffini su P(x) = x^4 + 4:
-Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): 6 interi.
+Regola di Ruffini su P(x) = x^4 + 4x^2 + x + 6:
+Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): 8 interi.
 
-DIV(4) = { 1 -1 2 -2 4 -4 }
+DIV(6) = { 1 -1 2 -2 3 -3 6 -6 }
 
-P(1) = 5
-P(-1) = 5
-P(2) = 20
-P(-2) = 20
-P(4) = 260
-P(-4) = 260
+P(1) = 12
+P(-1) = 10
+P(2) = 40
+P(-2) = 36
+P(3) = 126
+P(-3) = 120
+P(6) = 1452
+P(-6) = 1440
 Nessun candidato \xe8 uno zero: P(x) non ha zeri razionali.
 
 Fattorizzazione completa:
@@ -68,8 +74,8 @@ TEXTBOOK = {
 Raccoglimento parziale:
 2x^3 - x^2 + 2x - 1 = x^2(2x - 1) + (2x - 1) = (2x - 1)(x^2 + 1)
 
-x^2 + 1 non \xe8 scomponibile: discriminante negativo (-4).
-Formula ridotta: Delta/4 = (b/2)^2 - ac = -1 < 0, nessuna soluzione reale.
+Somma di quadrati, x^2 + 1 non scomponibile sugli interi:
+x^2 = -1: nessuna soluzione reale, un quadrato non \xe8 negativo
 
 Scomposizione: (2x - 1)(x^2 + 1) = 0
 
@@ -155,8 +161,8 @@ x^4 - 1 = (x^2 - 1)(x^2 + 1)
 Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:
 x^2 - 1 = (x - 1)(x + 1)
 
-x^2 + 1 non \xe8 scomponibile: discriminante negativo (-4).
-Formula ridotta: Delta/4 = (b/2)^2 - ac = -1 < 0, nessuna soluzione reale.
+Somma di quadrati, x^2 + 1 non scomponibile sugli interi:
+x^2 = -1: nessuna soluzione reale, un quadrato non \xe8 negativo
 
 Scomposizione: (x + 1)x(x - 1)(x^2 + 1) = 0
 
@@ -235,8 +241,8 @@ Soluzioni reali in ordine crescente: x1 = -1, x2 = 1
 Quadrato di binomio, A^2 + 2AB + B^2 = (A + B)^2, con A = 2x^2 e B = 3:
 4x^4 + 12x^2 + 9 = (2x^2 + 3)^2
 
-2x^2 + 3 non \xe8 scomponibile: discriminante negativo (-24).
-Formula ridotta: Delta/4 = (b/2)^2 - ac = -6 < 0, nessuna soluzione reale.
+Somma di quadrati, 2x^2 + 3 non scomponibile sugli interi:
+x^2 = -3/2: nessuna soluzione reale, un quadrato non \xe8 negativo
 
 Scomposizione: (2x^2 + 3)^2 = 0
 
@@ -360,23 +366,11 @@ Soluzione reale: x = -1/2
 """,
     "x^4 - 4x^3 + 6x^2 - 4x + 1": b"""Equazione: x^4 - 4x^3 + 6x^2 - 4x + 1 = 0
 
-Regola di Ruffini su P(x) = x^4 - 4x^3 + 6x^2 - 4x + 1:
-Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): 2 interi.
+Quadrato di trinomio, A^2 + B^2 + C^2 + 2AB + 2AC + 2BC = (A + B + C)^2, con A = x^2, B = -2x e C = 1:
+x^4 - 4x^3 + 6x^2 - 4x + 1 = (x^2 - 2x + 1)^2
 
-DIV(1) = { 1 -1 }
-
-P(1) = 0
-x = 1 \xe8 uno zero: P(x) \xe8 divisibile per (x - 1).
-
-  | 1 -4  6 -4 |  1
-1 |    1 -3  3 | -1
---+------------+---
-  | 1 -3  3 -1 |  0
-
-x^4 - 4x^3 + 6x^2 - 4x + 1 = (x - 1)(x^3 - 3x^2 + 3x - 1)
-
-Cubo di binomio, A^3 + 3A^2B + 3AB^2 + B^3 = (A + B)^3, con A = x e B = -1:
-x^3 - 3x^2 + 3x - 1 = (x - 1)^3
+Quadrato di binomio, A^2 + 2AB + B^2 = (A + B)^2, con A = x e B = -1:
+x^2 - 2x + 1 = (x - 1)^2
 
 Scomposizione: (x - 1)^4 = 0
 
@@ -488,8 +482,8 @@ Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
 Raccoglimento totale:
 2x - 4 = 2(x - 2)
 
-x^2 + 1 non \xe8 scomponibile: discriminante negativo (-4).
-Formula ridotta: Delta/4 = (b/2)^2 - ac = -1 < 0, nessuna soluzione reale.
+Somma di quadrati, x^2 + 1 non scomponibile sugli interi:
+x^2 = -1: nessuna soluzione reale, un quadrato non \xe8 negativo
 
 Scomposizione: 4(x - 2)^2(x^2 + 1) = 0
 
@@ -543,36 +537,123 @@ x^2 + 2x + 4 = 0: nessuna soluzione reale
 
 Soluzioni reali in ordine crescente: x1 = 1, x2 = 2
 """,
-}
-
-# Those that need the fattorizzazione completa, by the factoriser.
-COMPLETE = {
     "x^3 - 2": b"""Equazione: x^3 - 2 = 0
 
-Regola di Ruffini su P(x) = x^3 - 2:
-Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): 4 interi.
-
-DIV(-2) = { 1 -1 2 -2 }
-
-P(1) = -1
-P(-1) = -3
-P(2) = 6
-P(-2) = -10
-Nessun candidato \xe8 uno zero: P(x) non ha zeri razionali.
-
-Fattorizzazione completa:
-x^3 - 2 \xe8 irriducibile sugli interi.
+Equazione binomia, x^3 - 2 non scomponibile sugli interi:
+x^3 = 2, x = 2^(1/3)
 
 Scomposizione: x^3 - 2 = 0
 
 Soluzioni (legge di annullamento del prodotto):
-x^3 - 2 = 0: x ~ 1,25992
+x^3 - 2 = 0: x = 2^(1/3)
 
-Soluzione reale: x ~ 1,25992
+Soluzione reale: x = 2^(1/3)
 """,
-    "x^4 + 4": X4_PLUS_4_SEARCH + b"""nessun metodo scolastico trova questi fattori, che la divisione verifica.
-x^4 + 4 = (x^2 - 2x + 2)(x^2 + 2x + 2)
-(x^4 + 4) : (x^2 - 2x + 2) = x^2 + 2x + 2, resto 0
+    "x^2 + 4": b"""Equazione: x^2 + 4 = 0
+
+Somma di quadrati, x^2 + 4 non scomponibile sugli interi:
+x^2 = -4: nessuna soluzione reale, un quadrato non \xe8 negativo
+
+Scomposizione: x^2 + 4 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^2 + 4 = 0: nessuna soluzione reale
+
+L'equazione non ha soluzioni reali.
+""",
+    "x^2 - 3": b"""Equazione: x^2 - 3 = 0
+
+Equazione pura, x^2 - 3 non scomponibile sugli interi:
+x^2 = 3, x = +-sqrt(3)
+
+Scomposizione: x^2 - 3 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^2 - 3 = 0: x = -sqrt(3), x = sqrt(3)
+
+Soluzioni reali in ordine crescente: x1 = -sqrt(3), x2 = sqrt(3)
+""",
+    "2x^2 - 3": b"""Equazione: 2x^2 - 3 = 0
+
+Equazione pura, 2x^2 - 3 non scomponibile sugli interi:
+x^2 = 3/2, x = +-sqrt(3/2) = +-sqrt(6)/2
+
+Scomposizione: 2x^2 - 3 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+2x^2 - 3 = 0: x = -sqrt(6)/2, x = sqrt(6)/2
+
+Soluzioni reali in ordine crescente: x1 = -sqrt(6)/2, x2 = sqrt(6)/2
+""",
+    "x^4 - 2": b"""Equazione: x^4 - 2 = 0
+
+Equazione binomia, x^4 - 2 non scomponibile sugli interi:
+x^4 = 2, x = +-2^(1/4)
+
+Scomposizione: x^4 - 2 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^4 - 2 = 0: x = -2^(1/4), x = 2^(1/4)
+
+Soluzioni reali in ordine crescente: x1 = -2^(1/4), x2 = 2^(1/4)
+""",
+    "x^4 + 2": b"""Equazione: x^4 + 2 = 0
+
+Equazione binomia, x^4 + 2 non scomponibile sugli interi:
+x^4 = -2: nessuna soluzione reale, una potenza di esponente pari non \xe8 negativa
+
+Scomposizione: x^4 + 2 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^4 + 2 = 0: nessuna soluzione reale
+
+L'equazione non ha soluzioni reali.
+""",
+    "2x^3 - 3": b"""Equazione: 2x^3 - 3 = 0
+
+Equazione binomia, 2x^3 - 3 non scomponibile sugli interi:
+x^3 = 3/2, x = (3/2)^(1/3) = 12^(1/3)/2
+
+Scomposizione: 2x^3 - 3 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+2x^3 - 3 = 0: x = 12^(1/3)/2
+
+Soluzione reale: x = 12^(1/3)/2
+""",
+    "x^6 - 5x^3 + 4": b"""Equazione: x^6 - 5x^3 + 4 = 0
+
+Trinomio notevole in t = x^3, t^2 - 5t + 4: somma -5 e prodotto 4, i numeri -4 e -1:
+x^6 - 5x^3 + 4 = (x^3 - 4)(x^3 - 1)
+
+Equazione binomia, x^3 - 4 non scomponibile sugli interi:
+x^3 = 4, x = 4^(1/3)
+
+Differenza di cubi, A^3 - B^3 = (A - B)(A^2 + AB + B^2), con A = x e B = 1:
+x^3 - 1 = (x - 1)(x^2 + x + 1)
+
+x^2 + x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+Formula risolutiva: Delta = b^2 - 4ac = -3 < 0, nessuna soluzione reale.
+
+Scomposizione: (x - 1)(x^2 + x + 1)(x^3 - 4) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x - 1 = 0: x = 1
+x^2 + x + 1 = 0: nessuna soluzione reale
+x^3 - 4 = 0: x = 4^(1/3)
+
+Soluzioni reali in ordine crescente: x1 = 1, x2 = 4^(1/3)
+""",
+    "x^4 + 4": b"""Equazione: x^4 + 4 = 0
+
+Completamento del quadrato, con A = x^2 e B = 2: aggiungo e tolgo 4x^2
+x^4 + 4 = x^4 + 4x^2 + 4 - 4x^2 = (x^2 + 2)^2 - (2x)^2 = (x^2 - 2x + 2)(x^2 + 2x + 2)
+
+x^2 - 2x + 2 non \xe8 scomponibile: discriminante negativo (-4).
+Formula ridotta: Delta/4 = (b/2)^2 - ac = -1 < 0, nessuna soluzione reale.
+
+x^2 + 2x + 2 non \xe8 scomponibile: discriminante negativo (-4).
+Formula ridotta: Delta/4 = (b/2)^2 - ac = -1 < 0, nessuna soluzione reale.
 
 Scomposizione: (x^2 - 2x + 2)(x^2 + 2x + 2) = 0
 
@@ -582,12 +663,144 @@ x^2 + 2x + 2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
 """,
+    "x^4 + x^2 + 1": b"""Equazione: x^4 + x^2 + 1 = 0
+
+Completamento del quadrato, con A = x^2 e B = 1: aggiungo e tolgo x^2
+x^4 + x^2 + 1 = x^4 + 2x^2 + 1 - x^2 = (x^2 + 1)^2 - x^2 = (x^2 - x + 1)(x^2 + x + 1)
+
+x^2 - x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+Formula risolutiva: Delta = b^2 - 4ac = -3 < 0, nessuna soluzione reale.
+
+x^2 + x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+Formula risolutiva: Delta = b^2 - 4ac = -3 < 0, nessuna soluzione reale.
+
+Scomposizione: (x^2 - x + 1)(x^2 + x + 1) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^2 - x + 1 = 0: nessuna soluzione reale
+x^2 + x + 1 = 0: nessuna soluzione reale
+
+L'equazione non ha soluzioni reali.
+""",
+    "x^4 - 4x^2 + 1": b"""Equazione: x^4 - 4x^2 + 1 = 0
+
+Equazione biquadratica, x^4 - 4x^2 + 1 non scomponibile sugli interi, con t = x^2:
+t^2 - 4t + 1 = 0, Delta/4 = (b/2)^2 - ac = 3 > 0, t = 2 +- sqrt(3)
+t = 2 - sqrt(3) > 0: x = +-sqrt(2 - sqrt(3))
+t = 2 + sqrt(3) > 0: x = +-sqrt(2 + sqrt(3))
+
+Scomposizione: x^4 - 4x^2 + 1 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^4 - 4x^2 + 1 = 0: x = -sqrt(2 + sqrt(3)), x = -sqrt(2 - sqrt(3)), x = sqrt(2 - sqrt(3)), x = sqrt(2 + sqrt(3))
+
+Soluzioni reali in ordine crescente: x1 = -sqrt(2 + sqrt(3)), x2 = -sqrt(2 - sqrt(3)), x3 = sqrt(2 - sqrt(3)), x4 = sqrt(2 + sqrt(3))
+""",
+    "x^4 + 2x^3 + 3x^2 + 2x + 1": b"""Equazione: x^4 + 2x^3 + 3x^2 + 2x + 1 = 0
+
+Quadrato di trinomio, A^2 + B^2 + C^2 + 2AB + 2AC + 2BC = (A + B + C)^2, con A = x^2, B = x e C = 1:
+x^4 + 2x^3 + 3x^2 + 2x + 1 = (x^2 + x + 1)^2
+
+x^2 + x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+Formula risolutiva: Delta = b^2 - 4ac = -3 < 0, nessuna soluzione reale.
+
+Scomposizione: (x^2 + x + 1)^2 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+(x^2 + x + 1)^2 = 0: nessuna soluzione reale
+
+L'equazione non ha soluzioni reali.
+""",
+    "x^4 - 2x^3 + 3x^2 - 2x + 1": b"""Equazione: x^4 - 2x^3 + 3x^2 - 2x + 1 = 0
+
+Quadrato di trinomio, A^2 + B^2 + C^2 + 2AB + 2AC + 2BC = (A + B + C)^2, con A = x^2, B = -x e C = 1:
+x^4 - 2x^3 + 3x^2 - 2x + 1 = (x^2 - x + 1)^2
+
+x^2 - x + 1 non \xe8 scomponibile: discriminante negativo (-3).
+Formula risolutiva: Delta = b^2 - 4ac = -3 < 0, nessuna soluzione reale.
+
+Scomposizione: (x^2 - x + 1)^2 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+(x^2 - x + 1)^2 = 0: nessuna soluzione reale
+
+L'equazione non ha soluzioni reali.
+""",
+    "x^4 + 2x^3 - x^2 - 2x + 1": b"""Equazione: x^4 + 2x^3 - x^2 - 2x + 1 = 0
+
+Quadrato di trinomio, A^2 + B^2 + C^2 + 2AB + 2AC + 2BC = (A + B + C)^2, con A = x^2, B = x e C = -1:
+x^4 + 2x^3 - x^2 - 2x + 1 = (x^2 + x - 1)^2
+
+x^2 + x - 1 non \xe8 scomponibile: discriminante positivo ma non quadrato (5).
+Formula risolutiva: Delta = b^2 - 4ac = 5 > 0, x = (-1 +- sqrt(5))/2
+
+Scomposizione: (x^2 + x - 1)^2 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+(x^2 + x - 1)^2 = 0: x = (-1 - sqrt(5))/2 (doppia), x = (-1 + sqrt(5))/2 (doppia)
+
+Soluzioni reali in ordine crescente: x1 = (-1 - sqrt(5))/2 (doppia), x2 = (-1 + sqrt(5))/2 (doppia)
+""",
+    "x^6 - 3x^3 + 1": b"""Equazione: x^6 - 3x^3 + 1 = 0
+
+Equazione trinomia, x^6 - 3x^3 + 1 non scomponibile sugli interi, con t = x^3:
+t^2 - 3t + 1 = 0, Delta = b^2 - 4ac = 5 > 0, t = (3 +- sqrt(5))/2
+t = (3 - sqrt(5))/2 > 0: x = ((3 - sqrt(5))/2)^(1/3)
+t = (3 + sqrt(5))/2 > 0: x = ((3 + sqrt(5))/2)^(1/3)
+
+Scomposizione: x^6 - 3x^3 + 1 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^6 - 3x^3 + 1 = 0: x = ((3 - sqrt(5))/2)^(1/3), x = ((3 + sqrt(5))/2)^(1/3)
+
+Soluzioni reali in ordine crescente: x1 = ((3 - sqrt(5))/2)^(1/3), x2 = ((3 + sqrt(5))/2)^(1/3)
+""",
+    "x^4 + x^2 + 2": b"""Equazione: x^4 + x^2 + 2 = 0
+
+Equazione biquadratica, x^4 + x^2 + 2 non scomponibile sugli interi, con t = x^2:
+t^2 + t + 2 = 0, Delta = b^2 - 4ac = -7 < 0: nessuna soluzione reale
+
+Scomposizione: x^4 + x^2 + 2 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^4 + x^2 + 2 = 0: nessuna soluzione reale
+
+L'equazione non ha soluzioni reali.
+""",
+    "x^5 - 3": b"""Equazione: x^5 - 3 = 0
+
+Equazione binomia, x^5 - 3 non scomponibile sugli interi:
+x^5 = 3, x = 3^(1/5)
+
+Scomposizione: x^5 - 3 = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^5 - 3 = 0: x = 3^(1/5)
+
+Soluzione reale: x = 3^(1/5)
+""",
+}
+
+# Those that need the fattorizzazione completa, by the factoriser.
+COMPLETE = {
+    QUARTIC: QUARTIC_SEARCH + b"""nessun metodo scolastico trova questi fattori, che la divisione verifica.
+x^4 + 4x^2 + x + 6 = (x^2 - x + 3)(x^2 + x + 2)
+(x^4 + 4x^2 + x + 6) : (x^2 - x + 3) = x^2 + x + 2, resto 0
+
+Scomposizione: (x^2 - x + 3)(x^2 + x + 2) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+x^2 - x + 3 = 0: nessuna soluzione reale
+x^2 + x + 2 = 0: nessuna soluzione reale
+
+L'equazione non ha soluzioni reali.
+""",
 }
 
 # Without the factoriser the factor is left whole and the run ends with status 1.
-INCOMPLETE = X4_PLUS_4_SEARCH + b"""questa versione non la comprende (compilata senza la libreria NTL): x^4 + 4 resta non scomposto.
+INCOMPLETE = QUARTIC_SEARCH + b"""questa versione non la comprende (compilata senza la libreria NTL): x^4 + 4x^2 + x + 6 resta non scomposto.
 
-Scomposizione non completa: x^4 + 4 = 0
+Scomposizione non completa: x^4 + 4x^2 + x + 6 = 0
 Un fattore resta non scomposto: le soluzioni non sono determinate.
 """
 
@@ -599,9 +812,9 @@ EXAMPLE_JSON = {
          "gruppi": [["2", "-1", "0", "0"], ["2", "-1"]],
          "raccolti": [{"coefficiente": "1", "esponente": 2}, {"coefficiente": "1", "esponente": 0}],
          "comune": ["2", "-1"]},
-        {"metodo": "trinomio di secondo grado", "da": ["1", "0", "1"], "fattori": [["1", "0", "1"]], "t": 1,
+        {"metodo": "somma di quadrati", "da": ["1", "0", "1"], "fattori": [["1", "0", "1"]], "t": 1,
          "a": "1", "b": "0", "c": "1", "discriminante": "-4", "irriducibile": True, "ridotta": True,
-         "delta_quarti": "-1"},
+         "delta_quarti": "-1", "potenza": 2, "termine": "-1", "esatta": True, "soluzioni": 0, "radice": None},
     ],
     "scomposizione": {"costante": "1", "fattori": [{"polinomio": ["2", "-1"], "esponente": 1},
                                                   {"polinomio": ["1", "0", "1"], "esponente": 1}], "completa": True},
@@ -648,7 +861,7 @@ def product_written(constant, factors):
     return head + "".join(factor(f) + ("^%d" % e if e > 1 else "") for f, e in factors)
 
 
-PARSE = standard_transformations + (implicit_multiplication,)
+PARSE = standard_transformations + (implicit_multiplication, convert_xor)
 
 
 class Textbook(unittest.TestCase):
@@ -669,8 +882,8 @@ class Textbook(unittest.TestCase):
 
     def test_the_complete_factorisation_or_the_factor_left_whole(self):
         if FACTORISER == "none":
-            self.check_text("x^4 + 4", INCOMPLETE, status=1)
-            done = run("--json", "x^4 + 4")
+            self.check_text(QUARTIC, INCOMPLETE, status=1)
+            done = run("--json", QUARTIC)
             self.assertEqual(done.returncode, 1)
             solution = json.loads(done.stdout)
             self.assertFalse(solution["scomposizione"]["completa"])
@@ -731,8 +944,8 @@ class Textbook(unittest.TestCase):
         # The key wait without a terminal: 255, as the default run.
         self.assertEqual(run("--explain", "x^2 - 1").returncode, 255)
         # --rational, --ruffini and --complete change nothing.
-        plain = run("--explain", "--no-wait", "x^4 + 4")
-        implied = run("--explain", "--complete", "--rational", "--ruffini", "--no-wait", "x^4 + 4")
+        plain = run("--explain", "--no-wait", QUARTIC)
+        implied = run("--explain", "--complete", "--rational", "--ruffini", "--no-wait", QUARTIC)
         self.assertEqual(implied.stdout, plain.stdout)
         self.assertEqual(implied.returncode, plain.returncode)
         self.assertEqual(plain.returncode, 1 if FACTORISER == "none" else 0)
@@ -857,6 +1070,36 @@ class Generated(unittest.TestCase):
                     for sign in (-1, 1):
                         zero = (minus_b + sign * outside * sympy.sqrt(radicand)) / denominator
                         self.assertEqual(sympy.expand((a * t ** 2 + b * t + c).subs(t, zero)), 0, (where, step))
+            if step["metodo"] in ("equazione pura", "equazione binomia", "somma di quadrati"):
+                # x^n = termine, with its real roots ± fuori ⁿ√radicando / denominatore.
+                da = integers(step["da"])
+                self.assertEqual(sum(c != 0 for c in da), 2, (where, step))
+                n = len(da) - 1
+                self.assertEqual(step["potenza"], n)
+                self.assertEqual(sympy.Rational(step["termine"]), sympy.Rational(-da[-1], da[0]), (where, step))
+                if step["esatta"]:
+                    r = step["radice"]
+                    expected = 0 if n % 2 == 0 and -da[-1] * da[0] < 0 else (2 if n % 2 == 0 else 1)
+                    self.assertEqual(step["soluzioni"], expected, (where, step))
+                    self.assertEqual(r is None, expected == 0, (where, step))
+                    if expected:
+                        outside, radicand, denominator = integers([r["fuori"], r["radicando"], r["denominatore"]])
+                        value = r["segno"] * outside * sympy.root(radicand, n) / denominator
+                        self.assertEqual(sympy.expand(sympy.Poly(da, X).as_expr().subs(X, value)), 0, (where, step))
+            if step["metodo"] == "quadrato di trinomio":
+                a, b, c = (sympy.Integer(int(step[k]["coefficiente"])) * X ** step[k]["esponente"] for k in "ABC")
+                self.assertEqual(sympy.Poly((a + b + c) ** 2, X).all_coeffs(), integers(step["da"]), (where, step))
+            if step["metodo"] == "completamento del quadrato":
+                a, b, d = ((int(step[k]["coefficiente"]), step[k]["esponente"]) for k in ("A", "B", "sottratto"))
+                square = (a[0] * X ** a[1] + b[0]) ** 2 - (d[0] * X ** d[1]) ** 2
+                self.assertEqual(sympy.Poly(square, X).all_coeffs(), integers(step["da"]), (where, step))
+            if step["metodo"] in ("equazione biquadratica", "equazione trinomia"):
+                # t = x^k, t's zeros and their signs.
+                a, b, c, k = int(step["a"]), int(step["b"]), int(step["c"]), step["t"]
+                self.assertEqual(sympy.Poly(a * X ** (2 * k) + b * X ** k + c, X).all_coeffs(), integers(step["da"]))
+                t = sympy.Symbol("t")
+                zeros = sorted(sympy.Poly(a * t ** 2 + b * t + c, t).real_roots())
+                self.assertEqual(step["segni_t"], [int(sympy.sign(z)) for z in zeros] or [0, 0], (where, step))
             if step["metodo"] == "regola di Ruffini":
                 self.assertIsNotNone(step["zero"])
                 self.assertLessEqual(len(step["provati"]), 20)
@@ -933,6 +1176,32 @@ class Generated(unittest.TestCase):
             self.assertGreater(radicand, 1)
             self.assertTrue(sympy.ntheory.factor_.core(radicand) == radicand, (where, given))
             value = (minus_b + parts["segno"] * outside * sympy.sqrt(radicand)) / denominator
+        elif parts["forma"] in ("radice", "radice_annidata"):
+            # segno fuori ⁿ√radicando / denominatore, the radicand a number or a root of a
+            # quadratic in t: equal to SymPy's root (to 60 digits) and a zero of its factor,
+            # by its minimal polynomial.
+            n = parts["indice"]
+            self.assertIn(parts["segno"], (-1, 1))
+            if parts["forma"] == "radice":
+                self.assertEqual(set(parts), {"forma", "indice", "radicando", "segno", "fuori", "denominatore"})
+                outside, radicand, denominator = integers([parts["fuori"], parts["radicando"], parts["denominatore"]])
+                self.assertGreater(radicand, 1)
+                self.assertEqual(sympy.igcd(outside, denominator), 1)
+                value = parts["segno"] * outside * sympy.root(radicand, n) / denominator
+            else:
+                self.assertEqual(set(parts), {"forma", "indice", "radicando", "segno"})
+                t = parts["radicando"]
+                self.assertEqual(set(t), {"forma", "meno_b", "segno", "fuori", "radicando", "denominatore"})
+                minus_b, outside, radicand, denominator = integers(
+                    [t["meno_b"], t["fuori"], t["radicando"], t["denominatore"]])
+                self.assertEqual(sympy.ntheory.factor_.core(radicand), radicand)
+                inner = (minus_b + t["segno"] * outside * sympy.sqrt(radicand)) / denominator
+                self.assertTrue(n % 2 != 0 or inner > 0, (where, given))
+                value = parts["segno"] * (sympy.root(inner, n) if inner > 0 else -sympy.root(-inner, n))
+            self.assertLess(abs(sympy.N(value - root, 60)), sympy.Rational(1, 10 ** 50), (where, given))
+            self.assertTrue(sympy.rem(factor, sympy.Poly(sympy.minimal_polynomial(value, X), X)).is_zero,
+                            (where, given))
+            return
         else:
             self.assertEqual(parts["forma"], "approssimata")
             self.assertEqual(set(parts), {"forma", "cifre", "esponente", "intervallo"})

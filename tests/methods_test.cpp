@@ -247,12 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
         exercise{"difference_of_squares", "4x^2-9", {difference_of_squares}, "(2x-3)(2x+3)", "(2x-3)(2x+3)"},
         exercise{"squares_twice",
                  "x^4-16",
-                 {difference_of_squares, difference_of_squares, irreducible_quadratic},
+                 {difference_of_squares, difference_of_squares, sum_of_squares},
                  "(x^2-4)(x^2+4)",
                  "(x-2)(x+2)(x^2+4)"},
         exercise{"x4_minus_1",
                  "x^4-1",
-                 {difference_of_squares, difference_of_squares, irreducible_quadratic},
+                 {difference_of_squares, difference_of_squares, sum_of_squares},
                  "(x^2-1)(x^2+1)",
                  "(x-1)(x+1)(x^2+1)"},
         exercise{
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "(3x-2)(9x^2+6x+4)"},
         exercise{"x6_plus_1",
                  "x^6+1",
-                 {sum_of_cubes, irreducible_quadratic, complete},
+                 {sum_of_cubes, sum_of_squares, biquadratic_equation},
                  "(x^2+1)(x^4-x^2+1)",
                  "(x^2+1)(x^4-x^2+1)"},
         exercise{"binomial_by_ruffini",
@@ -278,12 +278,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {ruffini, complete},
                  "(x-2)(x^4+2x^3+4x^2+8x+16)",
                  "(x-2)(x^4+2x^3+4x^2+8x+16)"},
-        exercise{"sum_of_squares", "x^2+4", {irreducible_quadratic}, "(x^2+4)", "(x^2+4)"},
-        exercise{"not_a_square", "x^2-2", {irreducible_quadratic}, "(x^2-2)", "(x^2-2)"},
+        exercise{"sum_of_squares", "x^2+4", {sum_of_squares}, "(x^2+4)", "(x^2+4)"},
+        exercise{"not_a_square", "x^2-2", {pure_equation}, "(x^2-2)", "(x^2-2)"},
         // Three terms.
         exercise{"square_of_binomial", "x^2-6x+9", {square_of_binomial}, "(x-3)^2", "(x-3)^2"},
-        exercise{
-            "square_in_x2", "4x^4+12x^2+9", {square_of_binomial, irreducible_quadratic}, "(2x^2+3)^2", "(2x^2+3)^2"},
+        exercise{"square_in_x2", "4x^4+12x^2+9", {square_of_binomial, sum_of_squares}, "(2x^2+3)^2", "(2x^2+3)^2"},
         exercise{"square_of_5x_minus_1", "25x^2-10x+1", {square_of_binomial}, "(5x-1)^2", "(5x-1)^2"},
         exercise{"sum_product", "x^2+7x+12", {sum_product_trinomial}, "(x+3)(x+4)", "(x+3)(x+4)"},
         exercise{"sum_product_negative", "x^2-5x+6", {sum_product_trinomial}, "(x-3)(x-2)", "(x-3)(x-2)"},
@@ -299,13 +298,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "(4x^2-1)(x^2-1)",
                  "(2x-1)(2x+1)(x-1)(x+1)"},
         exercise{"no_rational_zeros", "2x^2+3x+5", {irreducible_quadratic}, "(2x^2+3x+5)", "(2x^2+3x+5)"},
-        exercise{"x4_x2_1", "x^4+x^2+1", {complete}, "(x^2-x+1)(x^2+x+1)", "(x^2-x+1)(x^2+x+1)"},
+        exercise{"x4_x2_1",
+                 "x^4+x^2+1",
+                 {completing_square, irreducible_quadratic, irreducible_quadratic},
+                 "(x^2-x+1)(x^2+x+1)",
+                 "(x^2-x+1)(x^2+x+1)"},
         // Four terms.
         exercise{"cube_of_binomial", "x^3-3x^2+3x-1", {cube_of_binomial}, "(x-1)^3", "(x-1)^3"},
         exercise{"cube_of_2x_plus_1", "8x^3+12x^2+6x+1", {cube_of_binomial}, "(2x+1)^3", "(2x+1)^3"},
-        exercise{"grouping", "x^3+x^2+x+1", {grouping, irreducible_quadratic}, "(x+1)(x^2+1)", "(x+1)(x^2+1)"},
-        exercise{
-            "grouping_textbook", "2x^3-x^2+2x-1", {grouping, irreducible_quadratic}, "(2x-1)(x^2+1)", "(2x-1)(x^2+1)"},
+        exercise{"grouping", "x^3+x^2+x+1", {grouping, sum_of_squares}, "(x+1)(x^2+1)", "(x+1)(x^2+1)"},
+        exercise{"grouping_textbook", "2x^3-x^2+2x-1", {grouping, sum_of_squares}, "(2x-1)(x^2+1)", "(2x-1)(x^2+1)"},
         exercise{
             "grouping_minus", "x^3-2x^2-x+2", {grouping, difference_of_squares}, "(x-2)(x^2-1)", "(x-2)(x-1)(x+1)"},
         exercise{
@@ -321,14 +323,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {square_of_binomial, difference_of_squares},
                  "(x^2-1)^2",
                  "(x-1)^2(x+1)^2"},
-        exercise{"square_of_sum_of_squares",
-                 "x^4+2x^2+1",
-                 {square_of_binomial, irreducible_quadratic},
-                 "(x^2+1)^2",
-                 "(x^2+1)^2"},
+        exercise{
+            "square_of_sum_of_squares", "x^4+2x^2+1", {square_of_binomial, sum_of_squares}, "(x^2+1)^2", "(x^2+1)^2"},
         exercise{"fourth_powers",
                  "16x^4-81",
-                 {difference_of_squares, difference_of_squares, irreducible_quadratic},
+                 {difference_of_squares, difference_of_squares, sum_of_squares},
                  "(4x^2-9)(4x^2+9)",
                  "(2x-3)(2x+3)(4x^2+9)"},
         exercise{"cube_of_x_minus_2", "x^3-6x^2+12x-8", {cube_of_binomial}, "(x-2)^3", "(x-2)^3"},
@@ -366,9 +365,41 @@ INSTANTIATE_TEST_SUITE_P(
                  "2(2x^3+x^2+x-1)",
                  "2(2x-1)(x^2+x+1)"},
         // Without rational zeros: the factoriser's irreducible factors.
-        exercise{"sophie_germain", "x^4+4", {complete}, "(x^2-2x+2)(x^2+2x+2)", "(x^2-2x+2)(x^2+2x+2)"},
-        exercise{"irreducible_cubic", "x^3-2", {complete}, "(x^3-2)", "(x^3-2)"},
-        exercise{"squared_quadratics", "x^8+4x^6+6x^4+4x^2+1", {complete}, "(x^2+1)^4", "(x^2+1)^4"}),
+        exercise{"sophie_germain",
+                 "x^4+4",
+                 {completing_square, irreducible_quadratic, irreducible_quadratic},
+                 "(x^2-2x+2)(x^2+2x+2)",
+                 "(x^2-2x+2)(x^2+2x+2)"},
+        exercise{"irreducible_cubic", "x^3-2", {binomial_equation}, "(x^3-2)", "(x^3-2)"},
+        exercise{"squared_quadratics",
+                 "x^8+4x^6+6x^4+4x^2+1",
+                 {square_of_trinomial, square_of_binomial, sum_of_squares},
+                 "(x^4+2x^2+1)^2",
+                 "(x^2+1)^4"},
+        // The equations solved by a root, the squares completed and recognised.
+        exercise{"binomial_odd", "2x^3-3", {binomial_equation}, "(2x^3-3)", "(2x^3-3)"},
+        exercise{"binomial_even", "x^4-2", {binomial_equation}, "(x^4-2)", "(x^4-2)"},
+        exercise{"trinomial_then_binomial",
+                 "x^6-5x^3+4",
+                 {sum_product_trinomial, binomial_equation, difference_of_cubes, irreducible_quadratic},
+                 "(x^3-4)(x^3-1)",
+                 "(x^3-4)(x-1)(x^2+x+1)"},
+        exercise{"biquadratic", "x^4-4x^2+1", {biquadratic_equation}, "(x^4-4x^2+1)", "(x^4-4x^2+1)"},
+        exercise{"completing_square_minus",
+                 "x^4-6x^2+1",
+                 {completing_square, irreducible_quadratic, irreducible_quadratic},
+                 "(x^2-2x-1)(x^2+2x-1)",
+                 "(x^2-2x-1)(x^2+2x-1)"},
+        exercise{"square_of_trinomial",
+                 "x^4+2x^3+3x^2+2x+1",
+                 {square_of_trinomial, irreducible_quadratic},
+                 "(x^2+x+1)^2",
+                 "(x^2+x+1)^2"},
+        exercise{"square_of_trinomial_minus",
+                 "x^4+2x^3-x^2-2x+1",
+                 {square_of_trinomial, irreducible_quadratic},
+                 "(x^2+x-1)^2",
+                 "(x^2+x-1)^2"}),
     [](const ::testing::TestParamInfo<exercise>& info) { return std::string(info.param.name); });
 
 // What each step shows, on the textbook's examples.
@@ -439,10 +470,85 @@ TEST(Methods, WhatTheStepsShow) {
     EXPECT_FALSE(split_by_grouping(parsed("x^3+x^2+x+2"), s));
 
     note_irreducible_quadratic(parsed("x^2+1"), s);
-    EXPECT_EQ(s.how, method::irreducible_quadratic);
+    EXPECT_EQ(s.how, method::sum_of_squares);
     EXPECT_EQ(text_of(s.trinomial.discriminant.value()), "-4");
+    EXPECT_EQ(s.equation.root.count, 0);
     note_irreducible_quadratic(parsed("x^2-2"), s);
+    EXPECT_EQ(s.how, method::pure_equation);
     EXPECT_EQ(text_of(s.trinomial.discriminant.value()), "8");
+    EXPECT_EQ(s.equation.root.count, 2);
+    EXPECT_EQ(s.equation.root.radicand, 2);
+    note_irreducible_quadratic(parsed("x^2-2x-1"), s);
+    EXPECT_EQ(s.how, method::irreducible_quadratic);
+    EXPECT_TRUE(s.trinomial.reduced);
+    EXPECT_EQ(text_of(s.trinomial.quarter.value()), "2");
+    EXPECT_EQ((std::vector<std::int64_t>{s.trinomial.minus_b, s.trinomial.outside,
+                                         static_cast<std::int64_t>(s.trinomial.radicand), s.trinomial.denominator}),
+              (std::vector<std::int64_t>{1, 1, 2, 1}));
+
+    // The equations solved by a root: x^n = q and its real roots ± outside ⁿ√radicand / denominator.
+    const struct {
+        const char* polynomial;
+        bool applies;
+        fraction value;
+        std::int32_t count;
+        std::int64_t outside, radicand, denominator;
+    } binomials[] = {
+        {"x^3-2", true, {2, 1}, 1, 1, 2, 1},    {"x^4-2", true, {2, 1}, 2, 1, 2, 1},
+        {"x^4+2", true, {-2, 1}, 0, 1, 1, 1},   {"2x^3-3", true, {3, 2}, 1, 1, 12, 2},
+        {"x^3+16", true, {-16, 1}, 1, 2, 2, 1}, {"x^5-96", true, {96, 1}, 1, 2, 3, 1},
+        {"x^6-27", false, {}, 0, 0, 0, 0},      {"x^4+4", false, {}, 0, 0, 0, 0},
+        {"x^10-32", false, {}, 0, 0, 0, 0},     {"x^4+64", false, {}, 0, 0, 0, 0},
+        {"x^6+2", true, {-2, 1}, 0, 1, 1, 1},
+    };
+    for (const auto& b : binomials) {
+        step e;
+        EXPECT_EQ(note_binomial_equation(parsed(b.polynomial), e), b.applies) << b.polynomial;
+        if (!b.applies) {
+            continue;
+        }
+        EXPECT_EQ(e.how, method::binomial_equation);
+        EXPECT_EQ(e.equation.value.numerator, b.value.numerator) << b.polynomial;
+        EXPECT_EQ(e.equation.value.denominator, b.value.denominator) << b.polynomial;
+        EXPECT_EQ(e.equation.root.count, b.count) << b.polynomial;
+        if (b.count > 0) {
+            EXPECT_EQ(e.equation.root.outside, b.outside) << b.polynomial;
+            EXPECT_EQ(static_cast<std::int64_t>(e.equation.root.radicand), b.radicand) << b.polynomial;
+            EXPECT_EQ(e.equation.root.denominator, b.denominator) << b.polynomial;
+        }
+    }
+    // The biquadratica through t: t = 2 ± √3, both positive; none for the completamento's.
+    ASSERT_TRUE(note_trinomial_equation(parsed("x^4-4x^2+1"), s, false));
+    EXPECT_EQ(s.how, method::biquadratic_equation);
+    EXPECT_EQ((std::vector<std::int64_t>{s.trinomial.minus_b, s.trinomial.outside,
+                                         static_cast<std::int64_t>(s.trinomial.radicand), s.trinomial.denominator}),
+              (std::vector<std::int64_t>{2, 1, 3, 1}));
+    EXPECT_EQ(s.equation.t_signs, (std::array<std::int32_t, 2>{1, 1}));
+    ASSERT_TRUE(note_trinomial_equation(parsed("x^4-2x^2-1"), s, false));
+    EXPECT_EQ(s.equation.t_signs, (std::array<std::int32_t, 2>{-1, 1}));
+    EXPECT_FALSE(note_trinomial_equation(parsed("x^4-6x^2+1"), s, false)); // (x^2 - 2x - 1)(x^2 + 2x - 1)
+    EXPECT_FALSE(note_trinomial_equation(parsed("x^4+x^2+1"), s, false));
+    EXPECT_FALSE(note_trinomial_equation(parsed("x^6-3x^3+1"), s, false)); // the factoriser's to say
+    EXPECT_TRUE(note_trinomial_equation(parsed("x^6-3x^3+1"), s, true));
+    EXPECT_EQ(s.how, method::trinomial_equation);
+    // The completamento del quadrato: (α x^2k + γ)^2 - (δ x^k)^2.
+    ASSERT_TRUE(split_by_completing_square(parsed("x^4+4"), s));
+    EXPECT_EQ(text_of(s.factors), "(x^2-2x+2)(x^2+2x+2)");
+    ASSERT_TRUE(split_by_completing_square(parsed("x^4-6x^2+1"), s));
+    EXPECT_EQ(s.square.gamma, -1);
+    EXPECT_EQ(text_of(s.factors), "(x^2-2x-1)(x^2+2x-1)");
+    ASSERT_TRUE(split_by_completing_square(parsed("4x^8+1"), s));
+    EXPECT_EQ(text_of(s.factors), "(2x^4-2x^2+1)(2x^4+2x^2+1)");
+    EXPECT_FALSE(split_by_completing_square(parsed("x^4+2"), s));
+    EXPECT_FALSE(split_by_completing_square(parsed("x^4-4x^2+1"), s));
+    // The quadrato di trinomio, of four to six terms.
+    ASSERT_TRUE(split_square_of_trinomial(parsed("x^4+2x^3-x^2-2x+1"), s));
+    EXPECT_EQ(text_of(s.factors), "(x^2+x-1)^2");
+    ASSERT_TRUE(split_square_of_trinomial(parsed("x^6+2x^4+2x^3+x^2+2x+1"), s));
+    EXPECT_EQ(text_of(s.factors), "(x^3+x+1)^2");
+    ASSERT_TRUE(split_square_of_trinomial(parsed("x^4+4x^3+6x^2+4x+1"), s)); // (x + 1)^4, the square's square
+    EXPECT_EQ(text_of(s.factors), "(x^2+2x+1)^2");
+    EXPECT_FALSE(split_square_of_trinomial(parsed("x^4+2x^3+3x^2+2x+2"), s));
 }
 
 TEST(Methods, RuffiniTheRemaindersTheTableAndTheIntegerFactor) {
@@ -544,10 +650,12 @@ polynomial_factoriser counted_opening() {
 
 TEST(Plan, TheFactoriserOpenedOnlyWhenAFactorNeedsIt) {
     const polynomial_factoriser unopened{nullptr, counted_opening};
-    // None needs it, nor the cubics of x^6 - 5x^3 + 6 = (x^3 - 2)(x^3 - 3); x^4 + 4 does, and
-    // (x^4 + 2)(x^4 + 3) twice.
-    for (const auto& [text, opens] : {std::pair{"x^4-5x^2+4", 0}, std::pair{"x^3-2x^2+x-2", 0}, std::pair{"x^4+4", 1},
-                                      std::pair{"x^6-5x^3+6", 0}, std::pair{"x^8+5x^4+6", 1}}) {
+    // None needs it, nor the cubics of x^6 - 5x^3 + 6 = (x^3 - 2)(x^3 - 3), nor the binomials
+    // and the completamento del quadrato; x^4 + x^3 + x^2 + x + 1 does, and x^6 - 3x^3 + 1 (an
+    // equazione trinomia once the factoriser finds it irreducible).
+    for (const auto& [text, opens] :
+         {std::pair{"x^4-5x^2+4", 0}, std::pair{"x^3-2x^2+x-2", 0}, std::pair{"x^4+4", 0}, std::pair{"x^6-5x^3+6", 0},
+          std::pair{"x^8+5x^4+6", 0}, std::pair{"x^4+x^3+x^2+x+1", 1}, std::pair{"x^6-3x^3+1", 1}}) {
         opened_count = 0;
         explanation e;
         explain_factorisation(parsed(text), unopened, e);
@@ -749,9 +857,11 @@ TEST(Plan, RandomTextbookProducts) {
         const std::int64_t v = pick(1, bound);
         return pick(0, 1) == 0 ? v : -v;
     };
-    const std::vector<coefficients> fixed = {{1, 0, 0, 0, 4},        {1, 0, 1, 0, 1},    {1, 0, 0, -2},
-                                             {1, 0, -1, 0, 1},       {1, 0, 0, 0, 0, 1}, {1, 1, 1},
-                                             {1, 0, 0, 0, 0, 0, -8}, {2, 0, 0, 3}};
+    const std::vector<coefficients> fixed = {
+        {1, 0, 0, 0, 4},    {1, 0, 1, 0, 1},  {1, 0, 0, -2},          {1, 0, -1, 0, 1},
+        {1, 0, 0, 0, 0, 1}, {1, 1, 1},        {1, 0, 0, 0, 0, 0, -8}, {2, 0, 0, 3},
+        {1, 2, 3, 2, 1},    {1, 0, -4, 0, 1}, {1, 0, 0, -3, 0, 0, 1}, {1, 0, 0, 0, 0, 0, 0, 0, 1},
+        {1, 1, 1, 1, 1}};
     std::size_t methods_seen = 0;
     for (int round = 0; round < 3000; ++round) {
         std::vector<int128> product = {nonzero(4)};
@@ -841,7 +951,7 @@ TEST(Plan, RandomTextbookProducts) {
         EXPECT_EQ(e.complete, all_done);
         expect_factoriser_agrees(e);
     }
-    EXPECT_EQ(methods_seen, (std::size_t{1} << (static_cast<unsigned>(method::complete) + 1)) - 1)
+    EXPECT_EQ(methods_seen, (std::size_t{1} << (static_cast<unsigned>(method::square_of_trinomial) + 1)) - 1)
         << "every method applied";
 }
 

@@ -35,6 +35,20 @@ std::string_view method_name(method how) {
         return "regola di Ruffini";
     case method::complete:
         return "fattorizzazione completa";
+    case method::sum_of_squares:
+        return "somma di quadrati";
+    case method::pure_equation:
+        return "equazione pura";
+    case method::binomial_equation:
+        return "equazione binomia";
+    case method::biquadratic_equation:
+        return "equazione biquadratica";
+    case method::trinomial_equation:
+        return "equazione trinomia";
+    case method::completing_square:
+        return "completamento del quadrato";
+    case method::square_of_trinomial:
+        return "quadrato di trinomio";
     }
     return {};
 }
@@ -104,7 +118,7 @@ void write_letters(console& con, std::string_view pieces) {
     // '2' and '3' after a letter or a ')' are exponents.
     char before = ' ';
     for (const char c : pieces) {
-        if ((c == '2' || c == '3') && (before == 'A' || before == 'B' || before == ')')) {
+        if ((c == '2' || c == '3') && (before == 'A' || before == 'B' || before == 'C' || before == ')')) {
             write_power(con, notation_of(con), c - '0');
         } else {
             write_char(con, c);
@@ -112,6 +126,8 @@ void write_letters(console& con, std::string_view pieces) {
         before = c;
     }
 }
+
+void write_in_t(console& con, const trinomial_details& t);
 
 // " in t = x^2, t^2 - 5t + 4" for a trinomial in x^k, k > 1; nothing for k = 1.
 void write_substitution(console& con, const trinomial_details& t) {
@@ -122,6 +138,12 @@ void write_substitution(console& con, const trinomial_details& t) {
     write_text(con, " in t = x");
     write_power(con, style, t.power);
     write_text(con, ", ");
+    write_in_t(con, t);
+}
+
+// "t^2 - 5t + 4": the trinomial with t for x^power.
+void write_in_t(console& con, const trinomial_details& t) {
+    const notation style = notation_of(con);
     polynomial in_t;
     in_t.degree = 2;
     in_t.coefficients = {t.a, t.b, t.c};
@@ -371,6 +393,143 @@ void write_complete(console& con, const step& s) {
     }
 }
 
+// "x^n = q, x = ⁿ√q" and the simplified root, or that there is none: the equazione binomia's
+// and the pura's solutions.
+void write_root_equation(console& con, const step& s) {
+    const notation style = notation_of(con);
+    const equation_details& e = s.equation;
+    write_ascii(con, "x");
+    write_power(con, style, e.power);
+    write_ascii(con, " = ");
+    write_fraction(con, e.value);
+    if (e.value.numerator < 0 && e.power % 2 == 0) {
+        write_text(con, e.power == 2 ? ": nessuna soluzione reale, un quadrato non \xE8 negativo\n"
+                                     : ": nessuna soluzione reale, una potenza di esponente pari non \xE8 negativa\n");
+        return;
+    }
+    write_ascii(con, ", x = ");
+    const bool two = e.power % 2 == 0;
+    if (two) {
+        write_plus_minus(con, style);
+    }
+    const bool fraction_value = e.value.denominator != 1;
+    // ⁿ√q as written: for an odd n and q < 0, -ⁿ√|q|.
+    if (!two && e.value.numerator < 0) {
+        write_ascii(con, "-");
+    }
+    write_root_start(con, style, e.power, fraction_value);
+    write_fraction(con, {static_cast<std::int64_t>(magnitude(e.value.numerator)), e.value.denominator});
+    write_root_end(con, style, e.power, fraction_value);
+    if (!e.exact) {
+        write_ascii(con, "\n");
+        return;
+    }
+    const nth_root& r = e.root;
+    const bool as_written =
+        r.outside == 1 && r.denominator == 1 && r.radicand == static_cast<int128>(magnitude(e.value.numerator));
+    if (!as_written) {
+        write_ascii(con, " = ");
+        if (two) {
+            write_plus_minus(con, style);
+        } else if (r.sign < 0) {
+            write_ascii(con, "-");
+        }
+        write_nth_root(con, style, r);
+    }
+    write_ascii(con, "\n");
+}
+
+// "t = 2 - √3 > 0: x = ±√(2 - √3)" for each t of the biquadratica and the trinomia.
+void write_t_solutions(console& con, const step& s) {
+    const notation style = notation_of(con);
+    const trinomial_details& t = s.trinomial;
+    const equation_details& e = s.equation;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::int32_t t_sign = i == 0 ? -1 : 1;
+        write_ascii(con, "t = ");
+        write_surd(con, style, t.minus_b, t.outside, t.radicand, t.denominator, t_sign);
+        const std::int32_t sign = e.t_signs[i];
+        if (e.power % 2 == 0 && sign < 0) {
+            write_text(con, " < 0: nessuna soluzione reale\n");
+            continue;
+        }
+        write_ascii(con, sign > 0 ? " > 0: x = " : " < 0: x = ");
+        if (e.power % 2 == 0) {
+            write_plus_minus(con, style);
+        }
+        write_root_start(con, style, e.power, true);
+        write_surd(con, style, t.minus_b, t.outside, t.radicand, t.denominator, t_sign);
+        write_root_end(con, style, e.power, true);
+        write_ascii(con, "\n");
+    }
+}
+
+void write_trinomial_equation(console& con, const step& s) {
+    const notation style = notation_of(con);
+    const trinomial_details& t = s.trinomial;
+    write_text(con, s.how == method::biquadratic_equation ? "Equazione biquadratica, " : "Equazione trinomia, ");
+    write_polynomial(con, style, s.from);
+    write_text(con, " non scomponibile sugli interi, con t = x");
+    write_power(con, style, t.power);
+    write_text(con, ":\n");
+    write_in_t(con, t);
+    write_ascii(con, " = 0, ");
+    write_discriminant(con, t);
+    if (t.discriminant.value().sign() < 0) {
+        write_text(con, " < 0: nessuna soluzione reale\n");
+        return;
+    }
+    write_ascii(con, " > 0, t = ");
+    write_formula(con, t);
+    write_ascii(con, "\n");
+    if (s.equation.exact) {
+        write_t_solutions(con, s);
+    }
+}
+
+void write_completing_square(console& con, const step& s) {
+    const notation style = notation_of(con);
+    const square_details& q = s.square;
+    const std::int32_t k = s.from.degree / 4;
+    write_text(con, "Completamento del quadrato, con A = ");
+    write_monomial(con, style, q.alpha, 2 * k);
+    write_text(con, " e B = ");
+    write_integer(con, q.gamma);
+    write_text(con, ": aggiungo e tolgo ");
+    const std::int64_t delta_squared = q.delta * q.delta;
+    write_monomial(con, style, delta_squared, 2 * k);
+    write_text(con, "\n");
+    // p = (A + B)^2 - δ²x^2k = (A + B)^2 - (δx^k)^2 = the two factors.
+    polynomial square; // α x^2k + γ
+    square.degree = 2 * k;
+    square.coefficients[0] = q.alpha;
+    square.coefficients[static_cast<std::size_t>(2 * k)] = q.gamma;
+    polynomial expanded;
+    expanded.degree = 4 * k;
+    expanded.coefficients[0] = q.alpha * q.alpha;
+    expanded.coefficients[static_cast<std::size_t>(2 * k)] = 2 * q.alpha * q.gamma;
+    expanded.coefficients[static_cast<std::size_t>(4 * k)] = q.gamma * q.gamma;
+    write_polynomial(con, style, s.from);
+    write_ascii(con, " = ");
+    write_polynomial(con, style, expanded);
+    write_ascii(con, " - ");
+    write_monomial(con, style, delta_squared, 2 * k);
+    write_ascii(con, " = ");
+    write_factor(con, style, square, 2, false);
+    write_ascii(con, " - ");
+    if (q.delta == 1) {
+        write_monomial(con, style, 1, 2 * k);
+    } else {
+        write_ascii(con, "(");
+        write_monomial(con, style, q.delta, k);
+        write_ascii(con, ")");
+        write_power(con, style, 2);
+    }
+    write_ascii(con, " = ");
+    write_step_factors(con, s);
+    write_ascii(con, "\n");
+}
+
 void write_step(console& con, const step& s) {
     switch (s.how) {
     case method::common_factor:
@@ -470,6 +629,43 @@ void write_step(console& con, const step& s) {
     case method::complete:
         write_complete(con, s);
         return;
+    case method::sum_of_squares:
+        write_text(con, "Somma di quadrati, ");
+        write_polynomial(con, notation_of(con), s.from);
+        write_text(con, " non scomponibile sugli interi:\n");
+        write_root_equation(con, s);
+        return;
+    case method::pure_equation:
+        write_text(con, "Equazione pura, ");
+        write_polynomial(con, notation_of(con), s.from);
+        write_text(con, " non scomponibile sugli interi:\n");
+        write_root_equation(con, s);
+        return;
+    case method::binomial_equation:
+        write_text(con, "Equazione binomia, ");
+        write_polynomial(con, notation_of(con), s.from);
+        write_text(con, " non scomponibile sugli interi:\n");
+        write_root_equation(con, s);
+        return;
+    case method::biquadratic_equation:
+    case method::trinomial_equation:
+        write_trinomial_equation(con, s);
+        return;
+    case method::completing_square:
+        write_completing_square(con, s);
+        return;
+    case method::square_of_trinomial:
+        write_text(con, "Quadrato di trinomio, ");
+        write_letters(con, "A2 + B2 + C2 + 2AB + 2AC + 2BC = (A + B + C)2");
+        write_text(con, ", con A = ");
+        write_monomial_of(con, s.square.terms[0]);
+        write_text(con, ", B = ");
+        write_monomial_of(con, s.square.terms[1]);
+        write_text(con, " e C = ");
+        write_monomial_of(con, s.square.terms[2]);
+        write_text(con, ":\n");
+        write_equality(con, s);
+        return;
     }
 }
 
@@ -501,6 +697,18 @@ void write_solution_value(console& con, notation style, const real_solutions& so
     case solution_form::approximated:
         write_decimal(con, style, s.digits.significand, s.digits.exponent);
         return;
+    case solution_form::radical:
+        write_ascii(con, s.sign < 0 ? "-" : "");
+        write_nth_root(con, style, s.root);
+        return;
+    case solution_form::nested: {
+        const nested_root& n = s.nested;
+        write_ascii(con, s.sign < 0 ? "-" : "");
+        write_root_start(con, style, n.index, true);
+        write_surd(con, style, n.t.minus_b, n.t.outside, n.t.radicand, n.t.denominator, n.t_sign);
+        write_root_end(con, style, n.index, true);
+        return;
+    }
     }
 }
 

@@ -140,6 +140,40 @@ void write_table(json_writer& json, const ruffini_table& t) {
     end_object(json);
 }
 
+// {"indice": 3, "fuori": "1", "radicando": "2", "denominatore": "1"}: outside ⁿ√radicand / denominator.
+void write_root_members(json_writer& json, const nth_root& r) {
+    write_key(json, "indice");
+    write_number(json, static_cast<std::int64_t>(r.index));
+    write_key(json, "radicando");
+    write_string_by(json, [&r](console& con) { write_int128(con, r.radicand); });
+    write_key(json, "fuori");
+    write_decimal_string(json, r.outside);
+    write_key(json, "denominatore");
+    write_decimal_string(json, r.denominator);
+}
+
+// The equazione binomia's and the pura's x^n = q and its solutions.
+void write_root_equation(json_writer& json, const equation_details& e) {
+    write_key(json, "potenza");
+    write_number(json, static_cast<std::int64_t>(e.power));
+    write_key(json, "termine");
+    write_fraction_string(json, e.value);
+    write_key(json, "esatta");
+    write_boolean(json, e.exact);
+    write_key(json, "soluzioni");
+    write_number(json, static_cast<std::int64_t>(e.exact ? e.root.count : 0));
+    write_key(json, "radice");
+    if (!e.exact || e.root.count == 0) {
+        write_null(json); // none real, or not made
+        return;
+    }
+    begin_object(json);
+    write_root_members(json, e.root);
+    write_key(json, "segno");
+    write_number(json, static_cast<std::int64_t>(e.root.sign));
+    end_object(json);
+}
+
 std::string_view outcome_name(factoring status) {
     switch (status) {
     case factoring::done:
@@ -217,6 +251,45 @@ void write_step(json_writer& json, const step& s) {
     case method::ruffini:
         write_search(json, s.search);
         write_table(json, s.table);
+        break;
+    case method::sum_of_squares:
+    case method::pure_equation:
+        write_trinomial(json, s.trinomial);
+        write_key(json, "irriducibile");
+        write_boolean(json, true);
+        write_formula(json, s.trinomial, true);
+        write_root_equation(json, s.equation);
+        break;
+    case method::binomial_equation:
+        write_root_equation(json, s.equation);
+        break;
+    case method::biquadratic_equation:
+    case method::trinomial_equation:
+        write_trinomial(json, s.trinomial);
+        write_formula(json, s.trinomial, true);
+        write_key(json, "segni_t");
+        begin_array(json);
+        write_number(json, static_cast<std::int64_t>(s.equation.t_signs[0]));
+        write_number(json, static_cast<std::int64_t>(s.equation.t_signs[1]));
+        end_array(json);
+        break;
+    case method::completing_square: {
+        const std::int32_t k = s.from.degree / 4;
+        write_key(json, "A");
+        write_monomial(json, {s.square.alpha, 2 * k});
+        write_key(json, "B");
+        write_monomial(json, {s.square.gamma, 0});
+        write_key(json, "sottratto");
+        write_monomial(json, {s.square.delta, k});
+        break;
+    }
+    case method::square_of_trinomial:
+        write_key(json, "A");
+        write_monomial(json, s.square.terms[0]);
+        write_key(json, "B");
+        write_monomial(json, s.square.terms[1]);
+        write_key(json, "C");
+        write_monomial(json, s.square.terms[2]);
         break;
     case method::complete: {
         write_key(json, "ricerca");
@@ -326,6 +399,36 @@ void write_parts(json_writer& json, const real_solutions& solutions, const real_
         write_string_by(json, [&z](console& con) { write_int128(con, z.radicand); });
         write_key(json, "denominatore");
         write_decimal_string(json, z.denominator);
+        break;
+    }
+    case solution_form::radical:
+        write_string(json, "radice");
+        write_root_members(json, s.root);
+        write_key(json, "segno");
+        write_number(json, static_cast<std::int64_t>(s.sign));
+        break;
+    case solution_form::nested: {
+        const nested_root& n = s.nested;
+        write_string(json, "radice_annidata");
+        write_key(json, "indice");
+        write_number(json, static_cast<std::int64_t>(n.index));
+        write_key(json, "segno");
+        write_number(json, static_cast<std::int64_t>(s.sign));
+        write_key(json, "radicando");
+        begin_object(json);
+        write_key(json, "forma");
+        write_string(json, "radicale");
+        write_key(json, "meno_b");
+        write_decimal_string(json, n.t.minus_b);
+        write_key(json, "segno");
+        write_number(json, static_cast<std::int64_t>(n.t_sign));
+        write_key(json, "fuori");
+        write_decimal_string(json, n.t.outside);
+        write_key(json, "radicando");
+        write_string_by(json, [&n](console& con) { write_int128(con, n.t.radicand); });
+        write_key(json, "denominatore");
+        write_decimal_string(json, n.t.denominator);
+        end_object(json);
         break;
     }
     case solution_form::approximated:

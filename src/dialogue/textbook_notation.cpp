@@ -257,6 +257,24 @@ void write_approximately(console& con, notation style) {
     write_ascii(con, style.unicode ? almost_equal : std::string_view("~"));
 }
 
+void write_nth_root(console& con, notation style, const nth_root& root) {
+    if (root.radicand == 1) {
+        write_fraction(con, {root.outside, root.denominator});
+        return;
+    }
+    if (root.outside != 1) {
+        write_integer(con, root.outside);
+        write_ascii(con, style.unicode || root.index == 2 ? "" : "*");
+    }
+    write_root_start(con, style, root.index, false);
+    write_int128(con, root.radicand);
+    write_root_end(con, style, root.index, false);
+    if (root.denominator != 1) {
+        write_ascii(con, "/");
+        write_integer(con, root.denominator);
+    }
+}
+
 void write_subscript(console& con, notation style, std::int64_t index) {
     std::array<char, 20> digits;
     const char* const end = std::to_chars(digits.begin(), digits.end(), index).ptr;

@@ -17,6 +17,7 @@
 #include "core/big_integer.hpp"
 #include "core/numbers.hpp"
 #include "core/run_state.hpp"
+#include "roots/radicals.hpp"
 
 namespace scomponi {
 
@@ -85,6 +86,10 @@ void write_decimal(console& con, notation style, std::int32_t significand, std::
 
 // "≈" or "~".
 void write_approximately(console& con, notation style);
+
+// outside * ⁿ√radicand / denominator, without a sign: "∛2", "2∛3", "∛4/2", "3/2" for a
+// radicand of 1; in ASCII "2^(1/3)", "2*3^(1/3)".
+void write_nth_root(console& con, notation style, const nth_root& root);
 
 // "₁₂" or "12": an index written after a letter.
 void write_subscript(console& con, notation style, std::int64_t index);

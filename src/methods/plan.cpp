@@ -41,11 +41,16 @@ struct work_list {
 bool split_by_school_method(const polynomial& p, step& s) {
     switch (term_count(p)) {
     case 2:
-        return split_difference_of_squares(p, s) || split_sum_of_cubes(p, s) || split_difference_of_cubes(p, s);
+        return split_difference_of_squares(p, s) || split_sum_of_cubes(p, s) || split_difference_of_cubes(p, s) ||
+               split_by_completing_square(p, s);
     case 3:
-        return split_square_of_binomial(p, s) || split_sum_product_trinomial(p, s) || split_quadratic_trinomial(p, s);
+        return split_square_of_binomial(p, s) || split_sum_product_trinomial(p, s) || split_quadratic_trinomial(p, s) ||
+               split_by_completing_square(p, s);
     case 4:
-        return split_cube_of_binomial(p, s) || split_by_grouping(p, s);
+        return split_cube_of_binomial(p, s) || split_by_grouping(p, s) || split_square_of_trinomial(p, s);
+    case 5:
+    case 6:
+        return split_square_of_trinomial(p, s);
     default:
         return false;
     }
@@ -134,6 +139,8 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
         if (!split) {
             if (base.degree == 2) {
                 note_irreducible_quadratic(base, *s);
+            } else if (note_binomial_equation(base, *s) || note_trinomial_equation(base, *s, false)) {
+                // an irreducible factor, solved by a root: its note
             } else if (split_by_ruffini(base, *s)) {
                 split = true;
             } else {
@@ -145,6 +152,9 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
                 split = s->factors.count > 1 || s->factors.entries[0].exponent > 1;
                 factors_irreducible = s->complete.status == factoring::done;
                 result.complete = result.complete && factors_irreducible;
+                if (factors_irreducible && s->complete.irreducible) {
+                    note_trinomial_equation(base, *s, true); // an equazione trinomia, when it is one
+                }
             }
         }
         ++result.step_count;

@@ -8,12 +8,17 @@
 //    monomial, c x^k, has no step at all: its factorisation is itself;
 // 2. a factor of degree 1 is irreducible, with no step;
 // 3. by the number of its terms, the first method that splits it: two terms, the difference of
-//    squares, then the sum and the difference of cubes; three, the quadrato di binomio, then
-//    the trinomio notevole, then the trinomio di secondo grado; four, the cubo di binomio, then
-//    the raccoglimento parziale (see methods.hpp);
-// 4. a quadratic that none splits has no rational zero: the note on its discriminant;
+//    squares, then the sum and the difference of cubes, then the completamento del quadrato;
+//    three, the quadrato di binomio, then the trinomio notevole, then the trinomio di secondo
+//    grado, then the completamento del quadrato; four, the cubo di binomio, then the
+//    raccoglimento parziale, then the quadrato di trinomio; five and six, the quadrato di
+//    trinomio (see methods.hpp);
+// 4. a quadratic that none splits has no rational zero: the note on its discriminant (the
+//    somma di quadrati and the equazione pura for a x^2 + c); an irreducible binomial is an
+//    equazione binomia, an irreducible a x^4 + b x^2 + c an equazione biquadratica: their notes;
 // 5. otherwise Ruffini's rule, when a candidate is a zero;
-// 6. otherwise (degree 3 or more, no rational zero) the fattorizzazione completa.
+// 6. otherwise (degree 3 or more, no rational zero) the fattorizzazione completa; a trinomial
+//    a x^2n + b x^n + c that it finds irreducible is the equazione trinomia, its note.
 // Each factor that a step makes goes through the same order (x^4 - 1: a difference of squares,
 // then x^2 - 1 one more), the first of them first: the steps and the final factors come in the
 // order in which a textbook writes them, left to right. A factor equal to one already found is

@@ -10,7 +10,9 @@
 
 namespace scomponi {
 
-// The real solutions of the factorisation, as solve_real gives them, with the factorisation's
+// The real solutions of the factorisation, as solve_real gives them, the zeros of a binomial
+// factor a x^n + c and of a trinomial one a x^2n + b x^n + c (with an irrational t = x^n)
+// written exactly (solution_form::radical and nested), with the factorisation's
 // factors put in that order and the solutions' references to them (real_solutions::factors,
 // real_solution::factor) following them. On `too_large` the factors are ordered by degree and
 // coefficients alone.
