@@ -96,8 +96,9 @@ equation_changes changes_of(const operand_polynomial& polynomial) {
             changes.changes[changes.count++] = equation_change::terms_to_first_side;
             break;
         case transformation::products_expanded:
-            // A product = 0 is factored as given: only the products inside a factor are developed.
-            if (!polynomial.product_given || polynomial.expanded_inside) {
+            // A product = 0 and A^2 - B^2 are factored as given: only the products inside a
+            // factor are developed.
+            if (!(polynomial.product_given || polynomial.squares_given) || polynomial.expanded_inside) {
                 changes.changes[changes.count++] = equation_change::products_expanded;
             }
             break;
@@ -224,8 +225,9 @@ int main(int argc, char** argv) {
     settings.json = line.json;
     settings.changes = changes_of(polynomial);
     given_product given;
-    if (polynomial.product_given) {
+    if (polynomial.product_given || polynomial.squares_given) {
         given_product_of(polynomial, given);
+        given.squares = polynomial.squares_given;
         settings.given = &given;
     }
     const int status = run_dialogue(con, settings, factoriser.factoriser);

@@ -779,6 +779,26 @@ x^5 - 3 = 0: x = 3^(1/5)
 
 Soluzione reale: x = 3^(1/5)
 """,
+    "(x^2 - 1)^2 - (x + 1)^2": b"""Equazione: (x^2 - 1)^2 - (x + 1)^2 = 0
+
+Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x^2 - 1 e B = x + 1:
+(x^2 - 1)^2 - (x + 1)^2 = (x^2 - x - 2)(x^2 + x)
+
+Raccoglimento totale:
+x^2 + x = x(x + 1)
+
+Trinomio notevole: somma -1 e prodotto -2, i numeri -2 e 1:
+x^2 - x - 2 = (x - 2)(x + 1)
+
+Scomposizione: (x + 1)^2x(x - 2) = 0
+
+Soluzioni (legge di annullamento del prodotto):
+(x + 1)^2 = 0: x = -1 (doppia)
+x = 0
+x - 2 = 0: x = 2
+
+Soluzioni reali in ordine crescente: x1 = -1 (doppia), x2 = 0, x3 = 2
+""",
 }
 
 # Those that need the fattorizzazione completa, by the factoriser.
@@ -1011,10 +1031,13 @@ class Generated(unittest.TestCase):
     """Generated polynomials: the JSON object by its shape, each step's equality multiplied back,
     the factorisation and the real solutions against SymPy."""
 
-    def check(self, coefficients, given=None):
+    def check(self, coefficients, given=None, squares=None):
         """The solution of the polynomial written out, or with `given` ((constant, [(factor,
-        exponent), ...])) of the product = 0 written as those factors."""
+        exponent), ...])) of the product = 0 written as those factors, or with `squares` ((A,
+        B)) of A^2 - B^2 written so."""
         where = written(coefficients) if given is None else product_written(*given)
+        if squares is not None:
+            where = product_written(1, [(squares[0], 2)]) + " - " + product_written(1, [(squares[1], 2)])
         done = run("--json", where)
         self.assertEqual(done.stdout.count(b"\n"), 1)
         solution = json.loads(done.stdout)
@@ -1022,6 +1045,7 @@ class Generated(unittest.TestCase):
         complete = solution["scomposizione"]["completa"]
         self.assertEqual(done.returncode, 0 if complete else 1, where)
         self.assertNotIn("trasformazioni", solution)
+        self.assertEqual("quadrati_dati" in solution, squares is not None, where)
         if sum(c != 0 for c in coefficients) == 1 and given is None:
             self.assertEqual(solution["passi"], [], where)  # a monomial is its own factorisation
         # Each step: a method of the textbook, and factors whose product is exactly "da".
@@ -1045,6 +1069,12 @@ class Generated(unittest.TestCase):
             # "da" is the polynomial itself or a factor that an earlier step made.
             self.assertIn(integers(step["da"]), made, (where, step))
             made += [integers(factor) for factor in step["fattori"]]
+            # Each factor primitive with a positive leading coefficient, but for A - B and
+            # A + B of a difference of squares as written.
+            for factor in step["fattori"]:
+                if not step.get("scritta") and step["metodo"] != "raccoglimento totale":
+                    self.assertGreater(int(factor[0]), 0, (where, step))
+                    self.assertEqual(sympy.igcd(*integers(factor)), 1, (where, step))
             if step["metodo"] == "raccoglimento totale":
                 # Something taken out, and something left that is not a monomial.
                 self.assertTrue(step["costante"] != "1" or step["potenza_x"] > 0, (where, step))
@@ -1251,6 +1281,28 @@ class Generated(unittest.TestCase):
             some_sum = any(sum(c != 0 for c in f) > 1 for f, _ in factors)
             if len(factors) >= 2 and some_sum and all(-2 ** 31 <= c < 2 ** 31 for c in p):
                 self.check(p, (constant, factors))
+
+    def test_random_differences_of_squares_as_written(self):
+        # A^2 - B^2 written so: its first step the differenza di quadrati of A and B as given,
+        # factors A - B and A + B, then the rest checked as any solution.
+        rng = random.Random(9)
+        for _ in range(10 if WINDOWS else 80):
+            a = [rng.randint(1, 3)] + [rng.randint(-5, 5) for _ in range(rng.randint(1, 2))]
+            b = [rng.randint(-3, 3) or 1] + [rng.randint(-5, 5) for _ in range(rng.randint(1, 2))]
+            difference = sympy.Poly(a, X) - sympy.Poly(b, X)
+            total = sympy.Poly(a, X) + sympy.Poly(b, X)
+            p = [int(c) for c in (sympy.Poly(a, X) ** 2 - sympy.Poly(b, X) ** 2).all_coeffs()]
+            if difference.degree() < 1 or total.degree() < 1 or (len(p) < 2) or \
+                    (sum(c != 0 for c in a) < 2 and sum(c != 0 for c in b) < 2):
+                continue
+            operand = product_written(1, [(a, 2)]) + " - " + product_written(1, [(b, 2)])
+            solution = json.loads(run("--json", operand).stdout)
+            self.assertEqual(solution["quadrati_dati"], {"A": [str(c) for c in a], "B": [str(c) for c in b]}, operand)
+            first = solution["passi"][0]
+            self.assertEqual((first["metodo"], first["scritta"]), ("differenza di quadrati", True), operand)
+            self.assertEqual(sorted(integers(f) for f in first["fattori"]),
+                             sorted([[int(c) for c in difference.all_coeffs()], [int(c) for c in total.all_coeffs()]]))
+            self.check(p, squares=(a, b))
 
     def test_named_cases(self):
         for p in ([1, 0, 0, -2], [1, 0, 0, 0, 4], [1, 0, -10, 0, 1], [2, 0, -3, 0, -7, 5], [1, 0, 0, 0, 0, -1],

@@ -171,8 +171,9 @@ void expect_steps_hold(const explanation& e) {
         for (std::size_t k = 0; k < s.factors.count; ++k) {
             const polynomial& base = s.factors.entries[k].base;
             EXPECT_GE(base.degree, 1);
-            EXPECT_GT(base.leading(), 0);
-            EXPECT_EQ(content_of(base), 1);
+            // A - B and A + B of a difference of squares as written come as they are.
+            EXPECT_TRUE(s.as_written || base.leading() > 0);
+            EXPECT_TRUE(s.as_written || content_of(base) == 1);
             made.push_back(base);
         }
         EXPECT_EQ(s.factors.constant != 1, s.how == method::common_factor && s.common.content != 1);
@@ -1024,6 +1025,56 @@ TEST(Plan, RandomTypedPolynomials) {
         for (std::size_t i = 0; i < e.step_count; ++i) {
             expect_details_hold(e.steps[i]);
         }
+        expect_factoriser_agrees(e);
+    }
+}
+
+// A^2 - B^2 as written: its differenza di quadrati first, (A - B)(A + B) as they come, then each
+// factored as a product's factor; with A - B or A + B a constant, the polynomial as it is.
+TEST(Plan, ADifferenceOfSquaresAsWritten) {
+    const struct {
+        const char* a;
+        const char* b;
+        const char* first_factors; // "" when A - B or A + B is a constant
+    } table[] = {
+        {"x^2-1", "x+1", "(x^2-x-2)(x^2+x)"},
+        {"2x-1", "x+3", "(x-4)(3x+2)"},
+        {"x", "x^2+1", "(-x^2+x-1)(x^2+x+1)"},
+        {"x^3+x", "2x^2+2", "(x^3-2x^2+x-2)(x^3+2x^2+x+2)"},
+        {"x+1", "x", ""},
+    };
+    for (const auto& c : table) {
+        given_product given;
+        given.squares = true;
+        given.count = 2;
+        given.factors[0] = {parsed(c.a), 2};
+        given.factors[1] = {parsed(c.b), 2};
+        std::vector<std::pair<polynomial, std::int32_t>> powers = {{given.factors[0].base, 2}};
+        const std::vector<int128> a2 = product_of(1, powers);
+        powers = {{given.factors[1].base, 2}};
+        const std::vector<int128> b2 = product_of(1, powers);
+        coefficients p(std::max(a2.size(), b2.size()), 0);
+        for (std::size_t i = 0; i < a2.size(); ++i) {
+            p[p.size() - a2.size() + i] += static_cast<std::int64_t>(a2[i]);
+        }
+        for (std::size_t i = 0; i < b2.size(); ++i) {
+            p[p.size() - b2.size() + i] -= static_cast<std::int64_t>(b2[i]);
+        }
+        while (p.size() > 1 && p.front() == 0) {
+            p.erase(p.begin());
+        }
+        explanation e;
+        explain_factorisation(polynomial_of(p), run_factoriser(), e, &given);
+        SCOPED_TRACE(c.a);
+        EXPECT_EQ(e.squares_given, *c.first_factors != '\0');
+        EXPECT_FALSE(e.product_given);
+        if (e.squares_given) {
+            ASSERT_GE(e.step_count, 1u);
+            EXPECT_TRUE(e.steps[0].as_written);
+            EXPECT_EQ(e.steps[0].how, method::difference_of_squares);
+            EXPECT_EQ(text_of(e.steps[0].factors), c.first_factors);
+        }
+        expect_steps_hold(e);
         expect_factoriser_agrees(e);
     }
 }

@@ -245,6 +245,48 @@ TEST(Operand, AProductIsGivenFactorByFactor) {
     }
 }
 
+// A^2 - B^2 as written: A and B, and not a difference of squares where A - B or A + B is a
+// constant, where a term has a number or another power, or where there is more.
+TEST(Operand, ADifferenceOfSquaresIsGivenAsWritten) {
+    const struct {
+        const char* operand;
+        const char* squares; // "A B", highest power first; "" for none
+    } table[] = {
+        {"(x^2 - 1)^2 - (x + 1)^2", "1,0,-1 1,1"},
+        {"(2x - 1)^2 - (x + 3)^2 = 0", "2,-1 1,3"},
+        {"x^2 - (x^2 + 1)^2", "1,0 1,0,1"},
+        {"[x - 1]\u00b2 - {2x}\u00b2", "1,-1 2,0"},
+        {"(x + 1)^2 - x^2", ""},
+        {"(x + 1)^2 - (1 - x)^2", ""},
+        {"(x^2 + x)^2 - (1 - x)^2", "1,1,0 -1,1"},
+        {"(x + 1)^2 - (-x + 1)^2 + 0", ""},
+        {"(x + 1)^2 - 4(x - 1)^2", ""},
+        {"(x + 1)^2 - (x - 1)^3", ""},
+        {"x^2 - 1", ""},
+        {"(x + 1)^2 - (x - 2)^2 = x", ""},
+        {"(x^2 + 1)^2 + (x + 1)^2", ""},
+    };
+    for (const auto& c : table) {
+        const operand_polynomial p = parse_operand(c.operand);
+        ASSERT_EQ(p.error, operand_error::none) << c.operand << ": " << described(p);
+        EXPECT_EQ(p.squares_given, *c.squares != '\0') << c.operand;
+        EXPECT_FALSE(p.squares_given && p.product_given) << c.operand;
+        if (!p.squares_given) {
+            continue;
+        }
+        std::string squares;
+        for (std::size_t i = 0; i < 2; ++i) {
+            squares += i > 0 ? " " : "";
+            for (std::int32_t k = 0; k <= p.given[i].degree; ++k) {
+                squares += k > 0 ? "," : "";
+                squares += std::to_string(p.given[i].coefficients[static_cast<std::size_t>(k)]);
+            }
+            EXPECT_EQ(p.given[i].exponent, 2);
+        }
+        EXPECT_EQ(squares, c.squares) << c.operand;
+    }
+}
+
 TEST(Operand, EachFaultHasItsMessageAndWhereItIs) {
     const std::string hint = "Per maggiori informazioni usare 'scomponi --help'.\n";
     const std::string bad = "scomponi: polinomio non valido: ";

@@ -530,7 +530,31 @@ void write_completing_square(console& con, const step& s) {
     write_ascii(con, "\n");
 }
 
-void write_step(console& con, const step& s) {
+// "(x^2 - 1)^2 - (x + 1)^2": A^2 - B^2 as written.
+void write_squares(console& con, const given_product& given) {
+    const notation style = notation_of(con);
+    write_factor(con, style, given.factors[0].base, 2, false);
+    write_ascii(con, " - ");
+    write_factor(con, style, given.factors[1].base, 2, false);
+}
+
+void write_step(console& con, const step& s, const explanation& e) {
+    if (s.as_written) {
+        // The differenza di quadrati of A^2 - B^2 as written.
+        const notation style = notation_of(con);
+        write_text(con, "Differenza di quadrati, ");
+        write_letters(con, "A2 - B2 = (A - B)(A + B)");
+        write_text(con, ", con A = ");
+        write_polynomial(con, style, e.given.factors[0].base);
+        write_text(con, " e B = ");
+        write_polynomial(con, style, e.given.factors[1].base);
+        write_text(con, ":\n");
+        write_squares(con, e.given);
+        write_ascii(con, " = ");
+        write_step_factors(con, s);
+        write_ascii(con, "\n");
+        return;
+    }
     switch (s.how) {
     case method::common_factor:
         write_text(con, "Raccoglimento totale:\n");
@@ -794,13 +818,16 @@ void write_explanation(console& con, const explanation& e, const real_solutions*
     if (e.product_given) {
         write_product(con, style, e.given.constant, table_of(e.given).view());
         write_text(con, " = 0\nIl primo membro \xE8 un prodotto: scompongo ciascun fattore.\n");
+    } else if (e.squares_given) {
+        write_squares(con, e.given);
+        write_text(con, " = 0\n");
     } else {
         write_polynomial(con, style, e.equation);
         write_text(con, " = 0\n");
     }
     for (std::size_t i = 0; i < e.step_count; ++i) {
         write_text(con, "\n");
-        write_step(con, e.steps[i]);
+        write_step(con, e.steps[i], e);
     }
     write_text(con, e.complete ? "\nScomposizione: " : "\nScomposizione non completa: ");
     const factor_table factors = table_of(e.factorisation);

@@ -186,7 +186,7 @@ std::string_view outcome_name(factoring status) {
     return {};
 }
 
-void write_step(json_writer& json, const step& s) {
+void write_step(json_writer& json, const step& s, const given_product& given) {
     begin_object(json);
     write_key(json, "metodo");
     write_string(json, method_name(s.how));
@@ -201,6 +201,17 @@ void write_step(json_writer& json, const step& s) {
         write_number(json, static_cast<std::int64_t>(s.common.x_power));
         break;
     case method::difference_of_squares:
+        if (s.as_written) { // A^2 - B^2 as written: A and B polynomials
+            write_key(json, "scritta");
+            write_boolean(json, true);
+            write_key(json, "A_polinomio");
+            write_polynomial(json, given.factors[0].base);
+            write_key(json, "B_polinomio");
+            write_polynomial(json, given.factors[1].base);
+            break;
+        }
+        write_binomial_terms(json, s.binomial);
+        break;
     case method::sum_of_cubes:
     case method::difference_of_cubes:
     case method::square_of_binomial:
@@ -491,6 +502,15 @@ void write_explanation_json(console& con, const explanation& e, const real_solut
     if (changes.count > 0) {
         write_changes(json, changes);
     }
+    if (e.squares_given) {
+        write_key(json, "quadrati_dati");
+        begin_object(json);
+        write_key(json, "A");
+        write_polynomial(json, e.given.factors[0].base);
+        write_key(json, "B");
+        write_polynomial(json, e.given.factors[1].base);
+        end_object(json);
+    }
     if (e.product_given) {
         write_key(json, "fattori_dati");
         begin_object(json);
@@ -502,7 +522,7 @@ void write_explanation_json(console& con, const explanation& e, const real_solut
     write_key(json, "passi");
     begin_array(json);
     for (std::size_t i = 0; i < e.step_count; ++i) {
-        write_step(json, e.steps[i]);
+        write_step(json, e.steps[i], e.given);
     }
     end_array(json);
     write_key(json, "scomposizione");

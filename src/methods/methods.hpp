@@ -250,6 +250,9 @@ struct complete_details {
 // written only as far as they are filled, and come after the rest.
 struct step {
     method how = method::common_factor;
+    // The differenza di quadrati of the equation as written, A^2 - B^2 with A and B the
+    // explanation's given ones: its factors A - B and A + B as they come, maybe with a content.
+    bool as_written = false;
     polynomial from; // "da": the polynomial that the step splits
     // What the step shows: the member of its method (the search also for the complete one,
     // whose polynomial has no rational zero among the candidates).

@@ -89,6 +89,55 @@ void start_from_given(const given_product& given, explanation& result, work_list
     result.factorisation.content = content;
 }
 
+// a + sign b, its degree the highest power with a coefficient other than 0 (0 for a constant).
+polynomial sum_of(const polynomial& a, const polynomial& b, std::int64_t sign) {
+    polynomial sum;
+    sum.degree = std::max(a.degree, b.degree);
+    for (std::int32_t power = 0; power <= sum.degree; ++power) {
+        const std::int64_t x = power <= a.degree ? a.coefficients[static_cast<std::size_t>(a.degree - power)] : 0;
+        const std::int64_t y = power <= b.degree ? b.coefficients[static_cast<std::size_t>(b.degree - power)] : 0;
+        sum.coefficients[static_cast<std::size_t>(sum.degree - power)] = x + sign * y;
+    }
+    std::int32_t lead = 0;
+    while (lead < sum.degree && sum.coefficients[static_cast<std::size_t>(lead)] == 0) {
+        ++lead;
+    }
+    for (std::int32_t i = lead; i <= sum.degree; ++i) {
+        sum.coefficients[static_cast<std::size_t>(i - lead)] = sum.coefficients[static_cast<std::size_t>(i)];
+    }
+    sum.degree -= lead;
+    return sum;
+}
+
+// A^2 - B^2 as written: its differenza di quadrati as the first step, then A - B and A + B
+// as a product's factors; false, with nothing done, when one of them is a constant.
+bool start_from_squares(const polynomial& p, const given_product& given, explanation& result, work_list& work) {
+    given_product halves;
+    halves.count = 2;
+    halves.factors[0] = {sum_of(given.factors[0].base, given.factors[1].base, -1), 1};
+    halves.factors[1] = {sum_of(given.factors[0].base, given.factors[1].base, 1), 1};
+    if (halves.factors[0].base.degree < 1 || halves.factors[1].base.degree < 1) {
+        return false;
+    }
+    step& s = result.steps.make(0);
+    s.how = method::difference_of_squares;
+    s.as_written = true;
+    s.from = p;
+    s.factors.constant = 1;
+    s.factors.count = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!add_to_equal_factor(s.factors.entries, s.factors.count, &power_of_factor::base, &power_of_factor::exponent,
+                                 halves.factors[i].base, 1)) {
+            s.factors.entries.set(s.factors.count++, halves.factors[i]);
+        }
+    }
+    result.step_count = 1;
+    result.squares_given = true;
+    result.given = given;
+    start_from_given(halves, result, work);
+    return true;
+}
+
 } // namespace
 
 void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result,
@@ -97,13 +146,20 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
     result.step_count = 0;
     result.factorisation = irreducible_factorisation{};
     result.complete = true;
-    result.product_given = given != nullptr;
-
+    result.squares_given = false;
     polynomial_factoriser opened = factoriser;
     work_list work;
+    const bool squares = given != nullptr && given->squares && start_from_squares(p, *given, result, work);
+    if (given != nullptr && given->squares && !squares) {
+        given = nullptr; // A - B or A + B a constant: the polynomial as it is
+    }
+    result.product_given = given != nullptr && !squares;
+
     std::size_t at = 0;
     step* s = nullptr;
-    if (given != nullptr) {
+    if (squares) {
+        // started: the difference of squares and the raccoglimenti of its two factors
+    } else if (given != nullptr) {
         result.given = *given;
         start_from_given(*given, result, work);
     } else if (s = &result.steps.make(0); collect_common_factor(p, *s)) {

@@ -37,8 +37,11 @@ namespace scomponi {
 // other step that splits a factor raises by one or more the number of the factors counted
 // with their multiplicities, which starts at 1 and ends at 19 at most: 18 such steps. The notes
 // that do not split (an irreducible quadratic, a factor that the complete factorisation leaves
-// whole) come once for each distinct final factor of degree 2 or more: 9 at most.
-constexpr std::size_t max_steps = 1 + 18 + 9;
+// whole) come once for each distinct final factor of degree 2 or more: 9 at most. A product
+// given factor by factor has a raccoglimento totale on some of its g factors in place of the
+// one, and 19 - g splits at most; a difference of squares as written, its step and the
+// raccoglimenti of its two factors, then 17 splits: one more.
+constexpr std::size_t max_steps = 1 + 18 + 9 + 1;
 
 // The steps of one solution, each made (its members' initialisers, then set by its method)
 // when the plan comes to it and never before: the 250 KB of the table are not written whole,
@@ -54,6 +57,9 @@ struct given_product {
     std::int64_t constant = 1;
     std::size_t count = 0;
     std::array<power_of_factor, max_degree> factors{};
+    // Not a product but a difference of two squares A^2 - B^2 as written: A is factors[0].base,
+    // B factors[1].base (the constant 1, the exponents 2).
+    bool squares = false;
 };
 
 // About 260 KB (each step keeps its 20 remainders, its table and its checking divisions):
@@ -65,6 +71,10 @@ struct explanation {
     // product never developed.
     bool product_given = false;
     given_product given;
+    // Whether it was given as A^2 - B^2 (`given`, with `squares`): the first step is that
+    // differenza di quadrati as written, (A - B)(A + B), then each of the two factored as a
+    // product's factors are.
+    bool squares_given = false;
     step_table steps;
     std::size_t step_count = 0;
     // The factorisation into irreducible factors over the integers: the content, then the

@@ -297,6 +297,11 @@ struct reader {
     bool inner_expanded = false; // a product developed inside a factor
     bool top_expanded = false;   // the term's own product or power developed
     int128 record_constant = 1;
+    // The first side's terms, and the second term's first factor in the table and its
+    // constant: a difference of two squares A^2 - B^2 as written is two terms of one factor each.
+    std::size_t first_side_terms = 0;
+    std::size_t second_term_start = 0;
+    int128 second_constant = 1;
 
     // Fails with `error` at byte `at` (converted to a character position at the end).
     bool fail(operand_error error, std::size_t at) {
@@ -745,8 +750,16 @@ struct reader {
             const std::size_t term_start = pos;
             value term;
             if (top) { // the first side's first term is recorded, and only it
-                recording = side > 0 && first;
-                record_failed = record_failed || (side > 0 && !first);
+                // The first two terms of the first side are recorded: a product, or A^2 - B^2.
+                if (side > 0) {
+                    ++first_side_terms;
+                }
+                recording = side > 0 && first_side_terms <= 2;
+                record_failed = record_failed || (side > 0 && first_side_terms > 2);
+                if (recording && first_side_terms == 2) {
+                    second_term_start = result.given_count;
+                    second_constant = record_constant; // the first term's, kept
+                }
                 record_constant = recording ? sign : record_constant;
             }
             first = false;
@@ -776,6 +789,28 @@ struct reader {
         }
     }
 };
+
+std::size_t terms_of(const operand_factor& f) {
+    std::size_t count = 0;
+    for (std::int32_t i = 0; i <= f.degree; ++i) {
+        count += f.coefficients[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// Whether a - sign b is a constant: A - B or A + B, which a difference of squares needs of
+// degree 1 or more.
+bool constant_apart(const operand_factor& a, const operand_factor& b, std::int64_t sign) {
+    if (a.degree != b.degree) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < a.degree; ++i) {
+        if (a.coefficients[static_cast<std::size_t>(i)] != sign * b.coefficients[static_cast<std::size_t>(i)]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::size_t characters_before(std::string_view text, std::size_t byte) {
     std::size_t count = 0;
@@ -819,10 +854,21 @@ void read_equation(reader& in, operand_polynomial& result) {
     if (has_right) {
         result.transformations[result.transformation_count++] = transformation::terms_to_first_side;
     }
-    // A product = 0 as written: its factors are said, not developed.
-    const bool product_given = !in.record_failed && !has_right && in.top_expanded && p.denominator == 1 &&
-                               in.high_count == 0 && in.record_constant >= INT64_MIN && in.record_constant <= INT64_MAX;
-    if (product_given) {
+    // A product = 0 as written: its factors are said, not developed. A^2 - B^2 as written: the
+    // first term A^2 (constant 1), the second -B^2 (constant -1, now in record_constant), at
+    // least one of A and B of two terms or more.
+    const bool written = !in.record_failed && !has_right && p.denominator == 1 && in.high_count == 0;
+    const bool squares_given =
+        written && in.first_side_terms == 2 && result.given_count == 2 && in.second_term_start == 1 &&
+        in.second_constant == 1 && in.record_constant == -1 && result.given[0].exponent == 2 &&
+        result.given[1].exponent == 2 && (terms_of(result.given[0]) > 1 || terms_of(result.given[1]) > 1) &&
+        !constant_apart(result.given[0], result.given[1], 1) && !constant_apart(result.given[0], result.given[1], -1);
+    const bool product_given = written && in.first_side_terms == 1 && in.top_expanded &&
+                               in.record_constant >= INT64_MIN && in.record_constant <= INT64_MAX;
+    if (squares_given) {
+        result.expanded_inside = in.inner_expanded;
+        result.squares_given = true;
+    } else if (product_given) {
         result.expanded_inside = in.inner_expanded;
         result.product_given = true;
         result.given_constant = static_cast<std::int64_t>(in.record_constant);

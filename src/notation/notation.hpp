@@ -93,6 +93,10 @@ struct operand_polynomial {
     // when a factor has products of its own developed ("((x - 1)^2 - 1)(x + 2)").
     bool product_given = false;
     bool expanded_inside = false;
+    // An equation "A^2 - B^2 = 0" as written, A and B sums with integer coefficients (at least
+    // one of two terms or more): given[0] is A, given[1] B, each with the exponent 2;
+    // `expanded_inside` as for a product.
+    bool squares_given = false;
     std::int64_t given_constant = 1;
     std::size_t given_count = 0;
     std::array<operand_factor, most_given_factors> given{};
