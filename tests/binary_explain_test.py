@@ -1304,8 +1304,23 @@ class Generated(unittest.TestCase):
                              sorted([[int(c) for c in difference.all_coeffs()], [int(c) for c in total.all_coeffs()]]))
             self.check(p, squares=(a, b))
 
+    def test_random_equations_solved_by_a_root(self):
+        # Binomials a x^n + c and trinomials a x^2k + b x^k + c: the binomie, the pure, the
+        # biquadratiche and trinomie, and the completamento del quadrato, checked as any.
+        rng = random.Random(2027)
+        for _ in range(15 if WINDOWS else 120):
+            if rng.random() < 0.5:
+                n = rng.randint(2, 9)
+                p = [rng.randint(1, 6)] + [0] * (n - 1) + [rng.choice([-1, 1]) * rng.randint(1, 40)]
+            else:
+                k = rng.choice([2, 2, 2, 3])
+                p = [rng.randint(1, 4)] + [0] * (k - 1) + [rng.randint(-12, 12)] + [0] * (k - 1) + \
+                    [rng.choice([-1, 1]) * rng.randint(1, 30)]
+            self.check(p)
+
     def test_named_cases(self):
-        for p in ([1, 0, 0, -2], [1, 0, 0, 0, 4], [1, 0, -10, 0, 1], [2, 0, -3, 0, -7, 5], [1, 0, 0, 0, 0, -1],
+        for p in ([1, 0, 0, -2], [1, 0, 0, 0, 4], [1, 0, -10, 0, 1], [1, 0, -4, 0, 1], [1, 0, 0, -3, 0, 0, 1],
+                  [1] + [0] * 18 + [-2], [1] + [0] * 17 + [-3], [4, 0, 0, 0, 0, 0, 0, 0, 1], [1, 2, 3, 2, 1], [2, 0, -3, 0, -7, 5], [1, 0, 0, 0, 0, -1],
                   [-2 ** 31, 0, 2 ** 31 - 1], [6, -7, -39, 28, 60], [1, -2 ** 31 + 1, 0, 3], [1, -1000001, 0, 1],
                   [1, 0, 0, 0], [-7, 0], [5, 0, 0, 0, 0, 0, 0], [6, -2, 0, 0], [3, 0, -3, 0]):
             self.check(p)

@@ -453,12 +453,14 @@ void write_t_solutions(console& con, const step& s) {
             write_text(con, " < 0: nessuna soluzione reale\n");
             continue;
         }
-        write_ascii(con, sign > 0 ? " > 0: x = " : " < 0: x = ");
+        write_ascii(con, sign > 0 ? " > 0: x = " : " < 0: x = -");
         if (e.power % 2 == 0) {
             write_plus_minus(con, style);
         }
+        // An odd root of a negative t as -ⁿ√(-t).
         write_root_start(con, style, e.power, true);
-        write_surd(con, style, t.minus_b, t.outside, t.radicand, t.denominator, t_sign);
+        write_surd(con, style, sign < 0 ? -t.minus_b : t.minus_b, t.outside, t.radicand, t.denominator,
+                   sign < 0 ? -t_sign : t_sign);
         write_root_end(con, style, e.power, true);
         write_ascii(con, "\n");
     }

@@ -78,8 +78,13 @@ void write_nested_roots(const polynomial& f, const factor_entry& entry, real_sol
     for (std::size_t k = 0; k < count; ++k) {
         real_solution& s = solutions.solutions[entry.solutions[k]];
         s.form = solution_form::nested;
-        s.nested = {n, {t->minus_b, t->outside, t->radicand, t->denominator}, order[k][0]};
-        s.sign = order[k][1];
+        const std::int32_t t_sign = order[k][0];
+        // ⁿ√t of a negative t (an odd n) as -ⁿ√(-t): the radicand positive.
+        const bool negative = (t_sign < 0 ? t1 : t2) < 0;
+        s.nested = {n,
+                    {negative ? -t->minus_b : t->minus_b, t->outside, t->radicand, t->denominator},
+                    negative ? -t_sign : t_sign};
+        s.sign = negative ? -order[k][1] : order[k][1];
     }
 }
 

@@ -107,7 +107,8 @@ struct surd_zeros {
 };
 
 // ⁿ√t for t = (minus_b + t_sign outside √radicand) / denominator, one of the two zeros of the
-// trinomial's equation in t.
+// trinomial's equation in t, or its opposite: for an odd n and a negative zero the solution is
+// -ⁿ√(-t), and t here is -t, positive.
 struct nested_root {
     std::int32_t index = 2;
     surd_zeros t{};
