@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -98,7 +99,11 @@ equation_changes changes_of(const operand_polynomial& polynomial) {
             changes.changes[changes.count++] = equation_change::terms_to_first_side;
             break;
         case transformation::products_expanded:
-            changes.changes[changes.count++] = equation_change::products_expanded;
+            // A product = 0 and A^2 - B^2 are factored as given: only the products inside a
+            // factor are developed.
+            if (!(polynomial.product_given || polynomial.squares_given) || polynomial.expanded_inside) {
+                changes.changes[changes.count++] = equation_change::products_expanded;
+            }
             break;
         case transformation::multiplied_by_lcm:
             changes.changes[changes.count++] = equation_change::multiplied_by_lcm;
@@ -107,6 +112,19 @@ equation_changes changes_of(const operand_polynomial& polynomial) {
     }
     changes.multiplier = polynomial.multiplier();
     return changes;
+}
+
+// The equation given as a product = 0, as the explanation factors it.
+void given_product_of(const operand_polynomial& polynomial, given_product& given) {
+    given.constant = polynomial.given_constant;
+    given.count = polynomial.given_count;
+    for (std::size_t i = 0; i < polynomial.given_count; ++i) {
+        const operand_factor& f = polynomial.given[i];
+        power_of_factor& to = given.factors[i];
+        to.base.degree = f.degree;
+        std::copy(f.coefficients.begin(), f.coefficients.end(), to.base.coefficients.begin());
+        to.exponent = f.exponent;
+    }
 }
 
 // For the explanation, which leaves whole a factor that only the factoriser splits: a module
@@ -245,6 +263,12 @@ int main(int argc, char** argv) {
     settings.explain = line.explain;
     settings.json = line.json;
     settings.changes = changes_of(polynomial);
+    given_product given;
+    if (polynomial.product_given || polynomial.squares_given) {
+        given_product_of(polynomial, given);
+        given.squares = polynomial.squares_given;
+        settings.given = &given;
+    }
     const int status = run_dialogue(con, settings, factoriser.factoriser);
     return end_of_run(finish(con, status));
 }

@@ -25,13 +25,13 @@ const std::string difference_of_squares = "Equazione: x^2 - 1 = 0\n"
                                           "Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = x e B = 1:\n"
                                           "x^2 - 1 = (x - 1)(x + 1)\n"
                                           "\n"
-                                          "Scomposizione: (x - 1)(x + 1) = 0\n"
+                                          "Scomposizione: (x + 1)(x - 1) = 0\n"
                                           "\n"
                                           "Soluzioni (legge di annullamento del prodotto):\n"
-                                          "x - 1 = 0: x = 1\n"
                                           "x + 1 = 0: x = -1\n"
+                                          "x - 1 = 0: x = 1\n"
                                           "\n"
-                                          "Soluzioni reali in ordine crescente: x = -1, x = 1\n";
+                                          "Soluzioni reali in ordine crescente: x1 = -1, x2 = 1\n";
 
 TEST(Explanation, ThePromptsThenTheWholeSolutionThenTheKey) {
     const auto run = run_on("2\n1\n0\n-1\n", 27, 0, explaining(true));
@@ -61,10 +61,10 @@ TEST(Explanation, TheJsonHasNoPromptWhateverTheWayTheInputComes) {
         R"({"polinomio":["1","0","-1"],"passi":[{"metodo":"differenza di quadrati","da":["1","0","-1"],)"
         R"("fattori":[["1","-1"],["1","1"]],"A":{"coefficiente":"1","esponente":1},)"
         R"("B":{"coefficiente":"1","esponente":0}}],"scomposizione":{"costante":"1","fattori":)"
-        R"([{"polinomio":["1","-1"],"esponente":1},{"polinomio":["1","1"],"esponente":1}],"completa":true},)"
-        R"("soluzioni":[{"testo":"-1","valore":-1,"molteplicita":1,"esatta":true,"fattore":1,)"
+        R"([{"polinomio":["1","1"],"esponente":1},{"polinomio":["1","-1"],"esponente":1}],"completa":true},)"
+        R"("soluzioni":[{"testo":"-1","valore":-1,"molteplicita":1,"esatta":true,"fattore":0,)"
         R"("parti":{"forma":"razionale","numeratore":"-1","denominatore":"1"}},)"
-        R"({"testo":"1","valore":1,"molteplicita":1,"esatta":true,"fattore":0,)"
+        R"({"testo":"1","valore":1,"molteplicita":1,"esatta":true,"fattore":1,)"
         R"("parti":{"forma":"razionale","numeratore":"1","denominatore":"1"}}]})"
         "\n";
     for (const std::size_t chunk : {0, 1, 3}) {

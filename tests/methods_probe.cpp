@@ -63,6 +63,20 @@ const char* name(method m) {
         return "irreducible_quadratic";
     case method::complete:
         return "complete";
+    case method::sum_of_squares:
+        return "sum_of_squares";
+    case method::pure_equation:
+        return "pure_equation";
+    case method::binomial_equation:
+        return "binomial_equation";
+    case method::biquadratic_equation:
+        return "biquadratic_equation";
+    case method::trinomial_equation:
+        return "trinomial_equation";
+    case method::completing_square:
+        return "completing_square";
+    case method::square_of_trinomial:
+        return "square_of_trinomial";
     }
     return "?";
 }

@@ -153,6 +153,14 @@ bool has_factoriser() {
 // leading coefficient; each step's polynomial the one given or a factor of a step before.
 void expect_steps_hold(const explanation& e) {
     std::vector<polynomial> made = {e.equation};
+    if (e.product_given) { // the factors as given, and the equation their product
+        std::vector<std::pair<polynomial, std::int32_t>> powers;
+        for (std::size_t i = 0; i < e.given.count; ++i) {
+            made.push_back(e.given.factors[i].base);
+            powers.emplace_back(e.given.factors[i].base, e.given.factors[i].exponent);
+        }
+        EXPECT_EQ(product_of(e.given.constant, powers), wide(e.equation));
+    }
     for (std::size_t i = 0; i < e.step_count; ++i) {
         const step& s = e.steps[i];
         SCOPED_TRACE(::testing::Message() << "step " << i << " of " << text_of(e.equation) << ": " << text_of(s.from));
@@ -163,8 +171,9 @@ void expect_steps_hold(const explanation& e) {
         for (std::size_t k = 0; k < s.factors.count; ++k) {
             const polynomial& base = s.factors.entries[k].base;
             EXPECT_GE(base.degree, 1);
-            EXPECT_GT(base.leading(), 0);
-            EXPECT_EQ(content_of(base), 1);
+            // A - B and A + B of a difference of squares as written come as they are.
+            EXPECT_TRUE(s.as_written || base.leading() > 0);
+            EXPECT_TRUE(s.as_written || content_of(base) == 1);
             made.push_back(base);
         }
         EXPECT_EQ(s.factors.constant != 1, s.how == method::common_factor && s.common.content != 1);
@@ -239,12 +248,12 @@ INSTANTIATE_TEST_SUITE_P(
         exercise{"difference_of_squares", "4x^2-9", {difference_of_squares}, "(2x-3)(2x+3)", "(2x-3)(2x+3)"},
         exercise{"squares_twice",
                  "x^4-16",
-                 {difference_of_squares, difference_of_squares, irreducible_quadratic},
+                 {difference_of_squares, difference_of_squares, sum_of_squares},
                  "(x^2-4)(x^2+4)",
                  "(x-2)(x+2)(x^2+4)"},
         exercise{"x4_minus_1",
                  "x^4-1",
-                 {difference_of_squares, difference_of_squares, irreducible_quadratic},
+                 {difference_of_squares, difference_of_squares, sum_of_squares},
                  "(x^2-1)(x^2+1)",
                  "(x-1)(x+1)(x^2+1)"},
         exercise{
@@ -262,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "(3x-2)(9x^2+6x+4)"},
         exercise{"x6_plus_1",
                  "x^6+1",
-                 {sum_of_cubes, irreducible_quadratic, complete},
+                 {sum_of_cubes, sum_of_squares, biquadratic_equation},
                  "(x^2+1)(x^4-x^2+1)",
                  "(x^2+1)(x^4-x^2+1)"},
         exercise{"binomial_by_ruffini",
@@ -270,12 +279,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {ruffini, complete},
                  "(x-2)(x^4+2x^3+4x^2+8x+16)",
                  "(x-2)(x^4+2x^3+4x^2+8x+16)"},
-        exercise{"sum_of_squares", "x^2+4", {irreducible_quadratic}, "(x^2+4)", "(x^2+4)"},
-        exercise{"not_a_square", "x^2-2", {irreducible_quadratic}, "(x^2-2)", "(x^2-2)"},
+        exercise{"sum_of_squares", "x^2+4", {sum_of_squares}, "(x^2+4)", "(x^2+4)"},
+        exercise{"not_a_square", "x^2-2", {pure_equation}, "(x^2-2)", "(x^2-2)"},
         // Three terms.
         exercise{"square_of_binomial", "x^2-6x+9", {square_of_binomial}, "(x-3)^2", "(x-3)^2"},
-        exercise{
-            "square_in_x2", "4x^4+12x^2+9", {square_of_binomial, irreducible_quadratic}, "(2x^2+3)^2", "(2x^2+3)^2"},
+        exercise{"square_in_x2", "4x^4+12x^2+9", {square_of_binomial, sum_of_squares}, "(2x^2+3)^2", "(2x^2+3)^2"},
         exercise{"square_of_5x_minus_1", "25x^2-10x+1", {square_of_binomial}, "(5x-1)^2", "(5x-1)^2"},
         exercise{"sum_product", "x^2+7x+12", {sum_product_trinomial}, "(x+3)(x+4)", "(x+3)(x+4)"},
         exercise{"sum_product_negative", "x^2-5x+6", {sum_product_trinomial}, "(x-3)(x-2)", "(x-3)(x-2)"},
@@ -291,13 +299,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "(4x^2-1)(x^2-1)",
                  "(2x-1)(2x+1)(x-1)(x+1)"},
         exercise{"no_rational_zeros", "2x^2+3x+5", {irreducible_quadratic}, "(2x^2+3x+5)", "(2x^2+3x+5)"},
-        exercise{"x4_x2_1", "x^4+x^2+1", {complete}, "(x^2-x+1)(x^2+x+1)", "(x^2-x+1)(x^2+x+1)"},
+        exercise{"x4_x2_1",
+                 "x^4+x^2+1",
+                 {completing_square, irreducible_quadratic, irreducible_quadratic},
+                 "(x^2-x+1)(x^2+x+1)",
+                 "(x^2-x+1)(x^2+x+1)"},
         // Four terms.
         exercise{"cube_of_binomial", "x^3-3x^2+3x-1", {cube_of_binomial}, "(x-1)^3", "(x-1)^3"},
         exercise{"cube_of_2x_plus_1", "8x^3+12x^2+6x+1", {cube_of_binomial}, "(2x+1)^3", "(2x+1)^3"},
-        exercise{"grouping", "x^3+x^2+x+1", {grouping, irreducible_quadratic}, "(x+1)(x^2+1)", "(x+1)(x^2+1)"},
-        exercise{
-            "grouping_textbook", "2x^3-x^2+2x-1", {grouping, irreducible_quadratic}, "(2x-1)(x^2+1)", "(2x-1)(x^2+1)"},
+        exercise{"grouping", "x^3+x^2+x+1", {grouping, sum_of_squares}, "(x+1)(x^2+1)", "(x+1)(x^2+1)"},
+        exercise{"grouping_textbook", "2x^3-x^2+2x-1", {grouping, sum_of_squares}, "(2x-1)(x^2+1)", "(2x-1)(x^2+1)"},
         exercise{
             "grouping_minus", "x^3-2x^2-x+2", {grouping, difference_of_squares}, "(x-2)(x^2-1)", "(x-2)(x-1)(x+1)"},
         exercise{
@@ -313,14 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {square_of_binomial, difference_of_squares},
                  "(x^2-1)^2",
                  "(x-1)^2(x+1)^2"},
-        exercise{"square_of_sum_of_squares",
-                 "x^4+2x^2+1",
-                 {square_of_binomial, irreducible_quadratic},
-                 "(x^2+1)^2",
-                 "(x^2+1)^2"},
+        exercise{
+            "square_of_sum_of_squares", "x^4+2x^2+1", {square_of_binomial, sum_of_squares}, "(x^2+1)^2", "(x^2+1)^2"},
         exercise{"fourth_powers",
                  "16x^4-81",
-                 {difference_of_squares, difference_of_squares, irreducible_quadratic},
+                 {difference_of_squares, difference_of_squares, sum_of_squares},
                  "(4x^2-9)(4x^2+9)",
                  "(2x-3)(2x+3)(4x^2+9)"},
         exercise{"cube_of_x_minus_2", "x^3-6x^2+12x-8", {cube_of_binomial}, "(x-2)^3", "(x-2)^3"},
@@ -358,9 +366,41 @@ INSTANTIATE_TEST_SUITE_P(
                  "2(2x^3+x^2+x-1)",
                  "2(2x-1)(x^2+x+1)"},
         // Without rational zeros: the factoriser's irreducible factors.
-        exercise{"sophie_germain", "x^4+4", {complete}, "(x^2-2x+2)(x^2+2x+2)", "(x^2-2x+2)(x^2+2x+2)"},
-        exercise{"irreducible_cubic", "x^3-2", {complete}, "(x^3-2)", "(x^3-2)"},
-        exercise{"squared_quadratics", "x^8+4x^6+6x^4+4x^2+1", {complete}, "(x^2+1)^4", "(x^2+1)^4"}),
+        exercise{"sophie_germain",
+                 "x^4+4",
+                 {completing_square, irreducible_quadratic, irreducible_quadratic},
+                 "(x^2-2x+2)(x^2+2x+2)",
+                 "(x^2-2x+2)(x^2+2x+2)"},
+        exercise{"irreducible_cubic", "x^3-2", {binomial_equation}, "(x^3-2)", "(x^3-2)"},
+        exercise{"squared_quadratics",
+                 "x^8+4x^6+6x^4+4x^2+1",
+                 {square_of_trinomial, square_of_binomial, sum_of_squares},
+                 "(x^4+2x^2+1)^2",
+                 "(x^2+1)^4"},
+        // The equations solved by a root, the squares completed and recognised.
+        exercise{"binomial_odd", "2x^3-3", {binomial_equation}, "(2x^3-3)", "(2x^3-3)"},
+        exercise{"binomial_even", "x^4-2", {binomial_equation}, "(x^4-2)", "(x^4-2)"},
+        exercise{"trinomial_then_binomial",
+                 "x^6-5x^3+4",
+                 {sum_product_trinomial, binomial_equation, difference_of_cubes, irreducible_quadratic},
+                 "(x^3-4)(x^3-1)",
+                 "(x^3-4)(x-1)(x^2+x+1)"},
+        exercise{"biquadratic", "x^4-4x^2+1", {biquadratic_equation}, "(x^4-4x^2+1)", "(x^4-4x^2+1)"},
+        exercise{"completing_square_minus",
+                 "x^4-6x^2+1",
+                 {completing_square, irreducible_quadratic, irreducible_quadratic},
+                 "(x^2-2x-1)(x^2+2x-1)",
+                 "(x^2-2x-1)(x^2+2x-1)"},
+        exercise{"square_of_trinomial",
+                 "x^4+2x^3+3x^2+2x+1",
+                 {square_of_trinomial, irreducible_quadratic},
+                 "(x^2+x+1)^2",
+                 "(x^2+x+1)^2"},
+        exercise{"square_of_trinomial_minus",
+                 "x^4+2x^3-x^2-2x+1",
+                 {square_of_trinomial, irreducible_quadratic},
+                 "(x^2+x-1)^2",
+                 "(x^2+x-1)^2"}),
     [](const ::testing::TestParamInfo<exercise>& info) { return std::string(info.param.name); });
 
 // What each step shows, on the textbook's examples.
@@ -431,10 +471,85 @@ TEST(Methods, WhatTheStepsShow) {
     EXPECT_FALSE(split_by_grouping(parsed("x^3+x^2+x+2"), s));
 
     note_irreducible_quadratic(parsed("x^2+1"), s);
-    EXPECT_EQ(s.how, method::irreducible_quadratic);
+    EXPECT_EQ(s.how, method::sum_of_squares);
     EXPECT_EQ(text_of(s.trinomial.discriminant.value()), "-4");
+    EXPECT_EQ(s.equation.root.count, 0);
     note_irreducible_quadratic(parsed("x^2-2"), s);
+    EXPECT_EQ(s.how, method::pure_equation);
     EXPECT_EQ(text_of(s.trinomial.discriminant.value()), "8");
+    EXPECT_EQ(s.equation.root.count, 2);
+    EXPECT_EQ(s.equation.root.radicand, 2);
+    note_irreducible_quadratic(parsed("x^2-2x-1"), s);
+    EXPECT_EQ(s.how, method::irreducible_quadratic);
+    EXPECT_TRUE(s.trinomial.reduced);
+    EXPECT_EQ(text_of(s.trinomial.quarter.value()), "2");
+    EXPECT_EQ((std::vector<std::int64_t>{s.trinomial.minus_b, s.trinomial.outside,
+                                         static_cast<std::int64_t>(s.trinomial.radicand), s.trinomial.denominator}),
+              (std::vector<std::int64_t>{1, 1, 2, 1}));
+
+    // The equations solved by a root: x^n = q and its real roots ± outside ⁿ√radicand / denominator.
+    const struct {
+        const char* polynomial;
+        bool applies;
+        fraction value;
+        std::int32_t count;
+        std::int64_t outside, radicand, denominator;
+    } binomials[] = {
+        {"x^3-2", true, {2, 1}, 1, 1, 2, 1},    {"x^4-2", true, {2, 1}, 2, 1, 2, 1},
+        {"x^4+2", true, {-2, 1}, 0, 1, 1, 1},   {"2x^3-3", true, {3, 2}, 1, 1, 12, 2},
+        {"x^3+16", true, {-16, 1}, 1, 2, 2, 1}, {"x^5-96", true, {96, 1}, 1, 2, 3, 1},
+        {"x^6-27", false, {}, 0, 0, 0, 0},      {"x^4+4", false, {}, 0, 0, 0, 0},
+        {"x^10-32", false, {}, 0, 0, 0, 0},     {"x^4+64", false, {}, 0, 0, 0, 0},
+        {"x^6+2", true, {-2, 1}, 0, 1, 1, 1},
+    };
+    for (const auto& b : binomials) {
+        step e;
+        EXPECT_EQ(note_binomial_equation(parsed(b.polynomial), e), b.applies) << b.polynomial;
+        if (!b.applies) {
+            continue;
+        }
+        EXPECT_EQ(e.how, method::binomial_equation);
+        EXPECT_EQ(e.equation.value.numerator, b.value.numerator) << b.polynomial;
+        EXPECT_EQ(e.equation.value.denominator, b.value.denominator) << b.polynomial;
+        EXPECT_EQ(e.equation.root.count, b.count) << b.polynomial;
+        if (b.count > 0) {
+            EXPECT_EQ(e.equation.root.outside, b.outside) << b.polynomial;
+            EXPECT_EQ(static_cast<std::int64_t>(e.equation.root.radicand), b.radicand) << b.polynomial;
+            EXPECT_EQ(e.equation.root.denominator, b.denominator) << b.polynomial;
+        }
+    }
+    // The biquadratica through t: t = 2 ± √3, both positive; none for the completamento's.
+    ASSERT_TRUE(note_trinomial_equation(parsed("x^4-4x^2+1"), s, false));
+    EXPECT_EQ(s.how, method::biquadratic_equation);
+    EXPECT_EQ((std::vector<std::int64_t>{s.trinomial.minus_b, s.trinomial.outside,
+                                         static_cast<std::int64_t>(s.trinomial.radicand), s.trinomial.denominator}),
+              (std::vector<std::int64_t>{2, 1, 3, 1}));
+    EXPECT_EQ(s.equation.t_signs, (std::array<std::int32_t, 2>{1, 1}));
+    ASSERT_TRUE(note_trinomial_equation(parsed("x^4-2x^2-1"), s, false));
+    EXPECT_EQ(s.equation.t_signs, (std::array<std::int32_t, 2>{-1, 1}));
+    EXPECT_FALSE(note_trinomial_equation(parsed("x^4-6x^2+1"), s, false)); // (x^2 - 2x - 1)(x^2 + 2x - 1)
+    EXPECT_FALSE(note_trinomial_equation(parsed("x^4+x^2+1"), s, false));
+    EXPECT_FALSE(note_trinomial_equation(parsed("x^6-3x^3+1"), s, false)); // the factoriser's to say
+    EXPECT_TRUE(note_trinomial_equation(parsed("x^6-3x^3+1"), s, true));
+    EXPECT_EQ(s.how, method::trinomial_equation);
+    // The completamento del quadrato: (α x^2k + γ)^2 - (δ x^k)^2.
+    ASSERT_TRUE(split_by_completing_square(parsed("x^4+4"), s));
+    EXPECT_EQ(text_of(s.factors), "(x^2-2x+2)(x^2+2x+2)");
+    ASSERT_TRUE(split_by_completing_square(parsed("x^4-6x^2+1"), s));
+    EXPECT_EQ(s.square.gamma, -1);
+    EXPECT_EQ(text_of(s.factors), "(x^2-2x-1)(x^2+2x-1)");
+    ASSERT_TRUE(split_by_completing_square(parsed("4x^8+1"), s));
+    EXPECT_EQ(text_of(s.factors), "(2x^4-2x^2+1)(2x^4+2x^2+1)");
+    EXPECT_FALSE(split_by_completing_square(parsed("x^4+2"), s));
+    EXPECT_FALSE(split_by_completing_square(parsed("x^4-4x^2+1"), s));
+    // The quadrato di trinomio, of four to six terms.
+    ASSERT_TRUE(split_square_of_trinomial(parsed("x^4+2x^3-x^2-2x+1"), s));
+    EXPECT_EQ(text_of(s.factors), "(x^2+x-1)^2");
+    ASSERT_TRUE(split_square_of_trinomial(parsed("x^6+2x^4+2x^3+x^2+2x+1"), s));
+    EXPECT_EQ(text_of(s.factors), "(x^3+x+1)^2");
+    ASSERT_TRUE(split_square_of_trinomial(parsed("x^4+4x^3+6x^2+4x+1"), s)); // (x + 1)^4, the square's square
+    EXPECT_EQ(text_of(s.factors), "(x^2+2x+1)^2");
+    EXPECT_FALSE(split_square_of_trinomial(parsed("x^4+2x^3+3x^2+2x+2"), s));
 }
 
 TEST(Methods, RuffiniTheRemaindersTheTableAndTheIntegerFactor) {
@@ -536,10 +651,12 @@ polynomial_factoriser counted_opening() {
 
 TEST(Plan, TheFactoriserOpenedOnlyWhenAFactorNeedsIt) {
     const polynomial_factoriser unopened{nullptr, counted_opening};
-    // None needs it, nor the cubics of x^6 - 5x^3 + 6 = (x^3 - 2)(x^3 - 3); x^4 + 4 does, and
-    // (x^4 + 2)(x^4 + 3) twice.
-    for (const auto& [text, opens] : {std::pair{"x^4-5x^2+4", 0}, std::pair{"x^3-2x^2+x-2", 0}, std::pair{"x^4+4", 1},
-                                      std::pair{"x^6-5x^3+6", 0}, std::pair{"x^8+5x^4+6", 1}}) {
+    // None needs it, nor the cubics of x^6 - 5x^3 + 6 = (x^3 - 2)(x^3 - 3), nor the binomials
+    // and the completamento del quadrato; x^4 + x^3 + x^2 + x + 1 does, and x^6 - 3x^3 + 1 (an
+    // equazione trinomia once the factoriser finds it irreducible).
+    for (const auto& [text, opens] :
+         {std::pair{"x^4-5x^2+4", 0}, std::pair{"x^3-2x^2+x-2", 0}, std::pair{"x^4+4", 0}, std::pair{"x^6-5x^3+6", 0},
+          std::pair{"x^8+5x^4+6", 0}, std::pair{"x^4+x^3+x^2+x+1", 1}, std::pair{"x^6-3x^3+1", 1}}) {
         opened_count = 0;
         explanation e;
         explain_factorisation(parsed(text), unopened, e);
@@ -741,15 +858,30 @@ TEST(Plan, RandomTextbookProducts) {
         const std::int64_t v = pick(1, bound);
         return pick(0, 1) == 0 ? v : -v;
     };
-    const std::vector<coefficients> fixed = {{1, 0, 0, 0, 4},        {1, 0, 1, 0, 1},    {1, 0, 0, -2},
-                                             {1, 0, -1, 0, 1},       {1, 0, 0, 0, 0, 1}, {1, 1, 1},
-                                             {1, 0, 0, 0, 0, 0, -8}, {2, 0, 0, 3}};
+    const std::vector<coefficients> fixed = {
+        {1, 0, 0, 0, 4},    {1, 0, 1, 0, 1},  {1, 0, 0, -2},          {1, 0, -1, 0, 1},
+        {1, 0, 0, 0, 0, 1}, {1, 1, 1},        {1, 0, 0, 0, 0, 0, -8}, {2, 0, 0, 3},
+        {1, 2, 3, 2, 1},    {1, 0, -4, 0, 1}, {1, 0, 0, -3, 0, 0, 1}, {1, 0, 0, 0, 0, 0, 0, 0, 1},
+        {1, 1, 1, 1, 1}};
     std::size_t methods_seen = 0;
     for (int round = 0; round < 3000; ++round) {
         std::vector<int128> product = {nonzero(4)};
+        // A third of them given as the product = 0 that they are, factor by factor, a factor
+        // sometimes with a content of its own.
+        const bool as_given = pick(0, 2) == 0;
+        given_product given;
+        given.constant = static_cast<std::int64_t>(product[0]);
+        auto give = [&](const coefficients& f, std::int32_t exponent) {
+            if (given.count < given.factors.size()) {
+                given.factors[given.count++] = {polynomial_of(f), exponent};
+            }
+        };
         const std::int64_t x_power = pick(0, 6) == 0 ? pick(1, 3) : 0;
         for (std::int64_t i = 0; i < x_power; ++i) {
             product = check::times(product, {1, 0});
+        }
+        if (x_power > 0) {
+            give({1, 0}, static_cast<std::int32_t>(x_power));
         }
         const std::int64_t count = pick(1, 5);
         for (std::int64_t i = 0; i < count; ++i) {
@@ -782,13 +914,17 @@ TEST(Plan, RandomTextbookProducts) {
                 break;
             }
             const std::int64_t g = check::gcd_of(f);
+            const std::int64_t content = pick(0, 5) == 0 ? -pick(1, 3) : 1;
             for (std::int64_t& c : f) {
-                c /= g;
+                c = c / g * content;
             }
             product = check::times(product, f);
-            if (pick(0, 5) == 0) {
+            std::int32_t exponent = 1;
+            for (std::int64_t more = pick(0, 5) == 0 ? pick(1, 2) : 0; more > 0; --more) {
                 product = check::times(product, f);
+                ++exponent;
             }
+            give(f, exponent);
         }
         if (product.size() > 20 ||
             std::any_of(product.begin(), product.end(), [](int128 c) { return c > INT32_MAX || c < INT32_MIN; })) {
@@ -803,7 +939,8 @@ TEST(Plan, RandomTextbookProducts) {
         }
         SCOPED_TRACE(text_of(polynomial_of(typed)));
         explanation e;
-        explain_factorisation(polynomial_of(typed), run_factoriser(), e);
+        explain_factorisation(polynomial_of(typed), run_factoriser(), e, as_given ? &given : nullptr);
+        EXPECT_EQ(e.product_given, as_given);
         expect_steps_hold(e);
         bool all_done = true;
         for (std::size_t i = 0; i < e.step_count; ++i) {
@@ -815,7 +952,7 @@ TEST(Plan, RandomTextbookProducts) {
         EXPECT_EQ(e.complete, all_done);
         expect_factoriser_agrees(e);
     }
-    EXPECT_EQ(methods_seen, (std::size_t{1} << (static_cast<unsigned>(method::complete) + 1)) - 1)
+    EXPECT_EQ(methods_seen, (std::size_t{1} << (static_cast<unsigned>(method::square_of_trinomial) + 1)) - 1)
         << "every method applied";
 }
 
@@ -888,6 +1025,56 @@ TEST(Plan, RandomTypedPolynomials) {
         for (std::size_t i = 0; i < e.step_count; ++i) {
             expect_details_hold(e.steps[i]);
         }
+        expect_factoriser_agrees(e);
+    }
+}
+
+// A^2 - B^2 as written: its differenza di quadrati first, (A - B)(A + B) as they come, then each
+// factored as a product's factor; with A - B or A + B a constant, the polynomial as it is.
+TEST(Plan, ADifferenceOfSquaresAsWritten) {
+    const struct {
+        const char* a;
+        const char* b;
+        const char* first_factors; // "" when A - B or A + B is a constant
+    } table[] = {
+        {"x^2-1", "x+1", "(x^2-x-2)(x^2+x)"},
+        {"2x-1", "x+3", "(x-4)(3x+2)"},
+        {"x", "x^2+1", "(-x^2+x-1)(x^2+x+1)"},
+        {"x^3+x", "2x^2+2", "(x^3-2x^2+x-2)(x^3+2x^2+x+2)"},
+        {"x+1", "x", ""},
+    };
+    for (const auto& c : table) {
+        given_product given;
+        given.squares = true;
+        given.count = 2;
+        given.factors[0] = {parsed(c.a), 2};
+        given.factors[1] = {parsed(c.b), 2};
+        std::vector<std::pair<polynomial, std::int32_t>> powers = {{given.factors[0].base, 2}};
+        const std::vector<int128> a2 = product_of(1, powers);
+        powers = {{given.factors[1].base, 2}};
+        const std::vector<int128> b2 = product_of(1, powers);
+        coefficients p(std::max(a2.size(), b2.size()), 0);
+        for (std::size_t i = 0; i < a2.size(); ++i) {
+            p[p.size() - a2.size() + i] += static_cast<std::int64_t>(a2[i]);
+        }
+        for (std::size_t i = 0; i < b2.size(); ++i) {
+            p[p.size() - b2.size() + i] -= static_cast<std::int64_t>(b2[i]);
+        }
+        while (p.size() > 1 && p.front() == 0) {
+            p.erase(p.begin());
+        }
+        explanation e;
+        explain_factorisation(polynomial_of(p), run_factoriser(), e, &given);
+        SCOPED_TRACE(c.a);
+        EXPECT_EQ(e.squares_given, *c.first_factors != '\0');
+        EXPECT_FALSE(e.product_given);
+        if (e.squares_given) {
+            ASSERT_GE(e.step_count, 1u);
+            EXPECT_TRUE(e.steps[0].as_written);
+            EXPECT_EQ(e.steps[0].how, method::difference_of_squares);
+            EXPECT_EQ(text_of(e.steps[0].factors), c.first_factors);
+        }
+        expect_steps_hold(e);
         expect_factoriser_agrees(e);
     }
 }

@@ -11,6 +11,7 @@
 
 #include "notation/notation.hpp"
 #include "options/options.hpp"
+#include "support/complete_check.hpp"
 #include "support/harness.hpp"
 #include "support/typed_input.hpp"
 
@@ -130,6 +131,14 @@ TEST(Operand, EveryNotationGivesTheIntegerPolynomial) {
         {"(x - 1)^0 x", {1, 0}, ""},
         {"(x+1)^19 - (x+1)^19 + x", {1, 0}, "E"},
         {"x^(2) - 1", {1, 0, -1}, ""},
+        // The exercise book's brackets and braces, each closed by its own kind, and ':' for a
+        // division by a number.
+        {"[x - 1](x + 1)", {1, 0, -1}, "E"},
+        {"{[(x + 1)^2 - 1] - x}", {1, 1, 0}, "E"},
+        {"{x}^[2] - 1", {1, 0, -1}, ""},
+        {"2[x - (x - 1)^2]", {-2, 6, -2}, "E"},
+        {"x^2 : 2 - 2", {1, 0, -4}, "M2"},
+        {"(x^2 - 1) : 3 = x : 3", {1, -1, -1}, "FM3"},
         // Unicode: superscripts, the minus sign and dashes, spaces.
         {"x\u00b2-1", {1, 0, -1}, "", "1x^2+0x^1+-1 = 0"},
         {"x\u00b9\u2079 \u2212 1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1}, ""},
@@ -167,6 +176,114 @@ TEST(Operand, EveryNotationGivesTheIntegerPolynomial) {
         EXPECT_EQ(steps_of(p), c.steps) << c.operand;
         const std::string echo = *c.echo != '\0' ? c.echo : echo_of(c.expected);
         EXPECT_NE(from_the_operand(c.operand).find(echo + "\n"), std::string::npos) << c.operand << " " << echo;
+    }
+}
+
+// A product = 0 as written: its constant and its factors, in order, each with its exponent,
+// and the products developed said only where a factor has some inside; anything else (a sum,
+// a second side, a division, a product of monomials) is no product given.
+TEST(Operand, AProductIsGivenFactorByFactor) {
+    const struct {
+        const char* operand;
+        std::int64_t constant;
+        const char* factors; // "coefficients^exponent", highest power first; "" for none given
+        const char* steps;
+        bool inside = false; // products developed inside a factor
+    } table[] = {
+        {"(x^2 - 4)(x + 1)", 1, "1,0,-4^1 1,1^1", "E"},
+        {"x(x - 1)(2x + 3)", 1, "1,0^1 1,-1^1 2,3^1", "E"},
+        {"(x - 1)(x + 2)^2", 1, "1,-1^1 1,2^2", "E"},
+        {"-(x + 1)(x - 1) = 0", -1, "1,1^1 1,-1^1", "E"},
+        {"-2(x - 3)^2", -2, "1,-3^2", "E"},
+        {"2(x^2 - 4)", 2, "1,0,-4^1", "E"},
+        {"3x^2(2x - 4)", 3, "1,0^2 2,-4^1", "E"},
+        {"[x - 1]{x + 1}\u00b3", 1, "1,-1^1 1,1^3", "E"},
+        {"(x - 1)^0 (x + 1)(x - 2)", 1, "1,1^1 1,-2^1", "E"},
+        {"((x - 1)^2 - 1)(x + 2)", 1, "1,-2,0^1 1,2^1", "E", true},
+        {"(x - 1)^2", 1, "1,-1^2", "E"},
+        {"(x - 1)(x + 1) = 3", 1, "", "FE"},
+        {"(x - 1)(x + 1) + 1", 1, "", "E"},
+        {"x + (x - 1)(x + 1)", 1, "", "E"},
+        {"(x/2 - 1)(x + 1)", 1, "", "EM2"},
+        {"(x - 1)(x + 1)/2", 1, "", "EM2"},
+        {"(0,5x - 1)(x + 1)", 1, "", "EM2"},
+        {"2x^2 * 3x", 1, "", ""},
+        {"-(x^2 - 4)", 1, "", ""},
+        {"x^300 - x^300 + (x - 1)(x + 1)", 1, "", "E"},
+        {"(x - 1)(x + 1) + x^300 - x^300", 1, "", "E"},
+    };
+    for (const auto& c : table) {
+        const operand_polynomial p = parse_operand(c.operand);
+        ASSERT_EQ(p.error, operand_error::none) << c.operand << ": " << described(p);
+        EXPECT_EQ(steps_of(p), c.steps) << c.operand;
+        EXPECT_EQ(p.product_given, *c.factors != '\0') << c.operand;
+        if (!p.product_given) {
+            continue;
+        }
+        EXPECT_EQ(p.expanded_inside, c.inside) << c.operand;
+        EXPECT_EQ(p.given_constant, c.constant) << c.operand;
+        std::string factors;
+        // Multiplied back, the factors make the polynomial read.
+        std::vector<int128> product = {p.given_constant};
+        for (std::size_t i = 0; i < p.given_count; ++i) {
+            const operand_factor& f = p.given[i];
+            factors += factors.empty() ? "" : " ";
+            for (std::int32_t k = 0; k <= f.degree; ++k) {
+                factors += k > 0 ? "," : "";
+                factors += std::to_string(f.coefficients[static_cast<std::size_t>(k)]);
+            }
+            factors += '^';
+            factors += std::to_string(f.exponent);
+            for (std::int32_t e = 0; e < f.exponent; ++e) {
+                product = check::times(
+                    product, std::vector<std::int64_t>(f.coefficients.begin(), f.coefficients.begin() + f.degree + 1));
+            }
+        }
+        EXPECT_EQ(factors, c.factors) << c.operand;
+        const coefficients read = read_back(p);
+        EXPECT_EQ(product, std::vector<int128>(read.begin(), read.end())) << c.operand;
+    }
+}
+
+// A^2 - B^2 as written: A and B, and not a difference of squares where A - B or A + B is a
+// constant, where a term has a number or another power, or where there is more.
+TEST(Operand, ADifferenceOfSquaresIsGivenAsWritten) {
+    const struct {
+        const char* operand;
+        const char* squares; // "A B", highest power first; "" for none
+    } table[] = {
+        {"(x^2 - 1)^2 - (x + 1)^2", "1,0,-1 1,1"},
+        {"(2x - 1)^2 - (x + 3)^2 = 0", "2,-1 1,3"},
+        {"x^2 - (x^2 + 1)^2", "1,0 1,0,1"},
+        {"[x - 1]\u00b2 - {2x}\u00b2", "1,-1 2,0"},
+        {"(x + 1)^2 - x^2", ""},
+        {"(x + 1)^2 - (1 - x)^2", ""},
+        {"(x^2 + x)^2 - (1 - x)^2", "1,1,0 -1,1"},
+        {"(x + 1)^2 - (-x + 1)^2 + 0", ""},
+        {"(x + 1)^2 - 4(x - 1)^2", ""},
+        {"(x + 1)^2 - (x - 1)^3", ""},
+        {"x^2 - 1", ""},
+        {"(x + 1)^2 - (x - 2)^2 = x", ""},
+        {"(x^2 + 1)^2 + (x + 1)^2", ""},
+    };
+    for (const auto& c : table) {
+        const operand_polynomial p = parse_operand(c.operand);
+        ASSERT_EQ(p.error, operand_error::none) << c.operand << ": " << described(p);
+        EXPECT_EQ(p.squares_given, *c.squares != '\0') << c.operand;
+        EXPECT_FALSE(p.squares_given && p.product_given) << c.operand;
+        if (!p.squares_given) {
+            continue;
+        }
+        std::string squares;
+        for (std::size_t i = 0; i < 2; ++i) {
+            squares += i > 0 ? " " : "";
+            for (std::int32_t k = 0; k <= p.given[i].degree; ++k) {
+                squares += k > 0 ? "," : "";
+                squares += std::to_string(p.given[i].coefficients[static_cast<std::size_t>(k)]);
+            }
+            EXPECT_EQ(p.given[i].exponent, 2);
+        }
+        EXPECT_EQ(squares, c.squares) << c.operand;
     }
 }
 
@@ -216,6 +333,23 @@ TEST(Operand, EachFaultHasItsMessageAndWhereItIs) {
         {"x + 5, 2", bad + "mancano le cifre dopo ',' alla posizione 6\n"},
         {"(x - 1", bad + "manca ')' alla posizione 7 per la '(' alla posizione 1\n"},
         {"((x - 1)(x + 1)", bad + "manca ')' alla posizione 16 per la '(' alla posizione 1\n"},
+        {"[x - 1", bad + "manca ']' alla posizione 7 per la '[' alla posizione 1\n"},
+        {"{[x - 1] + 1", bad + "manca '}' alla posizione 13 per la '{' alla posizione 1\n"},
+        {"[x + 1)", bad + "')' alla posizione 7 non chiude la '[' alla posizione 1: ci vuole ']'\n"},
+        {"{(x + 1}", bad + "'}' alla posizione 8 non chiude la '(' alla posizione 2: ci vuole ')'\n"},
+        {"x^[2) - 1", bad + "')' alla posizione 5 non chiude la '[' alla posizione 3: ci vuole ']'\n"},
+        {"x]", bad + "']' senza '[' alla posizione 2\n"},
+        {"x + 1}", bad + "'}' senza '{' alla posizione 6\n"},
+        {"x^2 : x", bad + "divisione per un polinomio alla posizione 7: si divide solo per un numero\n"},
+        {"x^2 : 0", bad + "divisione per zero alla posizione 7\n"},
+        {"x: + 1", bad + "manca un fattore dopo ':' alla posizione 4\n"},
+        {"x^(1/2) - 1", bad + "l'esponente non \xE8 un numero intero alla posizione 5: solo potenze intere non "
+                              "negative, come x^2\n"},
+        {"x^(0.5) - 1", bad + "l'esponente non \xE8 un numero intero alla posizione 5: solo potenze intere non "
+                              "negative, come x^2\n"},
+        {"x^(2 + 1)", bad + "l'esponente non \xE8 un numero intero alla posizione 6: solo potenze intere non "
+                            "negative, come x^2\n"},
+        {"x^(2", bad + "manca ')' alla posizione 5 per la '(' alla posizione 3\n"},
         {"x)", bad + "')' senza '(' alla posizione 2\n"},
         {")x", bad + "')' senza '(' alla posizione 1\n"},
         {"x^2 - 1 = 0 = 0",
@@ -443,8 +577,10 @@ TEST(Operand, EquivalentNotationsReadBackTheSameEquation) {
         }
         const std::int64_t k = uniform(0, 2) == 0 ? uniform(2, 12) : 1;
         if (k > 1) {
-            left = "(" + left + ")/" + std::to_string(k);
-            right = right.empty() ? "" : "(" + right + ")" + pick({"/", "\u00f7"}) + std::to_string(k);
+            const std::string open = pick({"(", "[", "{"});
+            const std::string close = open == "(" ? ")" : open == "[" ? "]" : "}";
+            left = open + left + close + pick({"/", ":"}) + std::to_string(k);
+            right = right.empty() ? "" : "(" + right + ")" + pick({"/", "\u00f7", " : "}) + std::to_string(k);
         }
         std::string operand = left;
         bool second_side = !right.empty();

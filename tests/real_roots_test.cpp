@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/big_integer.hpp"
 #include "core/primes.hpp"
+#include "roots/radicals.hpp"
 #include "roots/real_roots.hpp"
 #include "roots/square_part.hpp"
 
@@ -441,6 +444,78 @@ TEST(SquarePart, AgreesWithKnownPrimesUpToTheLimit) {
             ASSERT_TRUE(split) << "shape of " << primes.size() << " primes";
             EXPECT_EQ(split->outside, outside);
             EXPECT_TRUE(split->radicand == radicand) << "shape of " << primes.size() << " primes";
+        }
+    }
+}
+
+// x^n = p/q: each root sign * outside * ⁿ√radicand / denominator raised back to the n-th power
+// is p/q exactly (outside^n radicand q = |p| denominator^n, in big integers), outside and
+// denominator coprime, the radicand without the n-th power of a small prime; the count and the
+// signs by n's parity and p's sign.
+TEST(Radicals, NthRootsRaisedBackAreTheValue) {
+    std::mt19937_64 random(36);
+    auto pick = [&](std::int64_t low, std::int64_t high) {
+        return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const std::int32_t n = static_cast<std::int32_t>(pick(2, 19));
+        std::int64_t p = pick(1, round % 3 == 0 ? 2000000000 : 200) * (pick(0, 1) == 0 ? 1 : -1);
+        std::int64_t q = pick(1, round % 5 == 0 ? 1000 : 12);
+        const std::int64_t g = std::gcd(p, q);
+        p /= g;
+        q /= g;
+        const std::optional<nth_root> r = nth_root_of(p, q, n);
+        if (!r) {
+            continue; // |p| q^(n-1) past 127 bits
+        }
+        SCOPED_TRACE(::testing::Message() << p << "/" << q << " ^(1/" << n << ")");
+        EXPECT_EQ(r->count, n % 2 == 0 ? (p > 0 ? 2 : 0) : 1);
+        if (r->count == 0) {
+            continue;
+        }
+        EXPECT_EQ(r->sign, p > 0 || n % 2 == 0 ? 1 : -1);
+        EXPECT_EQ(std::gcd(r->outside, r->denominator), 1);
+        big_integer left = big_integer(r->outside);
+        big_integer right = big_integer(r->denominator);
+        for (std::int32_t i = 1; i < n; ++i) {
+            left = left * big_integer(r->outside);
+            right = right * big_integer(r->denominator);
+        }
+        left = left * from_int128(r->radicand) * big_integer(q);
+        right = right * big_integer(p < 0 ? -p : p);
+        EXPECT_TRUE(left == right);
+        for (const std::uint16_t prime : {2, 3, 5, 7}) {
+            int128 power = 1;
+            bool fits = true;
+            for (std::int32_t i = 0; i < n && fits; ++i) {
+                fits = power <= r->radicand / prime;
+                power *= prime;
+            }
+            EXPECT_TRUE(!fits || r->radicand % power != 0) << prime;
+        }
+    }
+    EXPECT_FALSE(nth_root_of(1, 1, 1).has_value());
+    EXPECT_FALSE(nth_root_of(0, 1, 3).has_value());
+}
+
+// The sign of m + s k √r, against the comparison of m^2 and k^2 r done another way: in long
+// double where the two are far apart, and at the squares themselves.
+TEST(Radicals, SignOfASurd) {
+    EXPECT_EQ(sign_of_surd(2, -1, 1, 3), 1);  // 2 - √3
+    EXPECT_EQ(sign_of_surd(1, -1, 1, 2), -1); // 1 - √2
+    EXPECT_EQ(sign_of_surd(-3, 1, 2, 2), -1); // -3 + 2√2
+    EXPECT_EQ(sign_of_surd(-3, 1, 1, 9), 0);
+    EXPECT_EQ(sign_of_surd(0, -1, 1, 5), -1);
+    EXPECT_EQ(sign_of_surd(-4, 1, 0, 5), -1);
+    std::mt19937_64 random(5);
+    for (int round = 0; round < 20000; ++round) {
+        const std::int64_t m = std::uniform_int_distribution<std::int64_t>(-100000, 100000)(random);
+        const std::int64_t k = std::uniform_int_distribution<std::int64_t>(1, 300)(random);
+        const std::int64_t r = std::uniform_int_distribution<std::int64_t>(2, 100000)(random);
+        const std::int32_t s = round % 2 == 0 ? 1 : -1;
+        const long double value = static_cast<long double>(m) + s * k * std::sqrt(static_cast<long double>(r));
+        if (std::fabs(value) > 1e-6L) {
+            EXPECT_EQ(sign_of_surd(m, s, k, r), value > 0 ? 1 : -1) << m << " " << s << " " << k << " " << r;
         }
     }
 }

@@ -195,10 +195,62 @@ std::vector<notation_case> notation_cases() {
              write_ascii(c, " ");
              write_decimal(c, s, -214748, 4);
          },
-         "~ 1.25992 -0.0123457 1.23457*10^6 -0.100000 999999 -2.14748*10^9",
-         "\xE2\x89\x88 1.25992 -0.0123457 1.23457\xC2\xB7"
-         "10\xE2\x81\xB6 -0.100000 999999 -2.14748\xC2\xB7"
+         "~ 1,25992 -0,0123457 1,23457*10^6 -0,100000 999999 -2,14748*10^9",
+         "\xE2\x89\x88 1,25992 -0,0123457 1,23457\xC2\xB7"
+         "10\xE2\x81\xB6 -0,100000 999999 -2,14748\xC2\xB7"
          "10\xE2\x81\xB9"},
+        {"RootsOfEveryIndex",
+         [](console& c, notation s) {
+             const auto root = [&](std::int32_t index, std::int64_t outside, int128 radicand,
+                                   std::int64_t denominator) {
+                 nth_root r;
+                 r.index = index;
+                 r.outside = outside;
+                 r.radicand = radicand;
+                 r.denominator = denominator;
+                 write_nth_root(c, s, r);
+                 write_ascii(c, " ");
+             };
+             root(2, 1, 3, 1);
+             root(3, 1, 2, 1);
+             root(4, 1, 2, 1);
+             root(5, 1, 3, 1);
+             root(19, 1, 7, 1);
+             root(3, 2, 3, 1);
+             root(3, 1, 12, 2);
+             root(3, 3, 1, 2);
+             write_root_start(c, s, 2, true);
+             write_ascii(c, "2 - ");
+             write_root_start(c, s, 2, false);
+             write_ascii(c, "3");
+             write_root_end(c, s, 2, false);
+             write_root_end(c, s, 2, true);
+             write_ascii(c, " ");
+             write_root_start(c, s, 3, true);
+             write_ascii(c, "1/2");
+             write_root_end(c, s, 3, true);
+         },
+         "sqrt(3) 2^(1/3) 2^(1/4) 3^(1/5) 7^(1/19) 2*3^(1/3) 12^(1/3)/2 3/2 sqrt(2 - sqrt(3)) (1/2)^(1/3)",
+         "\xE2\x88\x9A"
+         "3 \xE2\x88\x9B"
+         "2 \xE2\x88\x9C"
+         "2 \xE2\x81\xB5\xE2\x88\x9A"
+         "3 \xC2\xB9\xE2\x81\xB9\xE2\x88\x9A"
+         "7 2\xE2\x88\x9B"
+         "3 \xE2\x88\x9B"
+         "12/2 3/2 \xE2\x88\x9A(2 - \xE2\x88\x9A"
+         "3) \xE2\x88\x9B(1/2)"},
+        {"DeltaPlusMinusAndSubscripts",
+         [](console& c, notation s) {
+             write_delta(c, s);
+             write_ascii(c, " ");
+             write_plus_minus(c, s);
+             write_ascii(c, " x");
+             write_subscript(c, s, 1);
+             write_ascii(c, " x");
+             write_subscript(c, s, 19);
+         },
+         "Delta +- x1 x19", "\xCE\x94 \xC2\xB1 x\xE2\x82\x81 x\xE2\x82\x81\xE2\x82\x89"},
         {"BigIntegers",
          [](console& c, notation) {
              write_big_integer(c, shifted_left(big_integer(-1), 200));

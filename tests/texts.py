@@ -54,9 +54,21 @@ SUPERSCRIPTS = "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079"
 
 def in_utf8(ascii_text):
     """The text of --explain under a UTF-8 locale from the ASCII one: powers as superscripts,
-    roots as the root sign, "~" as "\u2248", the Latin-1 letters as UTF-8."""
+    roots as the root sign, "~" as "\u2248", "Delta" and "+-" as "\u0394" and "\u00b1", x1 as
+    "x\u2081", the Latin-1 letters as UTF-8."""
     text = ascii_text.decode("latin-1")
     text = re.sub(r"\^(\d+)", lambda m: "".join(SUPERSCRIPTS[int(d)] for d in m.group(1)), text)
     text = re.sub(r"sqrt\((\d+)\)", "\u221a\\1", text)
-    text = text.replace("x ~ ", "x \u2248 ")
+    # The roots of an index n from 3 on, "2^(1/3)", "2*3^(1/3)", "((3 - sqrt(5))/2)^(1/3)", as
+    # "\u221b2", "2\u221b3", "\u221b((3 - \u221a5)/2)"; "sqrt(2 - sqrt(3))" as "\u221a(2 - \u221a3)".
+    sign = lambda n: {3: "\u221b", 4: "\u221c"}.get(int(n)) or "".join(SUPERSCRIPTS[int(d)] for d in n) + "\u221a"
+    text = re.sub(r"(\d+)(?:\*)?(\d+)\^\(1/(\d+)\)", lambda m: m.group(1) + sign(m.group(3)) + m.group(2)
+                  if m.group(0).count("*") else m.group(0), text)
+    text = re.sub(r"(?<![\d)])(\d+)\^\(1/(\d+)\)", lambda m: sign(m.group(2)) + m.group(1), text)
+    text = re.sub(r"\(((?:[^()]|\([^()]*\))*)\)\^\(1/(\d+)\)", lambda m: sign(m.group(2)) + "(" + m.group(1) + ")", text)
+    text = text.replace("sqrt(", "\u221a(")
+    # The final list's x1, x2, ... as x with subscripts.
+    text = re.sub(r"(?<![\w^])x(\d+)(?= [=~] )", lambda m: "x" + "".join(chr(0x2080 + int(d)) for d in m.group(1)), text)
+    text = re.sub("(x[\u2080-\u2089]*) ~ ", "\\1 \u2248 ", text)
+    text = re.sub(r"\+-(?!-)", "\u00b1", text.replace("Delta", "\u0394"))  # not Ruffini's table's "+---"
     return text.encode("utf-8")

@@ -9,6 +9,7 @@
 #include "core/run_state.hpp"
 #include "methods/plan.hpp"
 #include "rational/fractions.hpp"
+#include "roots/factor_order.hpp"
 #include "roots/real_roots.hpp"
 #include "writers/explanation.hpp"
 #include "writers/report.hpp"
@@ -206,10 +207,10 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
         return status_not_factored;
     }
     explanation e; // about 260 KB, as the dialogue's candidate lists
-    explain_factorisation(p, factoriser, e);
+    explain_factorisation(p, factoriser, e, settings.given);
     // The solutions of the irreducible factors, made in place (one table of 40 KB, not a
     // second one copied into it); none for a factorisation left incomplete.
-    const real_solutions solutions = e.complete ? solve_real(e.factorisation) : real_solutions{};
+    const real_solutions solutions = e.complete ? solve_in_order(e.factorisation) : real_solutions{};
     const bool solved = e.complete && solutions.status == solving::done;
     if (settings.json) {
         write_explanation_json(con, e, solved ? &solutions : nullptr, settings.changes);

@@ -29,6 +29,9 @@ struct dialogue_settings {
     bool json = false;
     // What was done to the command line's equation, said first by the explanation.
     equation_changes changes{};
+    // The command line's equation as a product = 0, factored factor by factor by the
+    // explanation; null otherwise.
+    const given_product* given = nullptr;
 };
 
 // The exit status of a run without the key wait, by how it ended.

@@ -80,7 +80,7 @@ std::optional<std::int64_t> whole_root_of(int128 discriminant) {
     return static_cast<std::int64_t>(r);
 }
 
-// The trinomial's details but its zeros and addends.
+// The trinomial's details but its zeros and addends: the reduced formula's Δ/4 for an even b.
 trinomial_details trinomial_of(const trinomial_shape& t, int128 discriminant) {
     trinomial_details d;
     d.power = t.k;
@@ -88,6 +88,10 @@ trinomial_details trinomial_of(const trinomial_shape& t, int128 discriminant) {
     d.b = t.b;
     d.c = t.c;
     d.discriminant = store(from_int128(discriminant));
+    d.reduced = t.b % 2 == 0;
+    if (d.reduced) {
+        d.quarter = store(from_int128(discriminant / 4)); // b^2 - 4ac is a multiple of 4
+    }
     return d;
 }
 
@@ -355,12 +359,201 @@ bool split_by_grouping(const polynomial& p, step& s) {
     return true;
 }
 
+namespace {
+
+// The zeros (-b ± √Δ) / 2a simplified, for a positive discriminant that is not a square.
+void set_surd_zeros(trinomial_details& d) {
+    if (const std::optional<quadratic_surd> z = surd_zeros_of(d.a, d.b, d.c)) {
+        d.minus_b = z->minus_b;
+        d.outside = z->outside;
+        d.radicand = z->radicand;
+        d.denominator = z->denominator;
+    }
+}
+
+// x^power = numerator / denominator, reduced, and its real solutions.
+void set_equation(equation_details& e, std::int32_t power, std::int64_t numerator, std::int64_t denominator) {
+    e.power = power;
+    e.value = reduce_fraction({numerator, denominator});
+    const std::optional<nth_root> root = nth_root_of(e.value.numerator, e.value.denominator, power);
+    e.exact = root.has_value();
+    if (root) {
+        e.root = *root;
+    }
+}
+
+// Whether q = numerator / denominator (reduced, denominator > 0) is the k-th power of a
+// rational.
+bool rational_power(std::int64_t numerator, std::int64_t denominator, std::int32_t k) {
+    if (numerator < 0 && k % 2 == 0) {
+        return false;
+    }
+    return whole_root(magnitude(numerator), k) && whole_root(static_cast<std::uint64_t>(denominator), k);
+}
+
+} // namespace
+
 void note_irreducible_quadratic(const polynomial& p, step& s) {
     begin(s, method::irreducible_quadratic, p);
     const trinomial_shape t{p.coefficients[0], p.coefficients[1], p.coefficients[2], 1};
     const std::optional<int128> discriminant = discriminant_of(t.a, t.b, t.c);
     s.trinomial = trinomial_of(t, discriminant ? *discriminant : 0); // a factor's: it fits
+    set_surd_zeros(s.trinomial);
+    if (t.b == 0) {
+        // a x^2 + c: a sum of squares, or x^2 = -c/a.
+        s.how = t.c > 0 ? method::sum_of_squares : method::pure_equation;
+        set_equation(s.equation, 2, -t.c, t.a);
+    }
     add_entry(s.factors, p);
+}
+
+bool note_binomial_equation(const polynomial& p, step& s) {
+    const std::optional<binomial_shape> shape = as_binomial(p);
+    if (!shape || shape->n < 3 || shape->a <= 0) {
+        return false;
+    }
+    const fraction q = reduce_fraction({-shape->c, shape->a});
+    // Capelli's theorem: x^n - q is irreducible unless q is a p-th power for a prime p | n,
+    // or 4 | n and q = -4 b^4.
+    for (std::int32_t prime = 2; prime <= shape->n; ++prime) {
+        bool is_prime = true;
+        for (std::int32_t d = 2; d * d <= prime; ++d) {
+            is_prime = is_prime && prime % d != 0;
+        }
+        if (is_prime && shape->n % prime == 0 && rational_power(q.numerator, q.denominator, prime)) {
+            return false;
+        }
+    }
+    if (shape->n % 4 == 0 && q.numerator < 0) {
+        const fraction quarter = reduce_fraction({-q.numerator, 4 * q.denominator});
+        if (rational_power(quarter.numerator, quarter.denominator, 4)) {
+            return false;
+        }
+    }
+    begin(s, method::binomial_equation, p);
+    set_equation(s.equation, shape->n, q.numerator, q.denominator);
+    add_entry(s.factors, p);
+    return true;
+}
+
+bool note_trinomial_equation(const polynomial& p, step& s, bool irreducible) {
+    const std::optional<trinomial_shape> t = as_trinomial(p);
+    if (!t || t->k < 2 || (t->k > 2 && !irreducible)) {
+        return false;
+    }
+    const std::optional<int128> discriminant = discriminant_of(t->a, t->b, t->c);
+    if (!discriminant || whole_root_of(*discriminant)) {
+        return false; // t rational: a school method splits it
+    }
+    if (t->k == 2 && !irreducible) {
+        // x^4 + (b/a) x^2 + c/a is reducible with an irrational t only when c/a = m^2 and
+        // ±2m - b/a is a square: (x^2 + m)^2 - (that) x^2.
+        int128 ac = 0;
+        if (__builtin_mul_overflow(static_cast<int128>(t->a), t->c, &ac)) {
+            return false;
+        }
+        if (ac > 0 && ac <= INT64_MAX) {
+            if (const std::optional<std::uint64_t> m = whole_root(static_cast<std::uint64_t>(ac), 2)) {
+                for (const int sign : {-1, 1}) {
+                    const int128 n = 2 * sign * static_cast<int128>(*m) - t->b; // (±2m - b/a) a
+                    int128 na = 0;
+                    if (n > 0 && !__builtin_mul_overflow(n, static_cast<int128>(t->a), &na) && na <= INT64_MAX &&
+                        whole_root(static_cast<std::uint64_t>(na), 2)) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    begin(s, t->k == 2 ? method::biquadratic_equation : method::trinomial_equation, p);
+    s.trinomial = trinomial_of(*t, *discriminant);
+    set_surd_zeros(s.trinomial);
+    s.equation.power = t->k;
+    s.equation.exact = s.trinomial.outside != 0 || *discriminant < 0;
+    s.equation.t_signs = {0, 0};
+    if (*discriminant > 0 && s.trinomial.outside != 0) {
+        const trinomial_details& d = s.trinomial;
+        s.equation.t_signs = {sign_of_surd(d.minus_b, -1, d.outside, d.radicand),
+                              sign_of_surd(d.minus_b, 1, d.outside, d.radicand)};
+    }
+    add_entry(s.factors, p);
+    return true;
+}
+
+bool split_by_completing_square(const polynomial& p, step& s) {
+    if (p.degree % 4 != 0 || p.constant() <= 0) {
+        return false;
+    }
+    const std::int32_t k = p.degree / 4;
+    for (std::int32_t i = 1; i < p.degree; ++i) {
+        if (i != 2 * k && p.coefficients[static_cast<std::size_t>(i)] != 0) {
+            return false;
+        }
+    }
+    const std::int64_t b = p.coefficients[static_cast<std::size_t>(2 * k)];
+    const std::optional<std::int64_t> alpha = whole_square_root(p.leading());
+    const std::optional<std::int64_t> root_c = whole_square_root(p.constant());
+    if (!alpha || !root_c) {
+        return false;
+    }
+    for (const std::int64_t gamma : {*root_c, -*root_c}) {
+        const int128 d = 2 * static_cast<int128>(*alpha) * gamma - b;
+        if (d <= 0 || d > INT64_MAX) {
+            continue;
+        }
+        const std::optional<std::int64_t> delta = whole_square_root(static_cast<std::int64_t>(d));
+        if (!delta) {
+            continue;
+        }
+        // (α x^2k + γ)^2 - (δ x^k)^2 = (α x^2k - δ x^k + γ)(α x^2k + δ x^k + γ).
+        begin(s, method::completing_square, p);
+        s.square = {*alpha, gamma, *delta, {}};
+        add_entry(s.factors, trinomial(*alpha, k, -*delta, gamma));
+        add_entry(s.factors, trinomial(*alpha, k, *delta, gamma));
+        return true;
+    }
+    return false;
+}
+
+bool split_square_of_trinomial(const polynomial& p, step& s) {
+    const std::size_t terms = term_count(p);
+    if (terms < 4 || terms > 6 || p.degree % 2 != 0) {
+        return false;
+    }
+    const std::optional<std::int64_t> alpha = whole_square_root(p.leading());
+    if (!alpha) {
+        return false;
+    }
+    // q with q^2 = p, from the highest power down: 2 alpha q_i = p_i - sum q_j q_(i-j).
+    const std::int32_t m = p.degree / 2;
+    polynomial q;
+    q.degree = m;
+    q.coefficients[0] = *alpha;
+    for (std::int32_t i = 1; i <= m; ++i) {
+        int128 rest = p.coefficients[static_cast<std::size_t>(i)];
+        for (std::int32_t j = 1; j < i; ++j) {
+            rest -= static_cast<int128>(q.coefficients[static_cast<std::size_t>(j)]) *
+                    q.coefficients[static_cast<std::size_t>(i - j)];
+        }
+        if (rest % (2 * *alpha) != 0 || rest / (2 * *alpha) > INT64_MAX || rest / (2 * *alpha) < INT64_MIN) {
+            return false;
+        }
+        q.coefficients[static_cast<std::size_t>(i)] = static_cast<std::int64_t>(rest / (2 * *alpha));
+    }
+    const std::optional<polynomial> square = product(q, q);
+    if (!square || !same_polynomial(*square, p) || term_count(q) != 3) {
+        return false;
+    }
+    begin(s, method::square_of_trinomial, p);
+    std::size_t at = 0;
+    for (std::int32_t i = 0; i <= m; ++i) {
+        const std::int64_t c = q.coefficients[static_cast<std::size_t>(i)];
+        if (c != 0) {
+            s.square.terms[at++] = {c, m - i};
+        }
+    }
+    add_entry(s.factors, q, 2);
+    return true;
 }
 
 void split_completely(const polynomial& p, const polynomial_factoriser& factoriser, step& s) {

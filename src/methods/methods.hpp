@@ -41,6 +41,7 @@
 #include "core/run_state.hpp"
 #include "irreducible/irreducible_factors.hpp"
 #include "methods/stored_integer.hpp"
+#include "roots/radicals.hpp"
 
 namespace scomponi {
 
@@ -57,6 +58,15 @@ enum class method : std::uint8_t {
     ruffini,               // regola di Ruffini
     irreducible_quadratic, // a quadratic without rational zeros: irreducible over the integers
     complete,              // fattorizzazione completa, by the factoriser (NTL)
+    // The equations that an exercise book solves by a root, each a note on an irreducible
+    // factor (its own factorisation), and the squares it completes or recognises:
+    sum_of_squares,       // somma di quadrati: a x^2 + c, c > 0, does not factor and has no real zero
+    pure_equation,        // equazione pura: a x^2 - c = 0, x^2 = c / a, x = ±√(c / a)
+    binomial_equation,    // equazione binomia: a x^n + c = 0 (n >= 3), x^n = -c / a, x = ⁿ√(-c / a)
+    biquadratic_equation, // equazione biquadratica: a x^4 + b x^2 + c = 0 through t = x^2
+    trinomial_equation,   // equazione trinomia: a x^2n + b x^n + c = 0 through t = x^n, n >= 3
+    completing_square,    // completamento del quadrato: A^2 + B^2 = (A + B)^2 - 2AB, a difference of squares
+    square_of_trinomial,  // quadrato di trinomio: A^2 + B^2 + C^2 + 2AB + 2AC + 2BC = (A + B + C)^2
 };
 
 // N places for a T, of which only those made are written: a table whose unused places are
@@ -130,6 +140,40 @@ struct trinomial_details {
     std::array<fraction, 2> zeros{}; // in t, reduced, denominators > 0: (-b - root) / 2a, then (-b + root) / 2a
     // The trinomio notevole's m and n: m + n = b, mn = c (the zeros negated).
     std::array<std::int64_t, 2> addends{};
+    // The formula risolutiva of the trinomio di secondo grado and of the note on an
+    // irreducible quadratic: for an even b the reduced one, with quarter = Δ/4 = (b/2)^2 - ac.
+    bool reduced = false;
+    stored_integer quarter;
+    // The note's zeros for a positive discriminant, simplified as the solutions are:
+    // (minus_b +- outside sqrt(radicand)) / denominator, radicand square-free and above 1,
+    // the gcd of minus_b, outside and denominator taken out; outside 0 when they could not be
+    // found (a discriminant past what the square part splits).
+    std::int64_t minus_b = 0;
+    std::int64_t outside = 0;
+    int128 radicand = 0;
+    std::int64_t denominator = 1;
+};
+
+// The equations solved by a root: x^power = value (the binomia and the pura), with its real
+// solutions `root` (exact: false when they could not be made, and are then approximated);
+// through t = x^power (the biquadratica and the trinomia) the trinomial's details give a, b,
+// c, the formula and t's zeros (minus_b ± outside √radicand) / denominator, and t_signs the
+// sign of each, the lesser first (its real solutions are ±ⁿ√t for an even power and t > 0,
+// ⁿ√t for an odd one).
+struct equation_details {
+    std::int32_t power = 2;
+    fraction value{1, 1};
+    nth_root root{};
+    bool exact = false;
+    std::array<std::int32_t, 2> t_signs{};
+};
+
+// The completamento del quadrato of a x^4 + b x^2 + c with a = α^2 and c = γ^2 (γ of either
+// sign): (α x^2 + γ)^2 - (δ x)^2, δ^2 = 2αγ - b > 0. The quadrato di trinomio: its three
+// monomials, the highest power first, their sum squared is the polynomial.
+struct square_details {
+    std::int64_t alpha = 0, gamma = 0, delta = 0;
+    std::array<monomial, 3> terms{};
 };
 
 // raccoglimento parziale: p = gathered[0] common + gathered[1] common = (gathered[0] +
@@ -206,6 +250,9 @@ struct complete_details {
 // written only as far as they are filled, and come after the rest.
 struct step {
     method how = method::common_factor;
+    // The differenza di quadrati of the equation as written, A^2 - B^2 with A and B the
+    // explanation's given ones: its factors A - B and A + B as they come, maybe with a content.
+    bool as_written = false;
     polynomial from; // "da": the polynomial that the step splits
     // What the step shows: the member of its method (the search also for the complete one,
     // whose polynomial has no rational zero among the candidates).
@@ -213,6 +260,8 @@ struct step {
     binomial_terms binomial;     // the products notable
     trinomial_details trinomial; // square_of_binomial: its a, b, c; the trinomials; irreducible_quadratic
     grouping_details grouping;
+    equation_details equation; // the equations solved by a root (with `trinomial` through t)
+    square_details square;     // completing_square, square_of_trinomial
     ruffini_table table;       // ruffini
     factor_list factors;       // their product is exactly `from`; `from` alone when it is not split
     complete_details complete; // complete
@@ -236,8 +285,23 @@ bool split_by_grouping(const polynomial& p, step& s);
 // when a candidate is a zero; false with the search in s.search (every candidate tried)
 // otherwise.
 bool split_by_ruffini(const polynomial& p, step& s);
-// A quadratic without rational zeros: the step that says so, with its discriminant.
+// A quadratic without rational zeros: the step that says so, with its discriminant and its
+// formula; a x^2 + c is the somma di quadrati (c > 0) or the equazione pura (c < 0).
 void note_irreducible_quadratic(const polynomial& p, step& s);
+// The completamento del quadrato of a x^4 + b x^2 + c (b may be 0): a, c squares and 2αγ - b
+// a square for γ = √c or -√c, the first that is.
+bool split_by_completing_square(const polynomial& p, step& s);
+// The quadrato di trinomio: p the square of a polynomial of three terms (four to six terms).
+bool split_square_of_trinomial(const polynomial& p, step& s);
+// The equazione binomia of a x^n + c, n >= 3, when it is irreducible (Capelli's theorem:
+// -c/a is no p-th power for a prime p dividing n, nor -4 times a fourth power when 4 divides
+// n): the note with its real solutions.
+bool note_binomial_equation(const polynomial& p, step& s);
+// The equazione biquadratica of an irreducible a x^4 + b x^2 + c whose t = x^2 is irrational
+// or not real (no school method splits it, and it is no completamento del quadrato), and the
+// equazione trinomia of a x^2n + b x^n + c, n >= 3, that the fattorizzazione completa has
+// found irreducible (`irreducible`): the note through t.
+bool note_trinomial_equation(const polynomial& p, step& s, bool irreducible);
 // The factoriser's irreducible factors of p, which has no rational zero (so each factor has
 // degree 2 or more), with the divisions that check them; p alone when it is irreducible, when
 // the run has no factoriser (an empty `factoriser`: status unavailable) or it ran out of memory,

@@ -41,29 +41,128 @@ struct work_list {
 bool split_by_school_method(const polynomial& p, step& s) {
     switch (term_count(p)) {
     case 2:
-        return split_difference_of_squares(p, s) || split_sum_of_cubes(p, s) || split_difference_of_cubes(p, s);
+        return split_difference_of_squares(p, s) || split_sum_of_cubes(p, s) || split_difference_of_cubes(p, s) ||
+               split_by_completing_square(p, s);
     case 3:
-        return split_square_of_binomial(p, s) || split_sum_product_trinomial(p, s) || split_quadratic_trinomial(p, s);
+        return split_square_of_binomial(p, s) || split_sum_product_trinomial(p, s) || split_quadratic_trinomial(p, s) ||
+               split_by_completing_square(p, s);
     case 4:
-        return split_cube_of_binomial(p, s) || split_by_grouping(p, s);
+        return split_cube_of_binomial(p, s) || split_by_grouping(p, s) || split_square_of_trinomial(p, s);
+    case 5:
+    case 6:
+        return split_square_of_trinomial(p, s);
     default:
         return false;
     }
 }
 
+// A product given factor by factor: each factor's raccoglimento totale, as a step where it
+// takes something out, and the rest into the work list; the contents into the factorisation's.
+void start_from_given(const given_product& given, explanation& result, work_list& work) {
+    std::size_t at = 0;
+    std::int64_t content = given.constant;
+    for (std::size_t i = 0; i < given.count; ++i) {
+        const polynomial& f = given.factors[i].base;
+        const std::int32_t exponent = given.factors[i].exponent;
+        std::int64_t taken = 1;
+        if (term_count(f) == 1) {
+            // c x^k: its own factorisation, with no step.
+            taken = f.leading();
+            work.add(at, binomial(1, 1, 0), f.degree * exponent, true);
+        } else {
+            step& s = result.steps.make(result.step_count);
+            if (collect_common_factor(f, s)) {
+                ++result.step_count;
+                taken = s.factors.constant;
+                for (std::size_t k = 0; k < s.factors.count; ++k) {
+                    const power_of_factor& e = s.factors.entries[k];
+                    work.add(at, e.base, e.exponent * exponent, e.base.degree == 1);
+                }
+            } else {
+                work.add(at, f, exponent, f.degree == 1);
+            }
+        }
+        for (std::int32_t k = 0; k < exponent; ++k) {
+            content *= taken; // the content of p, up to its sign: below 2^31
+        }
+    }
+    result.factorisation.content = content;
+}
+
+// a + sign b, its degree the highest power with a coefficient other than 0 (0 for a constant).
+polynomial sum_of(const polynomial& a, const polynomial& b, std::int64_t sign) {
+    polynomial sum;
+    sum.degree = std::max(a.degree, b.degree);
+    for (std::int32_t power = 0; power <= sum.degree; ++power) {
+        const std::int64_t x = power <= a.degree ? a.coefficients[static_cast<std::size_t>(a.degree - power)] : 0;
+        const std::int64_t y = power <= b.degree ? b.coefficients[static_cast<std::size_t>(b.degree - power)] : 0;
+        sum.coefficients[static_cast<std::size_t>(sum.degree - power)] = x + sign * y;
+    }
+    std::int32_t lead = 0;
+    while (lead < sum.degree && sum.coefficients[static_cast<std::size_t>(lead)] == 0) {
+        ++lead;
+    }
+    for (std::int32_t i = lead; i <= sum.degree; ++i) {
+        sum.coefficients[static_cast<std::size_t>(i - lead)] = sum.coefficients[static_cast<std::size_t>(i)];
+    }
+    sum.degree -= lead;
+    return sum;
+}
+
+// A^2 - B^2 as written: its differenza di quadrati as the first step, then A - B and A + B
+// as a product's factors; false, with nothing done, when one of them is a constant.
+bool start_from_squares(const polynomial& p, const given_product& given, explanation& result, work_list& work) {
+    given_product halves;
+    halves.count = 2;
+    halves.factors[0] = {sum_of(given.factors[0].base, given.factors[1].base, -1), 1};
+    halves.factors[1] = {sum_of(given.factors[0].base, given.factors[1].base, 1), 1};
+    if (halves.factors[0].base.degree < 1 || halves.factors[1].base.degree < 1) {
+        return false;
+    }
+    step& s = result.steps.make(0);
+    s.how = method::difference_of_squares;
+    s.as_written = true;
+    s.from = p;
+    s.factors.constant = 1;
+    s.factors.count = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!add_to_equal_factor(s.factors.entries, s.factors.count, &power_of_factor::base, &power_of_factor::exponent,
+                                 halves.factors[i].base, 1)) {
+            s.factors.entries.set(s.factors.count++, halves.factors[i]);
+        }
+    }
+    result.step_count = 1;
+    result.squares_given = true;
+    result.given = given;
+    start_from_given(halves, result, work);
+    return true;
+}
+
 } // namespace
 
-void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result) {
+void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result,
+                           const given_product* given) {
     result.equation = p;
     result.step_count = 0;
     result.factorisation = irreducible_factorisation{};
     result.complete = true;
-
+    result.squares_given = false;
     polynomial_factoriser opened = factoriser;
     work_list work;
+    const bool squares = given != nullptr && given->squares && start_from_squares(p, *given, result, work);
+    if (given != nullptr && given->squares && !squares) {
+        given = nullptr; // A - B or A + B a constant: the polynomial as it is
+    }
+    result.product_given = given != nullptr && !squares;
+
     std::size_t at = 0;
-    step* s = &result.steps.make(0);
-    if (collect_common_factor(p, *s)) {
+    step* s = nullptr;
+    if (squares) {
+        // started: the difference of squares and the raccoglimenti of its two factors
+    } else if (given != nullptr) {
+        result.given = *given;
+        start_from_given(*given, result, work);
+    } else if (s = &result.steps.make(0); collect_common_factor(p, *s)) {
         result.factorisation.content = s->factors.constant;
         for (std::size_t i = 0; i < s->factors.count; ++i) {
             const power_of_factor& f = s->factors.entries[i];
@@ -96,6 +195,8 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
         if (!split) {
             if (base.degree == 2) {
                 note_irreducible_quadratic(base, *s);
+            } else if (note_binomial_equation(base, *s) || note_trinomial_equation(base, *s, false)) {
+                // an irreducible factor, solved by a root: its note
             } else if (split_by_ruffini(base, *s)) {
                 split = true;
             } else {
@@ -107,6 +208,9 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
                 split = s->factors.count > 1 || s->factors.entries[0].exponent > 1;
                 factors_irreducible = s->complete.status == factoring::done;
                 result.complete = result.complete && factors_irreducible;
+                if (factors_irreducible && s->complete.irreducible) {
+                    note_trinomial_equation(base, *s, true); // an equazione trinomia, when it is one
+                }
             }
         }
         ++result.step_count;

@@ -8,12 +8,17 @@
 //    monomial, c x^k, has no step at all: its factorisation is itself;
 // 2. a factor of degree 1 is irreducible, with no step;
 // 3. by the number of its terms, the first method that splits it: two terms, the difference of
-//    squares, then the sum and the difference of cubes; three, the quadrato di binomio, then
-//    the trinomio notevole, then the trinomio di secondo grado; four, the cubo di binomio, then
-//    the raccoglimento parziale (see methods.hpp);
-// 4. a quadratic that none splits has no rational zero: the note on its discriminant;
+//    squares, then the sum and the difference of cubes, then the completamento del quadrato;
+//    three, the quadrato di binomio, then the trinomio notevole, then the trinomio di secondo
+//    grado, then the completamento del quadrato; four, the cubo di binomio, then the
+//    raccoglimento parziale, then the quadrato di trinomio; five and six, the quadrato di
+//    trinomio (see methods.hpp);
+// 4. a quadratic that none splits has no rational zero: the note on its discriminant (the
+//    somma di quadrati and the equazione pura for a x^2 + c); an irreducible binomial is an
+//    equazione binomia, an irreducible a x^4 + b x^2 + c an equazione biquadratica: their notes;
 // 5. otherwise Ruffini's rule, when a candidate is a zero;
-// 6. otherwise (degree 3 or more, no rational zero) the fattorizzazione completa.
+// 6. otherwise (degree 3 or more, no rational zero) the fattorizzazione completa; a trinomial
+//    a x^2n + b x^n + c that it finds irreducible is the equazione trinomia, its note.
 // Each factor that a step makes goes through the same order (x^4 - 1: a difference of squares,
 // then x^2 - 1 one more), the first of them first: the steps and the final factors come in the
 // order in which a textbook writes them, left to right. A factor equal to one already found is
@@ -32,8 +37,11 @@ namespace scomponi {
 // other step that splits a factor raises by one or more the number of the factors counted
 // with their multiplicities, which starts at 1 and ends at 19 at most: 18 such steps. The notes
 // that do not split (an irreducible quadratic, a factor that the complete factorisation leaves
-// whole) come once for each distinct final factor of degree 2 or more: 9 at most.
-constexpr std::size_t max_steps = 1 + 18 + 9;
+// whole) come once for each distinct final factor of degree 2 or more: 9 at most. A product
+// given factor by factor has a raccoglimento totale on some of its g factors in place of the
+// one, and 19 - g splits at most; a difference of squares as written, its step and the
+// raccoglimenti of its two factors, then 17 splits: one more.
+constexpr std::size_t max_steps = 1 + 18 + 9 + 1;
 
 // The steps of one solution, each made (its members' initialisers, then set by its method)
 // when the plan comes to it and never before: the 250 KB of the table are not written whole,
@@ -41,10 +49,32 @@ constexpr std::size_t max_steps = 1 + 18 + 9;
 // from `explanation::step_count` on are not made and are not read.
 using step_table = slot_table<step, max_steps>;
 
+// The equation as the student wrote it when it is a product = 0: the constant times each
+// factor to its exponent, in the order written; each factor of degree 1 or more, with integer
+// coefficients (not necessarily primitive), their degrees with the exponents adding up to 19
+// at most.
+struct given_product {
+    std::int64_t constant = 1;
+    std::size_t count = 0;
+    std::array<power_of_factor, max_degree> factors{};
+    // Not a product but a difference of two squares A^2 - B^2 as written: A is factors[0].base,
+    // B factors[1].base (the constant 1, the exponents 2).
+    bool squares = false;
+};
+
 // About 260 KB (each step keeps its 20 remainders, its table and its checking divisions):
 // held where the caller keeps its large tables, as the dialogue keeps its candidate lists.
 struct explanation {
     polynomial equation; // the polynomial given
+    // Whether the equation was given as a product = 0, `given`: then each factor is factored
+    // on its own (a raccoglimento totale on a factor whose coefficients have one), the
+    // product never developed.
+    bool product_given = false;
+    given_product given;
+    // Whether it was given as A^2 - B^2 (`given`, with `squares`): the first step is that
+    // differenza di quadrati as written, (A - B)(A + B), then each of the two factored as a
+    // product's factors are.
+    bool squares_given = false;
     step_table steps;
     std::size_t step_count = 0;
     // The factorisation into irreducible factors over the integers: the content, then the
@@ -61,7 +91,8 @@ struct explanation {
 // any whose factors all have 64-bit coefficients) as the textbook writes it. `factoriser` is
 // the run's, opened before it starts (open_polynomial_factoriser), or opened here through its
 // `open` when a factor first needs it; an empty one leaves a factor that only it could split
-// whole.
-void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result);
+// whole. With `given` (p is its product), each of its factors is factored on its own, in order.
+void explain_factorisation(const polynomial& p, const polynomial_factoriser& factoriser, explanation& result,
+                           const given_product* given = nullptr);
 
 } // namespace scomponi

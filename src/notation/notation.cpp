@@ -201,8 +201,22 @@ bool is_minus(std::uint32_t c) {
 bool is_times(std::uint32_t c) {
     return c == '*' || c == 0xB7 || c == 0xD7 || c == 0x22C5 || c == 0x2219;
 }
+// '/', '÷', '∕', and the ':' of a division by a number, as the exercise book writes it.
 bool is_divide(std::uint32_t c) {
-    return c == '/' || c == 0xF7 || c == 0x2215;
+    return c == '/' || c == 0xF7 || c == 0x2215 || c == ':';
+}
+// The three kinds of parentheses of the exercise book, ( ), [ ] and { }, each closed by its own.
+bool is_open(std::uint32_t c) {
+    return c == '(' || c == '[' || c == '{';
+}
+bool is_close(std::uint32_t c) {
+    return c == ')' || c == ']' || c == '}';
+}
+char closing_of(std::uint32_t open) {
+    return open == '[' ? ']' : open == '{' ? '}' : ')';
+}
+char opening_of(std::uint32_t close) {
+    return close == ']' ? '[' : close == '}' ? '{' : '(';
 }
 bool is_digit(std::uint32_t c) {
     return c >= '0' && c <= '9';
@@ -276,6 +290,19 @@ struct reader {
     bool expanded = false;
     bool high_on_right = false; // a term c x^N, c not 0, N above 19, on the second side
 
+    // The factors of the first side's first term, as written, for a product = 0: recorded
+    // while `recording`; `record_failed` when the term is not a product of integer factors.
+    bool recording = false;
+    bool record_failed = false;
+    bool inner_expanded = false; // a product developed inside a factor
+    bool top_expanded = false;   // the term's own product or power developed
+    int128 record_constant = 1;
+    // The first side's terms, and the second term's first factor in the table and its
+    // constant: a difference of two squares A^2 - B^2 as written is two terms of one factor each.
+    std::size_t first_side_terms = 0;
+    std::size_t second_term_start = 0;
+    int128 second_constant = 1;
+
     // Fails with `error` at byte `at` (converted to a character position at the end).
     bool fail(operand_error error, std::size_t at) {
         if (result.error == operand_error::none) {
@@ -297,14 +324,14 @@ struct reader {
     }
     // The ASCII character that stands for `c` in a message.
     static char shown(std::uint32_t c) {
-        return is_minus(c) ? '-' : is_times(c) ? '*' : is_divide(c) ? '/' : static_cast<char>(c);
+        return is_minus(c) ? '-' : is_times(c) ? '*' : is_divide(c) && c != ':' ? '/' : static_cast<char>(c);
     }
 
     // A term (or a factor) must follow `sign`, a sign or a bracket: says that it is missing,
     // or that the character found cannot start one.
     bool term_expected(char sign, operand_error missing) {
         const character c = next();
-        if (c.size == 0 || c.code == ')' || c.code == '=' || c.code == '+' || is_minus(c.code) || is_times(c.code) ||
+        if (c.size == 0 || is_close(c.code) || c.code == '=' || c.code == '+' || is_minus(c.code) || is_times(c.code) ||
             is_divide(c.code) || c.code == '^') {
             result.sign = sign;
             return fail(missing, pos);
@@ -312,7 +339,24 @@ struct reader {
         return fail(operand_error::unexpected, pos);
     }
 
-    bool starts_factor(std::uint32_t c) { return is_digit(c) || c == '.' || is_x(c) || c == '(' || is_letter(c); }
+    bool starts_factor(std::uint32_t c) { return is_digit(c) || c == '.' || is_x(c) || is_open(c) || is_letter(c); }
+
+    // The parenthesis at pos, which should close the one opened at `open` (its character
+    // `opened`): true past it when it does; otherwise refused, as missing or as of another kind.
+    bool closing(std::size_t open, std::uint32_t opened) {
+        const character c = next();
+        if (c.code == static_cast<unsigned char>(closing_of(opened))) {
+            pos += c.size;
+            return true;
+        }
+        result.other_position = open;
+        result.sign = static_cast<char>(opened);
+        if (is_close(c.code)) {
+            result.detail = text.substr(pos, 1);
+            return fail(operand_error::wrong_parenthesis, pos);
+        }
+        return fail(operand_error::missing_parenthesis, pos);
+    }
 
     // The digits of a decimal number at pos, leading zeros left out ("0" for zero).
     std::string_view digits() {
@@ -364,18 +408,19 @@ struct reader {
     // A whole exponent after '^' or "**", or superscript digits.
     bool exponent_after_caret(exponent& e, bool in_parentheses = false) {
         const character c = next();
-        if (c.code == '(' && !in_parentheses) {
+        if (is_open(c.code) && !in_parentheses) {
             const std::size_t open = pos;
             ++pos;
             if (!exponent_after_caret(e, true)) {
                 return false;
             }
-            if (next().code != ')') {
-                result.other_position = open;
-                return fail(operand_error::missing_parenthesis, pos);
+            // x^(1/2), x^(2 + 1): an exponent that is not a whole number, not a parenthesis
+            // missing.
+            const character after = next();
+            if (after.size > 0 && !is_close(after.code)) {
+                return fail(operand_error::exponent_not_whole, pos);
             }
-            ++pos;
-            return true;
+            return closing(open, c.code);
         }
         if (is_minus(c.code) || c.code == superscript_minus) {
             return fail(operand_error::negative_exponent, pos);
@@ -422,6 +467,13 @@ struct reader {
             pos += c.size;
         }
         return true;
+    }
+
+    // A closing parenthesis that closes nothing: its kind for the message.
+    operand_error extra_parenthesis(std::uint32_t close) {
+        result.sign = opening_of(close);
+        result.detail = text.substr(pos, 1);
+        return operand_error::extra_parenthesis;
     }
 
     bool term_too_high(std::int64_t degree, std::size_t at) {
@@ -472,6 +524,11 @@ struct reader {
         const std::size_t start = pos;
         bool bare_x = false;
         v = value{};
+        const bool top_factor = recording && depth == 0;
+        const bool expanded_before = expanded;
+        if (top_factor) {
+            expanded = false; // what the base develops inside
+        }
         if (is_digit(c.code) || c.code == '.') {
             if (!number(v.p)) {
                 return false;
@@ -481,19 +538,14 @@ struct reader {
             v.p.degree = 1;
             v.p.numerators[1] = 1;
             bare_x = true;
-        } else if (c.code == '(') {
+        } else if (is_open(c.code)) {
             if (++depth > deepest_parentheses) {
                 return fail(operand_error::too_deep, pos);
             }
             ++pos;
-            if (!sum(false, v.p, '(')) {
+            if (!sum(false, v.p, static_cast<char>(c.code)) || !closing(start, c.code)) {
                 return false;
             }
-            if (next().code != ')') {
-                result.other_position = start;
-                return fail(operand_error::missing_parenthesis, pos);
-            }
-            ++pos;
             --depth;
         } else if (is_letter(c.code)) {
             result.detail = text.substr(pos, 1);
@@ -501,6 +553,11 @@ struct reader {
         } else {
             return fail(operand_error::unexpected, pos);
         }
+        if (top_factor) {
+            inner_expanded = inner_expanded || expanded;
+            expanded = expanded || expanded_before;
+        }
+        const polynomial base = v.p;
         const std::size_t after_base = pos;
         character after = next();
         exponent e;
@@ -531,9 +588,45 @@ struct reader {
                 (again.code == '*' && pos + 1 < text.size() && text[pos + 1] == '*')) {
                 return fail(operand_error::power_of_power, pos);
             }
-            return raise(v, e, bare_x, start);
+            if (!raise(v, e, bare_x, start)) {
+                return false;
+            }
+        }
+        if (top_factor) {
+            record_factor(base, raised ? e : exponent{1, false, {}}, v);
         }
         return true;
+    }
+
+    // A factor of the first side's term: a number into the constant, a polynomial with integer
+    // coefficients into the table with its exponent.
+    void record_factor(const polynomial& base, const exponent& e, const value& raised) {
+        if (raised.high || e.huge || e.value > 19) {
+            record_failed = true;
+            return;
+        }
+        top_expanded = top_expanded || (base.terms() > 1 && e.value > 1);
+        if (raised.p.constant()) {
+            if (raised.p.denominator != 1 || !multiply(record_constant, raised.p.numerators[0], record_constant)) {
+                record_failed = true;
+            }
+            return;
+        }
+        if (base.denominator != 1 || result.given_count == result.given.size()) {
+            record_failed = true;
+            return;
+        }
+        operand_factor& f = result.given[result.given_count++];
+        f.degree = base.degree;
+        f.exponent = static_cast<std::int32_t>(e.value);
+        for (int k = 0; k <= base.degree; ++k) {
+            const int128 c = base.numerators[static_cast<std::size_t>(k)];
+            if (c < INT64_MIN || c > INT64_MAX) {
+                record_failed = true;
+                return;
+            }
+            f.coefficients[static_cast<std::size_t>(base.degree - k)] = static_cast<std::int64_t>(c);
+        }
     }
 
     // A product: factors juxtaposed or joined by a multiplication sign, and divided by
@@ -557,8 +650,9 @@ struct reader {
             } else if (is_divide(c.code)) {
                 pos += c.size;
                 divide = true;
+                record_failed = record_failed || recording;
                 if (!starts_factor(next().code)) {
-                    return term_expected('/', operand_error::missing_factor);
+                    return term_expected(shown(c.code), operand_error::missing_factor);
                 }
             } else if (is_digit(c.code) || c.code == '.') {
                 if (bare_x != 0 && is_digit(c.code)) {
@@ -571,7 +665,7 @@ struct reader {
                     return fail(operand_error::missing_caret, digits_start);
                 }
                 return fail(operand_error::number_after, pos);
-            } else if (!is_x(c.code) && c.code != '(' && !is_letter(c.code)) {
+            } else if (!is_x(c.code) && !is_open(c.code) && !is_letter(c.code)) {
                 break;
             }
             next();
@@ -600,8 +694,10 @@ struct reader {
             if (out.p.degree + f.p.degree > 19) {
                 return term_too_high(out.p.degree + f.p.degree, start);
             }
-            expanded = expanded ||
-                       (!divide && ((out.p.terms() > 1 && f.p.degree >= 0) || (f.p.terms() > 1 && out.p.degree >= 0)));
+            const bool develops =
+                !divide && ((out.p.terms() > 1 && f.p.degree >= 0) || (f.p.terms() > 1 && out.p.degree >= 0));
+            expanded = expanded || develops;
+            top_expanded = top_expanded || (recording && develops);
             if (f.high) {
                 out.high = true;
                 out.power = f.power;
@@ -645,16 +741,31 @@ struct reader {
                 if (last_sign != 0) {
                     return term_expected(last_sign, operand_error::missing_term);
                 }
-                return fail(c.size == 0     ? operand_error::empty
-                            : c.code == '=' ? operand_error::nothing_before_equals
-                            : c.code == ')' ? operand_error::extra_parenthesis
-                                            : operand_error::unexpected,
+                return fail(c.size == 0        ? operand_error::empty
+                            : c.code == '='    ? operand_error::nothing_before_equals
+                            : is_close(c.code) ? extra_parenthesis(c.code)
+                                               : operand_error::unexpected,
                             pos);
             }
-            first = false;
             const std::size_t term_start = pos;
             value term;
-            if (!product(top, term)) {
+            if (top) { // the first side's first term is recorded, and only it
+                // The first two terms of the first side are recorded: a product, or A^2 - B^2.
+                if (side > 0) {
+                    ++first_side_terms;
+                }
+                recording = side > 0 && first_side_terms <= 2;
+                record_failed = record_failed || (side > 0 && first_side_terms > 2);
+                if (recording && first_side_terms == 2) {
+                    second_term_start = result.given_count;
+                    second_constant = record_constant; // the first term's, kept
+                }
+                record_constant = recording ? sign : record_constant;
+            }
+            first = false;
+            const bool read = product(top, term);
+            recording = recording && !top;
+            if (!read) {
                 return false;
             }
             if (term.high) {
@@ -678,6 +789,28 @@ struct reader {
         }
     }
 };
+
+std::size_t terms_of(const operand_factor& f) {
+    std::size_t count = 0;
+    for (std::int32_t i = 0; i <= f.degree; ++i) {
+        count += f.coefficients[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// Whether a - sign b is a constant: A - B or A + B, which a difference of squares needs of
+// degree 1 or more.
+bool constant_apart(const operand_factor& a, const operand_factor& b, std::int64_t sign) {
+    if (a.degree != b.degree) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < a.degree; ++i) {
+        if (a.coefficients[static_cast<std::size_t>(i)] != sign * b.coefficients[static_cast<std::size_t>(i)]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::size_t characters_before(std::string_view text, std::size_t byte) {
     std::size_t count = 0;
@@ -710,7 +843,7 @@ void read_equation(reader& in, operand_polynomial& result) {
         }
     }
     if (c.size > 0) {
-        in.fail(c.code == ')' ? operand_error::extra_parenthesis : operand_error::unexpected, in.pos);
+        in.fail(is_close(c.code) ? in.extra_parenthesis(c.code) : operand_error::unexpected, in.pos);
         return;
     }
     polynomial p;
@@ -720,6 +853,27 @@ void read_equation(reader& in, operand_polynomial& result) {
     }
     if (has_right) {
         result.transformations[result.transformation_count++] = transformation::terms_to_first_side;
+    }
+    // A product = 0 as written: its factors are said, not developed. A^2 - B^2 as written: the
+    // first term A^2 (constant 1), the second -B^2 (constant -1, now in record_constant), at
+    // least one of A and B of two terms or more.
+    const bool written = !in.record_failed && !has_right && p.denominator == 1 && in.high_count == 0;
+    const bool squares_given =
+        written && in.first_side_terms == 2 && result.given_count == 2 && in.second_term_start == 1 &&
+        in.second_constant == 1 && in.record_constant == -1 && result.given[0].exponent == 2 &&
+        result.given[1].exponent == 2 && (terms_of(result.given[0]) > 1 || terms_of(result.given[1]) > 1) &&
+        !constant_apart(result.given[0], result.given[1], 1) && !constant_apart(result.given[0], result.given[1], -1);
+    const bool product_given = written && in.first_side_terms == 1 && in.top_expanded &&
+                               in.record_constant >= INT64_MIN && in.record_constant <= INT64_MAX;
+    if (squares_given) {
+        result.expanded_inside = in.inner_expanded;
+        result.squares_given = true;
+    } else if (product_given) {
+        result.expanded_inside = in.inner_expanded;
+        result.product_given = true;
+        result.given_constant = static_cast<std::int64_t>(in.record_constant);
+    } else {
+        result.given_count = 0;
     }
     if (in.expanded) {
         result.transformations[result.transformation_count++] = transformation::products_expanded;

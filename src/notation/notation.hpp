@@ -28,8 +28,9 @@ enum class operand_error : unsigned char {
     power_of_power,        // "x^2^3": the parentheses are the writer's to place
     zero_to_the_zero,      // "0^0", "(x - x)^0": a power with no value
     missing_digits,        // "5." or "5,": digits must follow the decimal separator
-    missing_parenthesis,   // no ')' for the '(' at `other_position`
-    extra_parenthesis,     // a ')' that closes nothing
+    missing_parenthesis,   // no ')' for the '(' at `other_position` (`sign`: '(', '[' or '{')
+    extra_parenthesis,     // a ')' that closes nothing (`detail`: it, ')', ']' or '}'; `sign`: its '(')
+    wrong_parenthesis,     // "[x + 1)": `detail` closes the `sign` at `other_position`, of another kind
     too_deep,              // more than deepest_parentheses nested
     second_equals,         // a second '=': the first is at `other_position`
     divide_by_zero,        // "/0"
@@ -60,6 +61,15 @@ enum class transformation : unsigned char {
     multiplied_by_lcm,   // multiplied by `multiplier`, the lcm of the reduced coefficients' denominators
 };
 
+// A factor of the first side as written: integer coefficients, highest power first, degree
+// 1 or more, raised to `exponent` (1 to 19).
+struct operand_factor {
+    std::int32_t degree = 0;
+    std::array<std::int64_t, 20> coefficients{};
+    std::int32_t exponent = 1;
+};
+constexpr std::size_t most_given_factors = 19; // their degrees add up to 19 at most
+
 struct operand_polynomial {
     operand_error error = operand_error::none;
     std::size_t position = 0;
@@ -74,12 +84,29 @@ struct operand_polynomial {
     std::array<char, exact_digits + 1> multiplier_digits{}; // the lcm, decimal, for multiplied_by_lcm
     std::size_t multiplier_size = 0;
     std::string_view multiplier() const { return {multiplier_digits.data(), multiplier_size}; }
+
+    // An equation "product = 0" as the student wrote it: a first side of one term, a product
+    // of numbers and of factors with integer coefficients of which at least one sum is
+    // multiplied or raised (so that the products would be developed), and no second side
+    // other than 0. The polynomial is then given_constant times the given factors to their
+    // exponents, in the order written (a factor written twice comes twice); `expanded_inside`
+    // when a factor has products of its own developed ("((x - 1)^2 - 1)(x + 2)").
+    bool product_given = false;
+    bool expanded_inside = false;
+    // An equation "A^2 - B^2 = 0" as written, A and B sums with integer coefficients (at least
+    // one of two terms or more): given[0] is A, given[1] B, each with the exponent 2;
+    // `expanded_inside` as for a product.
+    bool squares_given = false;
+    std::int64_t given_constant = 1;
+    std::size_t given_count = 0;
+    std::array<operand_factor, most_given_factors> given{};
 };
 
 // Reads the operand: an equation "A = B" or a polynomial A (meaning A = 0), each side a sum
 // of terms with signs; a term a product of factors, juxtaposed ("2x", "(x-1)(x+2)") or with
-// '*', '·', '×', divided by numbers ("x/2", "(2x-1)/3"); a factor a number (decimal, with
-// '.' or the Italian ',' for its decimals: "0,5"), x (or X) or a parenthesised sum, raised to
+// '*', '·', '×', divided by numbers with '/', '÷' or ':' ("x/2", "(2x-1)/3", "x^2 : 2"); a factor
+// a number (decimal, with '.' or the Italian ',' for its decimals: "0,5"), x (or X) or a sum in
+// parentheses, ( ), [ ] or { }, each closed by its own kind ("{[(x + 1)^2 - 1] - x}"), raised to
 // a whole power with '^', "**" or superscript digits ("x²", "(x-1)³"). Unicode in UTF-8
 // whatever the locale: the minus sign U+2212 and the dashes U+2012-U+2014 for '-', Unicode
 // spaces as spaces. Numbers are decimal whatever their leading zeros ("010" is ten, the echo's

@@ -317,6 +317,15 @@ void write_error_lines(const error_lines& lines, void (*write)(std::string_view)
     }
 }
 
+namespace {
+
+// The parenthesis that closes `open`: ')' for '(' (or none named), ']' for '[', '}' for '{'.
+char closing_parenthesis(char open) {
+    return open == '[' ? ']' : open == '{' ? '}' : ')';
+}
+
+} // namespace
+
 error_lines describe_operand_error(const operand_polynomial& polynomial, std::array<char, 64>& numbers) {
     error_lines lines;
     auto add = [&lines](std::string_view piece) {
@@ -423,14 +432,29 @@ error_lines describe_operand_error(const operand_polynomial& polynomial, std::ar
         at_position();
         break;
     case operand_error::missing_parenthesis:
-        invalid("manca ')'");
+        add("scomponi: polinomio non valido: manca ");
+        add_quoted(closing_parenthesis(polynomial.sign));
         at_position();
-        add(" per la '('");
+        add(" per la ");
+        add_quoted(polynomial.sign);
         at_position(polynomial.other_position);
         break;
     case operand_error::extra_parenthesis:
-        invalid("')' senza '('");
+        add("scomponi: polinomio non valido: ");
+        add_quoted(polynomial.detail.empty() ? ')' : polynomial.detail[0]);
+        add(" senza ");
+        add_quoted(polynomial.sign == 0 ? '(' : polynomial.sign);
         at_position();
+        break;
+    case operand_error::wrong_parenthesis:
+        add("scomponi: polinomio non valido: ");
+        add_quoted(polynomial.detail[0]);
+        at_position();
+        add(" non chiude la ");
+        add_quoted(polynomial.sign);
+        at_position(polynomial.other_position);
+        add(": ci vuole ");
+        add_quoted(closing_parenthesis(polynomial.sign));
         break;
     case operand_error::too_deep:
         invalid("pi\xF9 di 64 parentesi una dentro l'altra");

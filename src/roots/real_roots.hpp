@@ -64,6 +64,7 @@
 #include "core/numbers.hpp"
 #include "core/run_state.hpp"
 #include "irreducible/irreducible_factors.hpp"
+#include "roots/radicals.hpp"
 
 namespace scomponi {
 
@@ -87,6 +88,10 @@ enum class solution_form : std::uint8_t {
     rational,     // the zero of a factor of degree 1: `exact`
     surd,         // one of the two zeros of an irreducible quadratic: its `surd` with `sign`
     approximated, // a zero of a factor of degree 3 or more: known to `digits`
+    // A zero of a factor of degree 3 or more that the exercise book writes exactly (set by
+    // solve_in_order, roots/factor_order.hpp), still with `digits` and `interval`:
+    radical, // of a binomial a x^n + c: `sign` `root` (sign * outside * ⁿ√radicand / denominator)
+    nested,  // of a trinomial a x^2n + b x^n + c through t = x^n: `sign` ⁿ√t, t in `nested`
 };
 
 // The zeros of an irreducible quadratic a x^2 + b x + c with a positive discriminant (never a
@@ -101,14 +106,25 @@ struct surd_zeros {
     std::int64_t denominator = 1;
 };
 
+// ⁿ√t for t = (minus_b + t_sign outside √radicand) / denominator, one of the two zeros of the
+// trinomial's equation in t, or its opposite: for an odd n and a negative zero the solution is
+// -ⁿ√(-t), and t here is -t, positive.
+struct nested_root {
+    std::int32_t index = 2;
+    surd_zeros t{};
+    std::int32_t t_sign = 1;
+};
+
 // One real solution.
 struct real_solution {
     solution_form form = solution_form::rational;
     std::size_t factor = 0;        // its factor's entry in real_solutions::factors
     std::int32_t multiplicity = 0; // its factor's
     fraction exact{};              // rational: reduced, with a positive denominator
-    std::int32_t sign = 0;         // surd: -1 for the lesser zero (minus), +1 for the greater
-    six_digits digits{};           // surd and approximated: the value to 6 digits
+    std::int32_t sign = 0; // surd: -1 for the lesser zero (minus), +1 for the greater; radical, nested: the root's
+    nth_root root{};       // radical
+    nested_root nested{};  // nested
+    six_digits digits{};   // surd and approximated: the value to 6 digits
     // The value as a double: for a rational zero the nearest; otherwise a guess by bisection
     // on the double values of the factor (within a few units in the last place where they
     // are accurate), kept within the range that rounds to `digits` (less than 5 10^-6

@@ -35,6 +35,20 @@ std::string_view method_name(method how) {
         return "regola di Ruffini";
     case method::complete:
         return "fattorizzazione completa";
+    case method::sum_of_squares:
+        return "somma di quadrati";
+    case method::pure_equation:
+        return "equazione pura";
+    case method::binomial_equation:
+        return "equazione binomia";
+    case method::biquadratic_equation:
+        return "equazione biquadratica";
+    case method::trinomial_equation:
+        return "equazione trinomia";
+    case method::completing_square:
+        return "completamento del quadrato";
+    case method::square_of_trinomial:
+        return "quadrato di trinomio";
     }
     return {};
 }
@@ -53,6 +67,14 @@ factor_table table_of(const factor_list& factors) {
     factor_table table;
     for (std::size_t i = 0; i < factors.count; ++i) {
         table.entries[table.count++] = {&factors.entries[i].base, factors.entries[i].exponent};
+    }
+    return table;
+}
+
+factor_table table_of(const given_product& given) {
+    factor_table table;
+    for (std::size_t i = 0; i < given.count; ++i) {
+        table.entries[table.count++] = {&given.factors[i].base, given.factors[i].exponent};
     }
     return table;
 }
@@ -96,7 +118,7 @@ void write_letters(console& con, std::string_view pieces) {
     // '2' and '3' after a letter or a ')' are exponents.
     char before = ' ';
     for (const char c : pieces) {
-        if ((c == '2' || c == '3') && (before == 'A' || before == 'B' || before == ')')) {
+        if ((c == '2' || c == '3') && (before == 'A' || before == 'B' || before == 'C' || before == ')')) {
             write_power(con, notation_of(con), c - '0');
         } else {
             write_char(con, c);
@@ -104,6 +126,8 @@ void write_letters(console& con, std::string_view pieces) {
         before = c;
     }
 }
+
+void write_in_t(console& con, const trinomial_details& t);
 
 // " in t = x^2, t^2 - 5t + 4" for a trinomial in x^k, k > 1; nothing for k = 1.
 void write_substitution(console& con, const trinomial_details& t) {
@@ -114,6 +138,12 @@ void write_substitution(console& con, const trinomial_details& t) {
     write_text(con, " in t = x");
     write_power(con, style, t.power);
     write_text(con, ", ");
+    write_in_t(con, t);
+}
+
+// "t^2 - 5t + 4": the trinomial with t for x^power.
+void write_in_t(console& con, const trinomial_details& t) {
+    const notation style = notation_of(con);
     polynomial in_t;
     in_t.degree = 2;
     in_t.coefficients = {t.a, t.b, t.c};
@@ -146,7 +176,7 @@ void write_zero_factor(console& con, fraction zero) {
 // below it (write_candidate_lists): the lists touch the stack pages that the search's
 // touched, and no others.
 void write_search(console& con, const zero_search& z) {
-    write_text(con, "Candidati (teorema del resto): ");
+    write_text(con, "Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): ");
     write_integer(con, static_cast<std::int64_t>(z.integer_candidates));
     write_text(con, z.integer_candidates == 1 ? " intero" : " interi");
     if (z.fraction_candidates > 0) {
@@ -217,13 +247,102 @@ void write_ruffini(console& con, const step& s) {
     write_ascii(con, "\n");
 }
 
+// "Δ = b² - 4ac = 8", or for an even b "Δ/4 = (b/2)² - ac = 2": the discriminant that the
+// formula uses.
+void write_discriminant(console& con, const trinomial_details& t) {
+    const notation style = notation_of(con);
+    write_delta(con, style);
+    if (t.reduced) {
+        write_ascii(con, "/4 = (b/2)");
+        write_power(con, style, 2);
+        write_ascii(con, " - ac = ");
+        write_big_integer(con, t.quarter.value());
+    } else {
+        write_ascii(con, " = b");
+        write_power(con, style, 2);
+        write_ascii(con, " - 4ac = ");
+        write_big_integer(con, t.discriminant.value());
+    }
+}
+
+// The formula with the trinomial's numbers: "(2 ± √8)/2", for an even b "(-b/2 ± √(Δ/4))/a",
+// "1 ± √2"; with a whole root, the root itself: "(-1 ± 5)/4".
+void write_formula(console& con, const trinomial_details& t) {
+    const notation style = notation_of(con);
+    const std::int64_t minus_b = t.reduced ? -(t.b / 2) : -t.b;
+    const std::int64_t denominator = t.reduced ? t.a : 2 * t.a;
+    const bool whole = t.root != 0 || t.discriminant.value().sign() == 0;
+    const bool bracket = denominator != 1 && minus_b != 0;
+    write_ascii(con, bracket ? "(" : "");
+    if (minus_b != 0) {
+        write_integer(con, minus_b);
+        write_ascii(con, " ");
+    }
+    write_plus_minus(con, style);
+    write_ascii(con, minus_b != 0 ? " " : "");
+    if (whole) {
+        write_integer(con, t.reduced ? t.root / 2 : t.root);
+    } else {
+        write_root_start(con, style, 2, false);
+        write_big_integer(con, t.reduced ? t.quarter.value() : t.discriminant.value());
+        write_root_end(con, style, 2, false);
+    }
+    write_ascii(con, bracket ? ")" : "");
+    if (denominator != 1) {
+        write_ascii(con, "/");
+        write_integer(con, denominator);
+    }
+}
+
+// "1 ± √2", "(-1 ± 3√5)/2", "±√3": the note's zeros simplified.
+void write_simplified_zeros(console& con, const trinomial_details& t) {
+    const notation style = notation_of(con);
+    const bool bracket = t.denominator != 1 && t.minus_b != 0;
+    write_ascii(con, bracket ? "(" : "");
+    if (t.minus_b != 0) {
+        write_integer(con, t.minus_b);
+        write_ascii(con, " ");
+    }
+    write_plus_minus(con, style);
+    write_ascii(con, t.minus_b != 0 ? " " : "");
+    if (t.outside != 1) {
+        write_integer(con, t.outside);
+    }
+    write_root_start(con, style, 2, false);
+    write_int128(con, t.radicand);
+    write_root_end(con, style, 2, false);
+    write_ascii(con, bracket ? ")" : "");
+    if (t.denominator != 1) {
+        write_ascii(con, "/");
+        write_integer(con, t.denominator);
+    }
+}
+
 void write_irreducible_quadratic(console& con, const step& s) {
     write_polynomial(con, notation_of(con), s.from);
-    const big_integer d = s.trinomial.discriminant.value();
+    const trinomial_details& t = s.trinomial;
+    const big_integer d = t.discriminant.value();
     write_text(con, d.sign() < 0 ? " non \xE8 scomponibile: discriminante negativo ("
                                  : " non \xE8 scomponibile: discriminante positivo ma non quadrato (");
     write_big_integer(con, d);
     write_text(con, ").\n");
+    // The formula risolutiva all the same: the equation's solutions, or none.
+    write_text(con, t.reduced ? "Formula ridotta: " : "Formula risolutiva: ");
+    write_discriminant(con, t);
+    if (d.sign() < 0) {
+        write_text(con, " < 0, nessuna soluzione reale.\n");
+        return;
+    }
+    write_text(con, " > 0, x = ");
+    write_formula(con, t);
+    const std::int64_t minus_b = t.reduced ? -(t.b / 2) : -t.b;
+    const std::int64_t denominator = t.reduced ? t.a : 2 * t.a;
+    const bool as_written = t.outside == 1 && t.minus_b == minus_b && t.denominator == denominator;
+    if (t.outside != 0 && !as_written) {
+        write_ascii(con, " = ");
+        write_simplified_zeros(con, t);
+    }
+    write_text(con, "\n");
 }
 
 void write_complete(console& con, const step& s) {
@@ -274,7 +393,170 @@ void write_complete(console& con, const step& s) {
     }
 }
 
-void write_step(console& con, const step& s) {
+// "x^n = q, x = ⁿ√q" and the simplified root, or that there is none: the equazione binomia's
+// and the pura's solutions.
+void write_root_equation(console& con, const step& s) {
+    const notation style = notation_of(con);
+    const equation_details& e = s.equation;
+    write_ascii(con, "x");
+    write_power(con, style, e.power);
+    write_ascii(con, " = ");
+    write_fraction(con, e.value);
+    if (e.value.numerator < 0 && e.power % 2 == 0) {
+        write_text(con, e.power == 2 ? ": nessuna soluzione reale, un quadrato non \xE8 negativo\n"
+                                     : ": nessuna soluzione reale, una potenza di esponente pari non \xE8 negativa\n");
+        return;
+    }
+    write_ascii(con, ", x = ");
+    const bool two = e.power % 2 == 0;
+    if (two) {
+        write_plus_minus(con, style);
+    }
+    const bool fraction_value = e.value.denominator != 1;
+    // ⁿ√q as written: for an odd n and q < 0, -ⁿ√|q|.
+    if (!two && e.value.numerator < 0) {
+        write_ascii(con, "-");
+    }
+    write_root_start(con, style, e.power, fraction_value);
+    write_fraction(con, {static_cast<std::int64_t>(magnitude(e.value.numerator)), e.value.denominator});
+    write_root_end(con, style, e.power, fraction_value);
+    if (!e.exact) {
+        write_ascii(con, "\n");
+        return;
+    }
+    const nth_root& r = e.root;
+    const bool as_written =
+        r.outside == 1 && r.denominator == 1 && r.radicand == static_cast<int128>(magnitude(e.value.numerator));
+    if (!as_written) {
+        write_ascii(con, " = ");
+        if (two) {
+            write_plus_minus(con, style);
+        } else if (r.sign < 0) {
+            write_ascii(con, "-");
+        }
+        write_nth_root(con, style, r);
+    }
+    write_ascii(con, "\n");
+}
+
+// "t = 2 - √3 > 0: x = ±√(2 - √3)" for each t of the biquadratica and the trinomia.
+void write_t_solutions(console& con, const step& s) {
+    const notation style = notation_of(con);
+    const trinomial_details& t = s.trinomial;
+    const equation_details& e = s.equation;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::int32_t t_sign = i == 0 ? -1 : 1;
+        write_ascii(con, "t = ");
+        write_surd(con, style, t.minus_b, t.outside, t.radicand, t.denominator, t_sign);
+        const std::int32_t sign = e.t_signs[i];
+        if (e.power % 2 == 0 && sign < 0) {
+            write_text(con, " < 0: nessuna soluzione reale\n");
+            continue;
+        }
+        write_ascii(con, sign > 0 ? " > 0: x = " : " < 0: x = -");
+        if (e.power % 2 == 0) {
+            write_plus_minus(con, style);
+        }
+        // An odd root of a negative t as -ⁿ√(-t).
+        write_root_start(con, style, e.power, true);
+        write_surd(con, style, sign < 0 ? -t.minus_b : t.minus_b, t.outside, t.radicand, t.denominator,
+                   sign < 0 ? -t_sign : t_sign);
+        write_root_end(con, style, e.power, true);
+        write_ascii(con, "\n");
+    }
+}
+
+void write_trinomial_equation(console& con, const step& s) {
+    const notation style = notation_of(con);
+    const trinomial_details& t = s.trinomial;
+    write_text(con, s.how == method::biquadratic_equation ? "Equazione biquadratica, " : "Equazione trinomia, ");
+    write_polynomial(con, style, s.from);
+    write_text(con, " non scomponibile sugli interi, con t = x");
+    write_power(con, style, t.power);
+    write_text(con, ":\n");
+    write_in_t(con, t);
+    write_ascii(con, " = 0, ");
+    write_discriminant(con, t);
+    if (t.discriminant.value().sign() < 0) {
+        write_text(con, " < 0: nessuna soluzione reale\n");
+        return;
+    }
+    write_ascii(con, " > 0, t = ");
+    write_formula(con, t);
+    write_ascii(con, "\n");
+    if (s.equation.exact) {
+        write_t_solutions(con, s);
+    }
+}
+
+void write_completing_square(console& con, const step& s) {
+    const notation style = notation_of(con);
+    const square_details& q = s.square;
+    const std::int32_t k = s.from.degree / 4;
+    write_text(con, "Completamento del quadrato, con A = ");
+    write_monomial(con, style, q.alpha, 2 * k);
+    write_text(con, " e B = ");
+    write_integer(con, q.gamma);
+    write_text(con, ": aggiungo e tolgo ");
+    const std::int64_t delta_squared = q.delta * q.delta;
+    write_monomial(con, style, delta_squared, 2 * k);
+    write_text(con, "\n");
+    // p = (A + B)^2 - δ²x^2k = (A + B)^2 - (δx^k)^2 = the two factors.
+    polynomial square; // α x^2k + γ
+    square.degree = 2 * k;
+    square.coefficients[0] = q.alpha;
+    square.coefficients[static_cast<std::size_t>(2 * k)] = q.gamma;
+    polynomial expanded;
+    expanded.degree = 4 * k;
+    expanded.coefficients[0] = q.alpha * q.alpha;
+    expanded.coefficients[static_cast<std::size_t>(2 * k)] = 2 * q.alpha * q.gamma;
+    expanded.coefficients[static_cast<std::size_t>(4 * k)] = q.gamma * q.gamma;
+    write_polynomial(con, style, s.from);
+    write_ascii(con, " = ");
+    write_polynomial(con, style, expanded);
+    write_ascii(con, " - ");
+    write_monomial(con, style, delta_squared, 2 * k);
+    write_ascii(con, " = ");
+    write_factor(con, style, square, 2, false);
+    write_ascii(con, " - ");
+    if (q.delta == 1) {
+        write_monomial(con, style, 1, 2 * k);
+    } else {
+        write_ascii(con, "(");
+        write_monomial(con, style, q.delta, k);
+        write_ascii(con, ")");
+        write_power(con, style, 2);
+    }
+    write_ascii(con, " = ");
+    write_step_factors(con, s);
+    write_ascii(con, "\n");
+}
+
+// "(x^2 - 1)^2 - (x + 1)^2": A^2 - B^2 as written.
+void write_squares(console& con, const given_product& given) {
+    const notation style = notation_of(con);
+    write_factor(con, style, given.factors[0].base, 2, false);
+    write_ascii(con, " - ");
+    write_factor(con, style, given.factors[1].base, 2, false);
+}
+
+void write_step(console& con, const step& s, const explanation& e) {
+    if (s.as_written) {
+        // The differenza di quadrati of A^2 - B^2 as written.
+        const notation style = notation_of(con);
+        write_text(con, "Differenza di quadrati, ");
+        write_letters(con, "A2 - B2 = (A - B)(A + B)");
+        write_text(con, ", con A = ");
+        write_polynomial(con, style, e.given.factors[0].base);
+        write_text(con, " e B = ");
+        write_polynomial(con, style, e.given.factors[1].base);
+        write_text(con, ":\n");
+        write_squares(con, e.given);
+        write_ascii(con, " = ");
+        write_step_factors(con, s);
+        write_ascii(con, "\n");
+        return;
+    }
     switch (s.how) {
     case method::common_factor:
         write_text(con, "Raccoglimento totale:\n");
@@ -327,11 +609,13 @@ void write_step(console& con, const step& s) {
     case method::quadratic_trinomial:
         write_text(con, "Trinomio di secondo grado");
         write_substitution(con, s.trinomial);
-        write_text(con, ": discriminante ");
-        write_big_integer(con, s.trinomial.discriminant.value());
+        write_text(con, ": ");
+        write_discriminant(con, s.trinomial);
         write_text(con, " = ");
-        write_integer(con, s.trinomial.root);
+        write_integer(con, s.trinomial.reduced ? s.trinomial.root / 2 : s.trinomial.root);
         write_power(con, notation_of(con), 2);
+        write_text(con, s.trinomial.power == 1 ? ", x = " : ", t = ");
+        write_formula(con, s.trinomial);
         write_text(con, ", zeri ");
         write_fraction(con, s.trinomial.zeros[0]);
         write_text(con, " e ");
@@ -371,6 +655,43 @@ void write_step(console& con, const step& s) {
     case method::complete:
         write_complete(con, s);
         return;
+    case method::sum_of_squares:
+        write_text(con, "Somma di quadrati, ");
+        write_polynomial(con, notation_of(con), s.from);
+        write_text(con, " non scomponibile sugli interi:\n");
+        write_root_equation(con, s);
+        return;
+    case method::pure_equation:
+        write_text(con, "Equazione pura, ");
+        write_polynomial(con, notation_of(con), s.from);
+        write_text(con, " non scomponibile sugli interi:\n");
+        write_root_equation(con, s);
+        return;
+    case method::binomial_equation:
+        write_text(con, "Equazione binomia, ");
+        write_polynomial(con, notation_of(con), s.from);
+        write_text(con, " non scomponibile sugli interi:\n");
+        write_root_equation(con, s);
+        return;
+    case method::biquadratic_equation:
+    case method::trinomial_equation:
+        write_trinomial_equation(con, s);
+        return;
+    case method::completing_square:
+        write_completing_square(con, s);
+        return;
+    case method::square_of_trinomial:
+        write_text(con, "Quadrato di trinomio, ");
+        write_letters(con, "A2 + B2 + C2 + 2AB + 2AC + 2BC = (A + B + C)2");
+        write_text(con, ", con A = ");
+        write_monomial_of(con, s.square.terms[0]);
+        write_text(con, ", B = ");
+        write_monomial_of(con, s.square.terms[1]);
+        write_text(con, " e C = ");
+        write_monomial_of(con, s.square.terms[2]);
+        write_text(con, ":\n");
+        write_equality(con, s);
+        return;
     }
 }
 
@@ -402,15 +723,31 @@ void write_solution_value(console& con, notation style, const real_solutions& so
     case solution_form::approximated:
         write_decimal(con, style, s.digits.significand, s.digits.exponent);
         return;
+    case solution_form::radical:
+        write_ascii(con, s.sign < 0 ? "-" : "");
+        write_nth_root(con, style, s.root);
+        return;
+    case solution_form::nested: {
+        const nested_root& n = s.nested;
+        write_ascii(con, s.sign < 0 ? "-" : "");
+        write_root_start(con, style, n.index, true);
+        write_surd(con, style, n.t.minus_b, n.t.outside, n.t.radicand, n.t.denominator, n.t_sign);
+        write_root_end(con, style, n.index, true);
+        return;
+    }
     }
 }
 
 namespace {
 
-// "x = 1/2 (doppia)", "x ≈ 1.25992".
-void write_solution(console& con, const real_solutions& solutions, const real_solution& s) {
+// "x = 1/2 (doppia)", "x ≈ 1,25992"; with an `index` from 1, "x₁ = 1/2" ("x1" in ASCII).
+void write_solution(console& con, const real_solutions& solutions, const real_solution& s, std::size_t index = 0) {
     const notation style = notation_of(con);
-    write_ascii(con, "x ");
+    write_ascii(con, "x");
+    if (index > 0) {
+        write_subscript(con, style, static_cast<std::int64_t>(index));
+    }
+    write_ascii(con, " ");
     if (s.form == solution_form::approximated) {
         write_approximately(con, style);
     } else {
@@ -450,7 +787,7 @@ void write_solutions(console& con, const irreducible_factorisation& f, const rea
     write_text(con, solutions.solution_count == 1 ? "\nSoluzione reale: " : "\nSoluzioni reali in ordine crescente: ");
     for (std::size_t k = 0; k < solutions.solution_count; ++k) {
         write_ascii(con, k > 0 ? ", " : "");
-        write_solution(con, solutions, solutions.solutions[k]);
+        write_solution(con, solutions, solutions.solutions[k], solutions.solution_count == 1 ? 0 : k + 1);
     }
     write_ascii(con, "\n");
 }
@@ -480,11 +817,19 @@ void write_explanation(console& con, const explanation& e, const real_solutions*
     const notation style = notation_of(con);
     write_changes(con, changes);
     write_text(con, "Equazione: ");
-    write_polynomial(con, style, e.equation);
-    write_text(con, " = 0\n");
+    if (e.product_given) {
+        write_product(con, style, e.given.constant, table_of(e.given).view());
+        write_text(con, " = 0\nIl primo membro \xE8 un prodotto: scompongo ciascun fattore.\n");
+    } else if (e.squares_given) {
+        write_squares(con, e.given);
+        write_text(con, " = 0\n");
+    } else {
+        write_polynomial(con, style, e.equation);
+        write_text(con, " = 0\n");
+    }
     for (std::size_t i = 0; i < e.step_count; ++i) {
         write_text(con, "\n");
-        write_step(con, e.steps[i]);
+        write_step(con, e.steps[i], e);
     }
     write_text(con, e.complete ? "\nScomposizione: " : "\nScomposizione non completa: ");
     const factor_table factors = table_of(e.factorisation);

@@ -45,7 +45,7 @@ void write_explanation_json(console& con, const explanation& e, const real_solut
 void write_json_refusal(console& con, std::string_view message, std::size_t position);
 
 // A real solution's value as the text writes it, without "x = " and the multiplicity: "1/2",
-// "1 - sqrt(2)", "1.25992".
+// "1 - sqrt(2)", "1,25992".
 void write_solution_value(console& con, notation style, const real_solutions& solutions, const real_solution& s);
 
 // The method's name as the textbook gives it ("raccoglimento totale"); the note on an

@@ -61,6 +61,30 @@ void write_trinomial(json_writer& json, const trinomial_details& t) {
     write_decimal_string(json, t.discriminant.value());
 }
 
+// The formula risolutiva's numbers: Δ/4 for an even b (the formula ridotta), and the note's
+// zeros simplified, (meno_b ± fuori √radicando)/denominatore.
+void write_formula(json_writer& json, const trinomial_details& t, bool zeros) {
+    write_key(json, "ridotta");
+    write_boolean(json, t.reduced);
+    if (t.reduced) {
+        write_key(json, "delta_quarti");
+        write_decimal_string(json, t.quarter.value());
+    }
+    if (zeros && t.outside != 0) {
+        write_key(json, "zeri_radicali");
+        begin_object(json);
+        write_key(json, "meno_b");
+        write_decimal_string(json, t.minus_b);
+        write_key(json, "fuori");
+        write_decimal_string(json, t.outside);
+        write_key(json, "radicando");
+        write_string_by(json, [&t](console& con) { write_int128(con, t.radicand); });
+        write_key(json, "denominatore");
+        write_decimal_string(json, t.denominator);
+        end_object(json);
+    }
+}
+
 void write_remainder(json_writer& json, const remainder_value& r) {
     const big_integer numerator = r.numerator.value();
     const big_integer denominator = r.denominator.value();
@@ -116,6 +140,40 @@ void write_table(json_writer& json, const ruffini_table& t) {
     end_object(json);
 }
 
+// {"indice": 3, "fuori": "1", "radicando": "2", "denominatore": "1"}: outside ⁿ√radicand / denominator.
+void write_root_members(json_writer& json, const nth_root& r) {
+    write_key(json, "indice");
+    write_number(json, static_cast<std::int64_t>(r.index));
+    write_key(json, "radicando");
+    write_string_by(json, [&r](console& con) { write_int128(con, r.radicand); });
+    write_key(json, "fuori");
+    write_decimal_string(json, r.outside);
+    write_key(json, "denominatore");
+    write_decimal_string(json, r.denominator);
+}
+
+// The equazione binomia's and the pura's x^n = q and its solutions.
+void write_root_equation(json_writer& json, const equation_details& e) {
+    write_key(json, "potenza");
+    write_number(json, static_cast<std::int64_t>(e.power));
+    write_key(json, "termine");
+    write_fraction_string(json, e.value);
+    write_key(json, "esatta");
+    write_boolean(json, e.exact);
+    write_key(json, "soluzioni");
+    write_number(json, static_cast<std::int64_t>(e.exact ? e.root.count : 0));
+    write_key(json, "radice");
+    if (!e.exact || e.root.count == 0) {
+        write_null(json); // none real, or not made
+        return;
+    }
+    begin_object(json);
+    write_root_members(json, e.root);
+    write_key(json, "segno");
+    write_number(json, static_cast<std::int64_t>(e.root.sign));
+    end_object(json);
+}
+
 std::string_view outcome_name(factoring status) {
     switch (status) {
     case factoring::done:
@@ -128,7 +186,7 @@ std::string_view outcome_name(factoring status) {
     return {};
 }
 
-void write_step(json_writer& json, const step& s) {
+void write_step(json_writer& json, const step& s, const given_product& given) {
     begin_object(json);
     write_key(json, "metodo");
     write_string(json, method_name(s.how));
@@ -143,6 +201,17 @@ void write_step(json_writer& json, const step& s) {
         write_number(json, static_cast<std::int64_t>(s.common.x_power));
         break;
     case method::difference_of_squares:
+        if (s.as_written) { // A^2 - B^2 as written: A and B polynomials
+            write_key(json, "scritta");
+            write_boolean(json, true);
+            write_key(json, "A_polinomio");
+            write_polynomial(json, given.factors[0].base);
+            write_key(json, "B_polinomio");
+            write_polynomial(json, given.factors[1].base);
+            break;
+        }
+        write_binomial_terms(json, s.binomial);
+        break;
     case method::sum_of_cubes:
     case method::difference_of_cubes:
     case method::square_of_binomial:
@@ -168,11 +237,13 @@ void write_step(json_writer& json, const step& s) {
         end_array(json);
         write_key(json, "irriducibile");
         write_boolean(json, false);
+        write_formula(json, s.trinomial, false);
         break;
     case method::irreducible_quadratic:
         write_trinomial(json, s.trinomial);
         write_key(json, "irriducibile");
         write_boolean(json, true);
+        write_formula(json, s.trinomial, true);
         break;
     case method::grouping:
         write_key(json, "gruppi");
@@ -191,6 +262,45 @@ void write_step(json_writer& json, const step& s) {
     case method::ruffini:
         write_search(json, s.search);
         write_table(json, s.table);
+        break;
+    case method::sum_of_squares:
+    case method::pure_equation:
+        write_trinomial(json, s.trinomial);
+        write_key(json, "irriducibile");
+        write_boolean(json, true);
+        write_formula(json, s.trinomial, true);
+        write_root_equation(json, s.equation);
+        break;
+    case method::binomial_equation:
+        write_root_equation(json, s.equation);
+        break;
+    case method::biquadratic_equation:
+    case method::trinomial_equation:
+        write_trinomial(json, s.trinomial);
+        write_formula(json, s.trinomial, true);
+        write_key(json, "segni_t");
+        begin_array(json);
+        write_number(json, static_cast<std::int64_t>(s.equation.t_signs[0]));
+        write_number(json, static_cast<std::int64_t>(s.equation.t_signs[1]));
+        end_array(json);
+        break;
+    case method::completing_square: {
+        const std::int32_t k = s.from.degree / 4;
+        write_key(json, "A");
+        write_monomial(json, {s.square.alpha, 2 * k});
+        write_key(json, "B");
+        write_monomial(json, {s.square.gamma, 0});
+        write_key(json, "sottratto");
+        write_monomial(json, {s.square.delta, k});
+        break;
+    }
+    case method::square_of_trinomial:
+        write_key(json, "A");
+        write_monomial(json, s.square.terms[0]);
+        write_key(json, "B");
+        write_monomial(json, s.square.terms[1]);
+        write_key(json, "C");
+        write_monomial(json, s.square.terms[2]);
         break;
     case method::complete: {
         write_key(json, "ricerca");
@@ -302,6 +412,36 @@ void write_parts(json_writer& json, const real_solutions& solutions, const real_
         write_decimal_string(json, z.denominator);
         break;
     }
+    case solution_form::radical:
+        write_string(json, "radice");
+        write_root_members(json, s.root);
+        write_key(json, "segno");
+        write_number(json, static_cast<std::int64_t>(s.sign));
+        break;
+    case solution_form::nested: {
+        const nested_root& n = s.nested;
+        write_string(json, "radice_annidata");
+        write_key(json, "indice");
+        write_number(json, static_cast<std::int64_t>(n.index));
+        write_key(json, "segno");
+        write_number(json, static_cast<std::int64_t>(s.sign));
+        write_key(json, "radicando");
+        begin_object(json);
+        write_key(json, "forma");
+        write_string(json, "radicale");
+        write_key(json, "meno_b");
+        write_decimal_string(json, n.t.minus_b);
+        write_key(json, "segno");
+        write_number(json, static_cast<std::int64_t>(n.t_sign));
+        write_key(json, "fuori");
+        write_decimal_string(json, n.t.outside);
+        write_key(json, "radicando");
+        write_string_by(json, [&n](console& con) { write_int128(con, n.t.radicand); });
+        write_key(json, "denominatore");
+        write_decimal_string(json, n.t.denominator);
+        end_object(json);
+        break;
+    }
     case solution_form::approximated:
         write_string(json, "approssimata");
         write_key(json, "cifre");
@@ -336,6 +476,21 @@ void write_solutions(json_writer& json, const real_solutions& solutions) {
     end_array(json);
 }
 
+// "fattori": [{"polinomio": [...], "esponente": 1}, ...]
+void write_powers(json_writer& json, const power_of_factor* factors, std::size_t count) {
+    write_key(json, "fattori");
+    begin_array(json);
+    for (std::size_t i = 0; i < count; ++i) {
+        begin_object(json);
+        write_key(json, "polinomio");
+        write_polynomial(json, factors[i].base);
+        write_key(json, "esponente");
+        write_number(json, static_cast<std::int64_t>(factors[i].exponent));
+        end_object(json);
+    }
+    end_array(json);
+}
+
 } // namespace
 
 void write_explanation_json(console& con, const explanation& e, const real_solutions* solutions,
@@ -347,10 +502,27 @@ void write_explanation_json(console& con, const explanation& e, const real_solut
     if (changes.count > 0) {
         write_changes(json, changes);
     }
+    if (e.squares_given) {
+        write_key(json, "quadrati_dati");
+        begin_object(json);
+        write_key(json, "A");
+        write_polynomial(json, e.given.factors[0].base);
+        write_key(json, "B");
+        write_polynomial(json, e.given.factors[1].base);
+        end_object(json);
+    }
+    if (e.product_given) {
+        write_key(json, "fattori_dati");
+        begin_object(json);
+        write_key(json, "costante");
+        write_decimal_string(json, e.given.constant);
+        write_powers(json, e.given.factors.data(), e.given.count);
+        end_object(json);
+    }
     write_key(json, "passi");
     begin_array(json);
     for (std::size_t i = 0; i < e.step_count; ++i) {
-        write_step(json, e.steps[i]);
+        write_step(json, e.steps[i], e.given);
     }
     end_array(json);
     write_key(json, "scomposizione");

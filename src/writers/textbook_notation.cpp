@@ -16,6 +16,7 @@ constexpr std::array<std::string_view, 10> superscript_digits = {
 
 constexpr std::string_view square_root_sign = "\xE2\x88\x9A"; // √
 constexpr std::string_view almost_equal = "\xE2\x89\x88";     // ≈
+constexpr std::string_view decimal_comma = ",";               // the Italian decimal separator, in every locale
 
 void write_unsigned(console& con, std::uint64_t value) {
     std::array<char, 20> digits;
@@ -224,7 +225,7 @@ void write_decimal(console& con, notation style, std::int32_t significand, std::
     if (exponent > 0) {
         write_ascii(con, all.substr(0, 1));
         if (all.size() > 1) {
-            write_ascii(con, ".");
+            write_ascii(con, decimal_comma);
             write_ascii(con, all.substr(1));
         }
         write_ascii(con, style.unicode ? std::string_view("\xC2\xB7"
@@ -240,11 +241,12 @@ void write_decimal(console& con, notation style, std::int32_t significand, std::
     const auto whole = static_cast<std::int64_t>(all.size()) + exponent; // digits before the point
     if (whole > 0) {
         write_ascii(con, all.substr(0, static_cast<std::size_t>(whole)));
-        write_ascii(con, ".");
+        write_ascii(con, decimal_comma);
         write_ascii(con, all.substr(static_cast<std::size_t>(whole)));
         return;
     }
-    write_ascii(con, "0.");
+    write_ascii(con, "0");
+    write_ascii(con, decimal_comma);
     for (std::int64_t i = whole; i < 0; ++i) {
         write_ascii(con, "0");
     }
@@ -253,6 +255,74 @@ void write_decimal(console& con, notation style, std::int32_t significand, std::
 
 void write_approximately(console& con, notation style) {
     write_ascii(con, style.unicode ? almost_equal : std::string_view("~"));
+}
+
+void write_nth_root(console& con, notation style, const nth_root& root) {
+    if (root.radicand == 1) {
+        write_fraction(con, {root.outside, root.denominator});
+        return;
+    }
+    if (root.outside != 1) {
+        write_integer(con, root.outside);
+        write_ascii(con, style.unicode || root.index == 2 ? "" : "*");
+    }
+    write_root_start(con, style, root.index, false);
+    write_int128(con, root.radicand);
+    write_root_end(con, style, root.index, false);
+    if (root.denominator != 1) {
+        write_ascii(con, "/");
+        write_integer(con, root.denominator);
+    }
+}
+
+void write_subscript(console& con, notation style, std::int64_t index) {
+    std::array<char, 20> digits;
+    const char* const end = std::to_chars(digits.begin(), digits.end(), index).ptr;
+    for (const char* d = digits.data(); d != end; ++d) {
+        if (style.unicode) {
+            // U+2080 to U+2089: E2 82 80 to E2 82 89
+            const std::array<char, 3> sub = {'\xE2', '\x82', static_cast<char>(0x80 + (*d - '0'))};
+            write_ascii(con, std::string_view(sub.data(), sub.size()));
+        } else {
+            write_ascii(con, std::string_view(d, 1));
+        }
+    }
+}
+
+void write_delta(console& con, notation style) {
+    write_ascii(con, style.unicode ? std::string_view("\xCE\x94") : std::string_view("Delta"));
+}
+
+void write_plus_minus(console& con, notation style) {
+    write_ascii(con, style.unicode ? std::string_view("\xC2\xB1") : std::string_view("+-"));
+}
+
+void write_root_start(console& con, notation style, std::int32_t index, bool compound) {
+    if (!style.unicode) {
+        write_ascii(con, index == 2 ? "sqrt(" : compound ? "(" : "");
+        return;
+    }
+    if (index == 3) {
+        write_ascii(con, "\xE2\x88\x9B"); // ∛
+    } else if (index == 4) {
+        write_ascii(con, "\xE2\x88\x9C"); // ∜
+    } else {
+        if (index != 2) {
+            write_power(con, style, index);
+        }
+        write_ascii(con, square_root_sign);
+    }
+    write_ascii(con, compound ? "(" : "");
+}
+
+void write_root_end(console& con, notation style, std::int32_t index, bool compound) {
+    if (style.unicode || index == 2) {
+        write_ascii(con, style.unicode && !compound ? "" : ")");
+        return;
+    }
+    write_ascii(con, compound ? ")^(1/" : "^(1/");
+    write_integer(con, index);
+    write_ascii(con, ")");
 }
 
 } // namespace scomponi

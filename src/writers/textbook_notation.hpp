@@ -17,6 +17,7 @@
 #include "core/big_integer.hpp"
 #include "core/numbers.hpp"
 #include "core/run_state.hpp"
+#include "roots/radicals.hpp"
 
 namespace scomponi {
 
@@ -78,12 +79,30 @@ void write_surd(console& con, notation style, std::int64_t minus_b, std::int64_t
                 std::int64_t denominator, std::int32_t sign);
 
 // significand * 10^exponent, with its digits and no others: in decimal up to the units (125992
-// and -5 as "1.25992", -123457 and -7 as "-0.0123457", 123457 and 0 as "123457"); past them
+// and -5 as "1,25992", -123457 and -7 as "-0,0123457", 123457 and 0 as "123457"); past them
 // with a power of 10, so that no 0 stands for a digit not known (214748 and 4 as
-// "2.14748*10^9", under UTF-8 "2.14748·10⁹").
+// "2,14748*10^9", under UTF-8 "2,14748·10⁹", with the Italian comma in every locale).
 void write_decimal(console& con, notation style, std::int32_t significand, std::int32_t exponent);
 
 // "≈" or "~".
 void write_approximately(console& con, notation style);
+
+// outside * ⁿ√radicand / denominator, without a sign: "∛2", "2∛3", "∛4/2", "3/2" for a
+// radicand of 1; in ASCII "2^(1/3)", "2*3^(1/3)".
+void write_nth_root(console& con, notation style, const nth_root& root);
+
+// "₁₂" or "12": an index written after a letter.
+void write_subscript(console& con, notation style, std::int64_t index);
+
+// "Δ" or "Delta"; "±" or "+-".
+void write_delta(console& con, notation style);
+void write_plus_minus(console& con, notation style);
+
+// The root of an index around its radicand, written between the two: "√", "∛", "∜", from 5
+// on the index as a superscript, "⁵√", and the radicand in brackets when it is `compound`
+// ("√(2 - √3)"); in ASCII "sqrt(...)" and for an index n from 3 on the radicand raised to
+// "^(1/n)", so that "∛2" is "2^(1/3)" and "∛(1/2)" "(1/2)^(1/3)".
+void write_root_start(console& con, notation style, std::int32_t index, bool compound);
+void write_root_end(console& con, notation style, std::int32_t index, bool compound);
 
 } // namespace scomponi
