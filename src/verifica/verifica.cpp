@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "methods/polynomial_arithmetic.hpp"
+#include "roots/factor_order.hpp"
 
 namespace scomponi {
 
@@ -518,7 +519,7 @@ void solve_exercise(const polynomial& p, const polynomial_factoriser& factoriser
     explain_factorisation(p, factoriser, solution.plan);
     solution.solved = false;
     if (solution.plan.complete) {
-        solution.solutions = solve_real(solution.plan.factorisation);
+        solution.solutions = solve_in_order(solution.plan.factorisation);
         solution.solved = solution.solutions.status == solving::done;
     }
 }

@@ -261,6 +261,17 @@ void write_latex_surd(console& con, const surd_zeros& z, std::int32_t sign) {
     }
 }
 
+// "\\sqrt{" or "\\sqrt[n]{", to be closed by "}".
+void write_latex_root_start(console& con, std::int32_t index) {
+    if (index == 2) {
+        write_ascii(con, "\\sqrt{");
+        return;
+    }
+    write_ascii(con, "\\sqrt[");
+    write_latex_integer(con, index);
+    write_ascii(con, "]{");
+}
+
 void write_latex_solution(console& con, const real_solutions& real, const real_solution& x) {
     switch (x.form) {
     case solution_form::rational:
@@ -268,6 +279,31 @@ void write_latex_solution(console& con, const real_solutions& real, const real_s
         return;
     case solution_form::surd:
         write_latex_surd(con, real.factors[x.factor].surd, x.sign);
+        return;
+    case solution_form::radical: {
+        const nth_root& r = x.root;
+        write_ascii(con, x.sign < 0 ? "-" : "");
+        if (r.denominator != 1) {
+            write_ascii(con, "\\dfrac{");
+        }
+        if (r.outside != 1) {
+            write_latex_integer(con, r.outside);
+        }
+        write_latex_root_start(con, r.index);
+        write_int128(con, r.radicand);
+        write_ascii(con, "}");
+        if (r.denominator != 1) {
+            write_ascii(con, "}{");
+            write_latex_integer(con, r.denominator);
+            write_ascii(con, "}");
+        }
+        return;
+    }
+    case solution_form::nested:
+        write_ascii(con, x.sign < 0 ? "-" : "");
+        write_latex_root_start(con, x.nested.index);
+        write_latex_surd(con, x.nested.t, x.nested.t_sign);
+        write_ascii(con, "}");
         return;
     case solution_form::approximated: // never on a sheet: its solutions are exact
         write_ascii(con, "\\approx ");
