@@ -186,9 +186,16 @@ void fast_factor_over_integers(benchmark::State& state) {
     polynomial p;
     p.degree = static_cast<std::int32_t>(c.coefficients.size()) - 1;
     std::copy(c.coefficients.begin(), c.coefficients.end(), p.coefficients.begin());
+    // Through the run's factoriser: built in, or the module (which the shared build keeps out
+    // of the program and of everything linked as it is).
+    static const polynomial_factoriser factoriser = open_polynomial_factoriser().factoriser;
+    if (factoriser.factor == nullptr) {
+        state.SkipWithError("no factoriser in this build");
+        return;
+    }
     for (auto _ : state) {
         irreducible_factorisation result;
-        benchmark::DoNotOptimize(factor_over_integers(p, result));
+        benchmark::DoNotOptimize(factoriser.factor(&p, &result));
     }
     state.SetLabel(c.name);
 }

@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     const command_line line = parse_command_line(arguments.argc, arguments.argv);
     switch (line.action) {
     case command::help:
-        return print(usage_text(), usage_build_text(has_polynomial_factoriser()));
+        return print(usage_text(), usage_build_text(has_polynomial_factoriser(), polynomial_factoriser_is_module()));
     case command::version:
         return print(version_text(has_polynomial_factoriser()));
     case command::refused:

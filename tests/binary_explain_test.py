@@ -595,7 +595,7 @@ class Textbook(unittest.TestCase):
                 ("x^2 - 1/4", ["Moltiplico per 4, il minimo comune multiplo dei denominatori"], "4x^2 - 1"),
                 ("0,5x^2 - 2 = x", [first_side, "Moltiplico per 2, il minimo comune multiplo dei denominatori"],
                  "x^2 - 2x - 4"),
-                ("2x^2 - 8", [], "2x^2 - 8")):
+                ("2x^2 - 8", [], "2x^2 - 8"), ("(x - 1)^1", [], "x - 1"), ("(-2)^2x + 1", [], "4x + 1")):
             done = run("--explain", "--no-wait", operand)
             self.assertEqual(done.returncode, 0, operand)
             expected = "".join(line + ".\n" for line in lines) + "Equazione: " + equation + " = 0\n"
@@ -806,7 +806,9 @@ class Generated(unittest.TestCase):
     def test_named_cases(self):
         for p in ([1, 0, 0, -2], [1, 0, 0, 0, 4], [1, 0, -10, 0, 1], [2, 0, -3, 0, -7, 5], [1, 0, 0, 0, 0, -1],
                   [-2 ** 31, 0, 2 ** 31 - 1], [6, -7, -39, 28, 60], [1, -2 ** 31 + 1, 0, 3], [1, -1000001, 0, 1],
-                  [1, 0, 0, 0], [-7, 0], [5, 0, 0, 0, 0, 0, 0], [6, -2, 0, 0], [3, 0, -3, 0]):
+                  [1, 0, 0, 0], [-7, 0], [5, 0, 0, 0, 0, 0, 0], [6, -2, 0, 0], [3, 0, -3, 0],
+                  [2147483647, 1, -1073741826], [2147483629, 2147483647, -2147483587],  # radicands past 2^63
+                  [123823, -566048, 646872]):  # two zeros close together: an interval set aside, then made again
             self.check(p)
 
 
