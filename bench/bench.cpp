@@ -704,8 +704,11 @@ irreducible_factorisation factorisation_of(const roots_case& c) {
 void fast_solve_real(benchmark::State& state) {
     const roots_case& c = roots_cases()[static_cast<std::size_t>(state.range(0))];
     const irreducible_factorisation f = factorisation_of(c);
+    static real_roots_room room; // kept off the benchmark's stack, as the dialogue keeps it
+    static real_solutions solutions;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(solve_real(f).solution_count);
+        solve_real(f, solutions, &room);
+        benchmark::DoNotOptimize(solutions.solution_count);
     }
     state.SetLabel(c.name);
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -178,6 +180,24 @@ zero_leading_text zero_leading_message(std::int32_t degree) {
     return text;
 }
 
+// What the solution of --explain or --json keeps for the whole run: far too large for the
+// stack (each step holds 9 KB), so allocated.
+struct solution_state {
+    explanation e;
+    real_solutions solutions;
+};
+
+// A run that could not have the memory it needs: what was written is delivered, then the
+// console fails as for the factoriser's own lack of memory ("memoria esaurita", status 2).
+std::int32_t out_of_memory(console& con) {
+    flush_output(con);
+    if (con.failure == io_failure::none) {
+        con.failure = io_failure::out_of_memory;
+        con.state = input_state::broken;
+    }
+    return status_failed;
+}
+
 // The solution of --explain or --json: the polynomial read (the prompts written only for a
 // person typing the answers of the text's run), the plan's steps and the real solutions.
 std::int32_t run_explanation(console& con, const dialogue_settings& settings, const polynomial_factoriser& factoriser) {
@@ -205,11 +225,27 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
         }
         return status_not_factored;
     }
-    explanation e; // about 260 KB, as the dialogue's candidate lists
+    // The solution's state, some 270 KB, allocated once for the run (and the room of the real
+    // solutions past the small capacity only for a run that needs it): a small stack, or a
+    // limit on memory, ends the run with "memoria esaurita", never with a signal.
+    const std::unique_ptr<solution_state> state(new (std::nothrow) solution_state);
+    if (state == nullptr) {
+        return out_of_memory(con);
+    }
+    explanation& e = state->e;
     explain_factorisation(p, factoriser, e);
-    // The solutions of the irreducible factors, made in place (one table of 40 KB, not a
-    // second one copied into it); none for a factorisation left incomplete.
-    const real_solutions solutions = e.complete ? solve_real(e.factorisation) : real_solutions{};
+    // The solutions of the irreducible factors; none for a factorisation left incomplete.
+    real_solutions& solutions = state->solutions;
+    if (e.complete) {
+        solve_real(e.factorisation, solutions);
+        if (solutions.status == solving::needs_room) {
+            const std::unique_ptr<real_roots_room> room(new (std::nothrow) real_roots_room);
+            if (room == nullptr) {
+                return out_of_memory(con);
+            }
+            solve_real(e.factorisation, solutions, room.get());
+        }
+    }
     const bool solved = e.complete && solutions.status == solving::done;
     if (settings.json) {
         write_explanation_json(con, e, solved ? &solutions : nullptr, settings.changes);

@@ -221,12 +221,10 @@ void write_surd(console& con, notation style, std::int64_t minus_b, std::int64_t
     }
 }
 
-void write_decimal(console& con, notation style, std::int32_t significand, std::int32_t exponent) {
-    std::array<char, 12> digits;
-    const char* const end =
-        std::to_chars(digits.begin(), digits.end(), significand < 0 ? -significand : significand).ptr;
-    const std::string_view all(digits.data(), static_cast<std::size_t>(end - digits.data()));
-    write_ascii(con, significand < 0 ? "-" : "");
+void write_decimal(console& con, notation style, const big_integer& significand, std::int32_t exponent) {
+    const big_integer_digits digits = digits_of(abs(significand));
+    const std::string_view all = digits.view();
+    write_ascii(con, significand.sign() < 0 ? "-" : "");
     if (exponent > 0) {
         write_ascii(con, all.substr(0, 1));
         if (all.size() > 1) {
