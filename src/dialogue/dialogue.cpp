@@ -99,8 +99,9 @@ void echo_equation(console& con, const polynomial& p, const dialogue_settings& s
 
 // The first zero of the pass: the first integer candidate that is one, then, searching
 // for rational zeros, the first fraction; none when no candidate is a zero. Writes the lists.
-std::optional<fraction> find_zero(console& con, const polynomial& p, const divisor_list& list,
-                                  const candidate_text& text, const dialogue_settings& settings) {
+std::optional<fraction> find_zero(console& con, const polynomial& p, const divisor_list& list, candidate_lists& lists,
+                                  const dialogue_settings& settings) {
+    const candidate_text& text = lists.text;
     if (settings.rational && p.constant() == 0) {
         write_zero_constant(con);
         return fraction{0, 1};
@@ -112,7 +113,7 @@ std::optional<fraction> find_zero(console& con, const polynomial& p, const divis
     if (!settings.rational) {
         return std::nullopt;
     }
-    fraction_candidates fractions;
+    fraction_candidates& fractions = lists.fractions;
     list_fractions(list, p.leading(), fractions);
     write_fraction_list(con, p.constant(), p.leading(), fractions, text);
     return first_fraction_zero(p, fractions);
@@ -120,22 +121,22 @@ std::optional<fraction> find_zero(console& con, const polynomial& p, const divis
 
 // While the degree is above 2: lists the candidates, finds the first zero among them and
 // divides it out, showing each step. False when a search finds no zero.
-bool extract_zeros(console& con, run_state& state, const dialogue_settings& settings) {
+bool extract_zeros(console& con, run_state& state, const dialogue_settings& settings, candidate_lists* lists) {
     // A list is made from the constant's factorisation; after an integer zero, the next one,
     // that of the quotient's constant (the constant divided by the zero), from the list
     // before. A fraction or 0 as the zero leaves a constant that is no divisor of the one
-    // before, whose list is made afresh.
+    // before, whose list is made afresh. Its text and the fractions are in `lists`.
     divisor_list list;
-    candidate_text text;
     std::array<std::uint16_t, max_divisors> kept_from;
     bool listed = false;
     while (state.current.degree > 2) {
+        candidate_text& text = lists->text; // a run that searches has them
         if (!listed) {
             list_divisors(state.current.constant(), list);
             make_candidate_text(list, text);
             listed = true;
         }
-        const std::optional<fraction> zero = find_zero(con, state.current, list, text, settings);
+        const std::optional<fraction> zero = find_zero(con, state.current, list, *lists, settings);
         if (!zero) {
             write_no_zero(con);
             return false;
@@ -185,6 +186,7 @@ zero_leading_text zero_leading_message(std::int32_t degree) {
 struct solution_state {
     explanation e;
     real_solutions solutions;
+    candidate_lists lists; // for the text's searches
 };
 
 // A run that could not have the memory it needs: what was written is delivered, then the
@@ -250,7 +252,7 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
     if (settings.json) {
         write_explanation_json(con, e, solved ? &solutions : nullptr, settings.changes);
     } else {
-        write_explanation(con, e, solved ? &solutions : nullptr, settings.changes);
+        write_explanation(con, e, solved ? &solutions : nullptr, settings.changes, state->lists);
     }
     return e.complete ? status_factored : status_not_factored;
 }
@@ -270,11 +272,21 @@ std::int32_t run_dialogue(console& con, const dialogue_settings& settings, const
             write_text(con, "\n");
             write_text(con, zero_leading_message(state.current.degree).view());
         } else {
-            if (extract_zeros(con, state, settings) && write_final_factorisation(con, state)) {
-                outcome = status_factored;
+            // The candidate lists, too large for the stack, allocated once for a run that
+            // searches (a degree above 2).
+            std::unique_ptr<candidate_lists> lists;
+            if (state.current.degree > 2) {
+                lists.reset(new (std::nothrow) candidate_lists);
             }
-            if (settings.complete && write_complete_factorisation(con, state, factoriser)) {
-                outcome = status_factored;
+            if (state.current.degree > 2 && lists == nullptr) {
+                outcome = out_of_memory(con);
+            } else {
+                if (extract_zeros(con, state, settings, lists.get()) && write_final_factorisation(con, state)) {
+                    outcome = status_factored;
+                }
+                if (settings.complete && write_complete_factorisation(con, state, factoriser)) {
+                    outcome = status_factored;
+                }
             }
         }
     }
