@@ -420,7 +420,10 @@ template <typename integer> struct solver {
 
     // A double near s, by bisection on the double values of its factor within its interval;
     // only a guess, which the exact signs then check.
-    double guess(const real_solution& s) {
+    // With `compensated`, the factor's values by the compensated Horner scheme (Graillat,
+    // Langlois and Louvet), as accurate as Horner's in twice the precision: a guess within a
+    // unit in the last place for all but the most ill-conditioned zeros.
+    double guess(const real_solution& s, bool compensated = false) {
         const polynomial& f = polynomial_of(s);
         double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
         double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
@@ -430,8 +433,12 @@ template <typename integer> struct solver {
                 break;
             }
             double value = 0;
-            for (std::int32_t j = 0; j <= f.degree; ++j) {
-                value = value * middle + static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
+            if (compensated) {
+                value = compensated_value(f, middle);
+            } else {
+                for (std::int32_t j = 0; j <= f.degree; ++j) {
+                    value = value * middle + static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
+                }
             }
             if ((value > 0 ? 1 : -1) == s.sign_below) {
                 low = middle;
@@ -440,6 +447,37 @@ template <typename integer> struct solver {
             }
         }
         return low + (high - low) / 2;
+    }
+
+    // f(x) by the compensated Horner scheme: each step's rounding errors, found exactly by
+    // the error-free sum (Knuth's) and product (Dekker's, with Veltkamp's split: no fused
+    // multiply-add, which not every platform has), summed by a second Horner scheme.
+    static double compensated_value(const polynomial& f, double x) {
+        const auto split = [](double a, double& high, double& low) {
+            const double c = 134217729.0 * a; // 2^27 + 1
+            high = c - (c - a);
+            low = a - high;
+        };
+        double x_high = 0;
+        double x_low = 0;
+        split(x, x_high, x_low);
+        double sum = static_cast<double>(f.coefficients[0]);
+        double error = 0;
+        for (std::int32_t j = 1; j <= f.degree; ++j) {
+            const double product = sum * x;
+            double s_high = 0;
+            double s_low = 0;
+            split(sum, s_high, s_low);
+            const double product_error =
+                s_low * x_low - (((product - s_high * x_high) - s_low * x_high) - s_high * x_low);
+            const double c = static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
+            const double next = product + c;
+            const double z = next - product;
+            const double sum_error = (product - (next - z)) + (c - z);
+            sum = next;
+            error = error * x + (product_error + sum_error);
+        }
+        return sum + error;
     }
 
     // The 6 significant digits of s, correctly rounded, and its double.
@@ -689,7 +727,7 @@ template <typename integer> struct solver {
             if (low == high) {
                 return low; // to_double rounds correctly, and the scaling by 2^-exponent is exact
             }
-            double size = std::fabs(std::clamp(guess(t), low, high));
+            double size = std::fabs(std::clamp(guess(t, true), low, high));
             for (int steps = 0; steps < 4 && size > 0 && !overflow; ++steps) {
                 const int where = against_double(t, size);
                 if (where == 0) {
@@ -883,19 +921,23 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
     if (work.overflow) {
         return false;
     }
-    // The digits that tell each approximated solution from its neighbours, and the doubles.
+    // The digits that tell each approximated solution from its neighbours, and the doubles,
+    // at the full capacity whatever the work's: the exact signs at the midpoints between
+    // doubles have denominators of 2^55 or so, raised to the factor's degree, past 1024 bits
+    // for a factor of degree 19. A big_integer costs only the limbs in use.
+    solver<big_integer> last{factorisation, result};
     for (std::size_t i = 0; i < result.solution_count; ++i) {
         real_solution& s = result.solutions[i];
         if (s.form == solution_form::approximated) {
-            work.tell_apart(i);
+            last.tell_apart(i);
         }
         if (s.form != solution_form::rational) {
-            s.value = work.nearest_double(s);
+            s.value = last.nearest_double(s);
         }
         factor_entry& entry = result.factors[s.factor];
         entry.solutions[entry.solution_count++] = static_cast<std::uint8_t>(i);
     }
-    return !work.overflow;
+    return !last.overflow;
 }
 
 } // namespace
