@@ -216,6 +216,17 @@ std::vector<notation_case> notation_cases() {
          "\xE2\x89\x88 1.25992 -0.0123457 1.23457\xC2\xB7"
          "10\xE2\x81\xB6 -0.100000 999999 -2.14748\xC2\xB7"
          "10\xE2\x81\xB9"},
+        {"ApproximateValuesOfMoreDigits",
+         [](console& c, notation s) {
+             write_decimal(c, s, 124999999, -9);
+             write_ascii(c, " ");
+             write_decimal(c, s, -1062935070411054333, -18);
+             write_ascii(c, " ");
+             write_decimal(c, s, big_integer(1234567890123456789) * 1000 + 123, 5);
+         },
+         "0.124999999 -1.062935070411054333 1.234567890123456789123*10^26",
+         "0.124999999 -1.062935070411054333 1.234567890123456789123\xC2\xB7"
+         "10\xC2\xB2\xE2\x81\xB6"},
         {"BigIntegers",
          [](console& c, notation) {
              write_big_integer(c, shifted_left(big_integer(-1), 200));
