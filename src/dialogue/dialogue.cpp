@@ -227,7 +227,7 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
         }
         return status_not_factored;
     }
-    // The solution's state, some 270 KB, allocated once for the run (and the room of the real
+    // The solution's state, some 430 KB, allocated once for the run (and the room of the real
     // solutions past the small capacity only for a run that needs it): a small stack, or a
     // limit on memory, ends the run with "memoria esaurita", never with a signal.
     const std::unique_ptr<solution_state> state(new (std::nothrow) solution_state);
