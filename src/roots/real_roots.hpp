@@ -2,7 +2,8 @@
 // factor, as an exercise book lists them by the zero-product rule: the zero p/q of qx - p;
 // the two zeros (-b +- k sqrt(r)) / 2a of a quadratic, simplified, or none; and for a factor
 // of degree 3 or more every real zero, each certainly there and none missed, to 6
-// significant digits. Then all of them in increasing order, each with its multiplicity.
+// significant digits, or to as many as tell it from every other zero. Then all of them in
+// increasing order, each with its multiplicity, and each with the double nearest to it.
 //
 // The zeros of a factor of degree 2 or more are isolated exactly: Descartes' rule of signs
 // with the bisection of Vincent, Collins and Akritas, on big integers (and steps into a
