@@ -71,10 +71,11 @@ class Limits(unittest.TestCase):
                             self.assertTrue(free.stdout.startswith(done.stdout))
                             said += 1
                         elif done.stdout != free.stdout:
-                            # The factoriser ran out of memory: the factor left whole, as the
-                            # solution says.
+                            # The factoriser ran out of memory, or its module could not be
+                            # loaded: the factor left whole, as the solution says.
                             self.assertEqual(done.returncode, 1)
-                            self.assertIn(b"memoria esaurita", done.stdout)
+                            self.assertTrue(any(reason in done.stdout for reason in (
+                                b"memoria esaurita", b"non disponibile", b"non si pu\xf2 usare")), done.stdout[-300:])
                         else:
                             self.assertEqual((done.returncode, done.stderr), (free.returncode, free.stderr))
         self.assertGreater(said, 0)

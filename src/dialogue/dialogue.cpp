@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -181,6 +183,22 @@ zero_leading_text zero_leading_message(std::int32_t degree) {
     return text;
 }
 
+// An object of its own memory, freed with it; none when there is no memory for it. From
+// malloc, which says so by a null pointer: the nothrow operator new catches the exception of
+// the throwing one, whose own allocation can fail as well and end the process.
+struct free_object {
+    template <typename T> void operator()(T* object) const {
+        std::destroy_at(object);
+        std::free(object);
+    }
+};
+
+template <typename T> std::unique_ptr<T, free_object> allocate() {
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    void* const memory = std::malloc(sizeof(T));
+    return std::unique_ptr<T, free_object>(memory == nullptr ? nullptr : ::new (memory) T);
+}
+
 // What the solution of --explain or --json keeps for the whole run: far too large for the
 // stack (each step holds 9 KB), so allocated.
 struct solution_state {
@@ -230,7 +248,7 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
     // The solution's state, some 430 KB, allocated once for the run (and the room of the real
     // solutions past the small capacity only for a run that needs it): a small stack, or a
     // limit on memory, ends the run with "memoria esaurita", never with a signal.
-    const std::unique_ptr<solution_state> state(new (std::nothrow) solution_state);
+    const auto state = allocate<solution_state>();
     if (state == nullptr) {
         return out_of_memory(con);
     }
@@ -241,7 +259,7 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
     if (e.complete) {
         solve_real(e.factorisation, solutions);
         if (solutions.status == solving::needs_room) {
-            const std::unique_ptr<real_roots_room> room(new (std::nothrow) real_roots_room);
+            const auto room = allocate<real_roots_room>();
             if (room == nullptr) {
                 return out_of_memory(con);
             }
@@ -274,9 +292,9 @@ std::int32_t run_dialogue(console& con, const dialogue_settings& settings, const
         } else {
             // The candidate lists, too large for the stack, allocated once for a run that
             // searches (a degree above 2).
-            std::unique_ptr<candidate_lists> lists;
+            std::unique_ptr<candidate_lists, free_object> lists;
             if (state.current.degree > 2) {
-                lists.reset(new (std::nothrow) candidate_lists);
+                lists = allocate<candidate_lists>();
             }
             if (state.current.degree > 2 && lists == nullptr) {
                 outcome = out_of_memory(con);
