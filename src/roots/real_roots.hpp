@@ -55,9 +55,11 @@
 // rounded on every platform, and each is checked by exact signs: the same bytes everywhere.
 //
 // The cost, measured on one core (bench/bench.cpp, fast_solve_real): 3 T_19(x) + 1, with 19
-// real zeros, 0.15 ms; Swinnerton-Dyer's polynomial of degree 16, 0.08 ms; x^19 - 2(32767x - 1)^2,
+// real zeros, 0.19 ms; Swinnerton-Dyer's polynomial of degree 16, 0.12 ms (in each, about half
+// of it the exact checks of the doubles, two signs of the factor at the midpoints around each
+// zero's double); x^19 - 2(32767x - 1)^2,
 // whose two zeros 2^-157 apart are reached by steps of growing width into their cluster
-// rather than 160 bisections, 0.5 ms at both capacities; a quadratic whose discriminant
+// rather than 160 bisections, 0.6 ms at both capacities; a quadratic whose discriminant
 // is 2^64 or more needs it factored, up to 0.3 ms for a product of two 34-bit primes
 // (bench/bench.cpp, fast_split_square).
 #pragma once
