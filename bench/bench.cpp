@@ -188,9 +188,16 @@ void fast_factor_over_integers(benchmark::State& state) {
     polynomial p;
     p.degree = static_cast<std::int32_t>(c.coefficients.size()) - 1;
     std::copy(c.coefficients.begin(), c.coefficients.end(), p.coefficients.begin());
+    // Through the run's factoriser: built in, or the module (which the shared build keeps out
+    // of the program and of everything linked as it is).
+    static const polynomial_factoriser factoriser = open_polynomial_factoriser().factoriser;
+    if (factoriser.factor == nullptr) {
+        state.SkipWithError("no factoriser in this build");
+        return;
+    }
     for (auto _ : state) {
         irreducible_factorisation result;
-        benchmark::DoNotOptimize(factor_over_integers(p, result));
+        benchmark::DoNotOptimize(factoriser.factor(&p, &result));
     }
     state.SetLabel(c.name);
 }
@@ -699,8 +706,11 @@ irreducible_factorisation factorisation_of(const roots_case& c) {
 void fast_solve_real(benchmark::State& state) {
     const roots_case& c = roots_cases()[static_cast<std::size_t>(state.range(0))];
     const irreducible_factorisation f = factorisation_of(c);
+    static real_roots_room room; // kept off the benchmark's stack, as the dialogue keeps it
+    static real_solutions solutions;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(solve_real(f).solution_count);
+        solve_real(f, solutions, &room);
+        benchmark::DoNotOptimize(solutions.solution_count);
     }
     state.SetLabel(c.name);
 }
@@ -822,7 +832,7 @@ void fast_verifica_written(benchmark::State& state) {
         con = make_console(byte_source{}, byte_sink{&bytes, count_bytes}, keyboard{}, false, true);
         switch (state.range(0)) {
         case 0:
-            write_sheet_text(con, result, false, factoriser, work);
+            write_sheet_text(con, result, nullptr, factoriser, work);
             break;
         case 1:
             write_sheet_json(con, result, factoriser, work);

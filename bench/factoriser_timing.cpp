@@ -13,7 +13,9 @@
 
 int main() {
     using namespace scomponi;
-    if (!has_polynomial_factoriser()) {
+    // The run's factoriser: built in, or the module of the shared build.
+    const polynomial_factoriser factoriser = open_polynomial_factoriser().factoriser;
+    if (factoriser.factor == nullptr) {
         std::puts("this build has no factoriser");
         return 1;
     }
@@ -28,7 +30,7 @@ int main() {
             std::chrono::duration<double, std::micro> spent{};
             do {
                 irreducible_factorisation result;
-                if (factor_over_integers(p, result) != factoring::done) {
+                if (factoriser.factor(&p, &result) != factoring::done) {
                     std::printf("%s: not factored\n", c.name);
                     return 1;
                 }

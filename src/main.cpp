@@ -5,6 +5,7 @@
 
 #include "console/seed_source.hpp"
 #include "console/standard_console.hpp"
+#include "core/allocation.hpp"
 #include "dialogue/dialogue.hpp"
 #include "irreducible/irreducible_factors.hpp"
 #include "options/options.hpp"
@@ -53,7 +54,7 @@ int refuse(const error_lines& lines) {
 // A refused operand under --json: the message on standard error, and on standard output as
 // the object {"errore": ..., "posizione": ...}, without "scomponi: " and the hint of --help;
 // the user's bytes in it escaped as on standard error.
-int refuse_as_json(const error_lines& lines, std::size_t position) {
+[[gnu::noinline]] int refuse_as_json(const error_lines& lines, std::size_t position) {
     std::array<char, 2048> message;
     std::size_t size = 0;
     auto append = [&](char c) {
@@ -172,10 +173,56 @@ int end_of_run(int status) {
 #endif
 }
 
+// What the dialogue takes of the operand: the answers it types, what was done to it, and the
+// product or the squares as written, for the few operands that are one (off the stack).
+struct operand_answers {
+    int refused = -1; // the status of a refused operand, or -1
+    typed_answers answers{};
+    equation_changes changes{}; // its multiplier set by the caller, to the digits here
+    std::array<char, exact_digits + 1> multiplier_digits{};
+    std::size_t multiplier_size = 0;
+    allocated<given_product> given;
+};
+
+// The operand read, or refused with its message. Never inlined into main: the reading's tables
+// then leave the stack before the dialogue's deepest calls come under main's frame.
+[[gnu::noinline]] operand_answers read_operand(const command_line& line) {
+    operand_answers result;
+    operand_polynomial polynomial;
+    if (line.has_operand) {
+        polynomial = parse_operand(line.operand);
+        if (polynomial.error != operand_error::none) {
+            std::array<char, 64> numbers;
+            result.refused = line.json
+                                 ? refuse_as_json(describe_operand_error(polynomial, numbers), polynomial.position)
+                                 : refuse(describe_operand_error(polynomial, numbers));
+            return result;
+        }
+    }
+    result.answers = answers_for(polynomial);
+    result.changes = changes_of(polynomial);
+    const std::string_view multiplier = polynomial.multiplier();
+    result.multiplier_size = std::min(multiplier.size(), result.multiplier_digits.size());
+    std::copy_n(multiplier.data(), result.multiplier_size, result.multiplier_digits.data());
+    if (polynomial.product_given || polynomial.squares_given) {
+        result.given = allocate<given_product>();
+        if (result.given == nullptr) {
+            write_standard_error(out_of_memory);
+            result.refused = 2;
+            return result;
+        }
+        given_product_of(polynomial, *result.given);
+        result.given->squares = polynomial.squares_given;
+    }
+    return result;
+}
+
 // The teacher's sheet: the seed given or drawn, the exercises made and checked by the plan,
 // then written in the format asked for. Only the fattorizzazione completa needs the
-// factoriser, opened once when it is asked for.
-int write_verifica(const command_line& line) {
+// factoriser, opened once when it is asked for. Never inlined into main: its console would
+// then stand in main's frame under every solution's deepest calls, past the stack's first
+// 128 KB, which a limit on memory may leave no room to grow into.
+[[gnu::noinline]] int write_verifica(const command_line& line) {
     sheet_request request;
     request.seed = line.has_seed ? line.seed : draw_seed();
     request.exercise_count = line.exercises;
@@ -185,9 +232,17 @@ int write_verifica(const command_line& line) {
     if ((line.methods & method_bit(method::complete)) != 0 && has_polynomial_factoriser()) {
         factoriser = opened_factoriser(); // once, for every exercise that needs it
     }
-    exercise_solution work; // about 300 KB, as the dialogue's explanation
-    sheet result;
-    make_sheet(request, factoriser, work, result);
+    // The room of the checks, about 300 KB as the dialogue's explanation, and the sheet: off the
+    // stack, once for the run.
+    const allocated<exercise_solution> work = allocate<exercise_solution>();
+    const allocated<sheet> made = allocate<sheet>();
+    const allocated<candidate_lists> lists = line.explain ? allocate<candidate_lists>() : nullptr;
+    if (work == nullptr || made == nullptr || (line.explain && lists == nullptr)) {
+        write_standard_error_text("scomponi: memoria esaurita\n");
+        return 2;
+    }
+    sheet& result = *made;
+    make_sheet(request, factoriser, *work, result);
     if (result.status != sheet_status::done) {
         write_standard_error_text("scomponi: con i metodi scelti non si trovano abbastanza esercizi diversi per "
                                   "la verifica: scegliere meno esercizi o versioni, o pi\xF9 metodi\n");
@@ -195,11 +250,11 @@ int write_verifica(const command_line& line) {
     }
     console con = make_standard_console();
     if (line.json) {
-        write_sheet_json(con, result, factoriser, work);
+        write_sheet_json(con, result, factoriser, *work);
     } else if (line.latex) {
-        write_sheet_latex(con, result, factoriser, work);
+        write_sheet_latex(con, result, factoriser, *work);
     } else {
-        write_sheet_text(con, result, line.explain, factoriser, work);
+        write_sheet_text(con, result, lists.get(), factoriser, *work);
     }
     flush_output(con);
     return finish(con, 0);
@@ -212,7 +267,7 @@ int main(int argc, char** argv) {
     const command_line line = parse_command_line(arguments.argc, arguments.argv);
     switch (line.action) {
     case command::help:
-        return print(usage_text(), usage_build_text(has_polynomial_factoriser()));
+        return print(usage_text(), usage_build_text(has_polynomial_factoriser(), polynomial_factoriser_is_module()));
     case command::version:
         return print(version_text(has_polynomial_factoriser()));
     case command::refused:
@@ -223,16 +278,9 @@ int main(int argc, char** argv) {
     if (line.verifica) {
         return end_of_run(write_verifica(line));
     }
-    operand_polynomial polynomial;
-    if (line.has_operand) {
-        polynomial = parse_operand(line.operand);
-        if (polynomial.error != operand_error::none) {
-            std::array<char, 64> numbers;
-            if (line.json) {
-                return refuse_as_json(describe_operand_error(polynomial, numbers), polynomial.position);
-            }
-            return refuse(describe_operand_error(polynomial, numbers));
-        }
+    const operand_answers operand = read_operand(line);
+    if (operand.refused >= 0) {
+        return operand.refused;
     }
     // Opened once, before the first prompt: a factoriser that cannot run is said here.
     factoriser_availability factoriser;
@@ -253,8 +301,7 @@ int main(int argc, char** argv) {
         }
     }
     console con = make_standard_console();
-    const typed_answers answers = answers_for(polynomial);
-    memory_input memory{answers.view()};
+    memory_input memory{operand.answers.view()};
     if (line.has_operand) {
         con.input = memory_source(memory);
         con.echo_answers = true;
@@ -262,13 +309,9 @@ int main(int argc, char** argv) {
     dialogue_settings settings{!line.no_wait, line.complete, line.rational, line.ruffini};
     settings.explain = line.explain;
     settings.json = line.json;
-    settings.changes = changes_of(polynomial);
-    given_product given;
-    if (polynomial.product_given || polynomial.squares_given) {
-        given_product_of(polynomial, given);
-        given.squares = polynomial.squares_given;
-        settings.given = &given;
-    }
+    settings.changes = operand.changes;
+    settings.changes.multiplier = {operand.multiplier_digits.data(), operand.multiplier_size};
+    settings.given = operand.given.get();
     const int status = run_dialogue(con, settings, factoriser.factoriser);
     return end_of_run(finish(con, status));
 }

@@ -14,11 +14,12 @@ import re
 import subprocess
 import sys
 import unittest
+from fractions import Fraction
 
 import sympy
 from sympy.parsing.sympy_parser import convert_xor, implicit_multiplication, parse_expr, standard_transformations
 
-from polynomials import rounded_digits, times
+from polynomials import narrowed, nearest_double, rounded_digits, rounding_cell, times, value_at
 from texts import ENDED, INVALID, command_from_arguments, in_utf8, prompts, typed
 
 COMMAND, WINDOWS = command_from_arguments(sys.argv)
@@ -855,10 +856,9 @@ def integers(polynomial):
     return [int(c) for c in polynomial]
 
 
-def six_digits(value):
-    """The value to 6 significant digits, as the program writes it: every digit and no other,
-    in decimal with the Italian comma up to the units, past them with a power of 10."""
-    significand, exponent = rounded_digits(value)
+def decimal_text(significand, exponent):
+    """significand 10^exponent as the program writes it: every digit and no other, in decimal
+    with the Italian comma up to the units, past them with a power of 10."""
     digits = str(abs(significand))
     sign = "-" if significand < 0 else ""
     if exponent > 0:
@@ -939,7 +939,7 @@ class Textbook(unittest.TestCase):
                 ("x^2 - 1/4", ["Moltiplico per 4, il minimo comune multiplo dei denominatori"], "4x^2 - 1"),
                 ("0,5x^2 - 2 = x", [first_side, "Moltiplico per 2, il minimo comune multiplo dei denominatori"],
                  "x^2 - 2x - 4"),
-                ("2x^2 - 8", [], "2x^2 - 8")):
+                ("2x^2 - 8", [], "2x^2 - 8"), ("(x - 1)^1", [], "x - 1"), ("(-2)^2x + 1", [], "4x + 1")):
             done = run("--explain", "--no-wait", operand)
             self.assertEqual(done.returncode, 0, operand)
             expected = "".join(line + ".\n" for line in lines) + "Equazione: " + equation + " = 0\n"
@@ -1178,12 +1178,14 @@ class Generated(unittest.TestCase):
             self.assertEqual(set(given), {"testo", "valore", "molteplicita", "esatta", "fattore", "parti"})
             self.assertEqual(given["molteplicita"], multiplicity, where)
             self.check_parts(given, root, factorisation["fattori"], coefficients, where)
-            self.assertAlmostEqual(given["valore"], float(root), delta=5e-6 * max(1.0, abs(float(root))))
+            # The double nearest to the root, from SymPy's value to 60 digits.
+            self.assertEqual(given["valore"], float(Fraction(str(sympy.N(root, 60)))), (where, given))
             if given["esatta"]:
                 value = parse_expr(given["testo"], transformations=PARSE)
                 self.assertEqual(sympy.simplify(value - root), 0, (where, given))
             else:
-                self.assertEqual(given["testo"], six_digits(root), (where, given))
+                parts = given["parti"]
+                self.assertEqual(given["testo"], decimal_text(int(parts["cifre"]), parts["esponente"]), (where, given))
 
     def check_parts(self, given, root, factors, coefficients, where):
         """The exact parts evaluate to the root; "fattore" names the factor that vanishes there,
@@ -1236,11 +1238,19 @@ class Generated(unittest.TestCase):
             self.assertEqual(parts["forma"], "approssimata")
             self.assertEqual(set(parts), {"forma", "cifre", "esponente", "intervallo"})
             significand = int(parts["cifre"])
-            self.assertTrue(10 ** 5 <= abs(significand) < 10 ** 6, (where, given))
-            self.assertEqual((significand, parts["esponente"]), rounded_digits(root), (where, given))
+            count = len(str(abs(significand)))
+            self.assertGreaterEqual(count, 6, (where, given))
+            self.assertEqual((significand, parts["esponente"]), rounded_digits(root, count), (where, given))
             low, high = (ratio(end) for end in parts["intervallo"])
             self.assertTrue(low < root < high, (where, given))
             square_free = sympy.Poly(coefficients, X).sqf_part()  # counted on the closed interval
+            # As many digits as it take for no other real root to round alike: past 6, one
+            # digit fewer would round another one alike.
+            cell = [sympy.Rational(end) for end in rounding_cell(significand, parts["esponente"], count)]
+            self.assertEqual(square_free.count_roots(*cell), 1, (where, given))
+            if count > 6:
+                fewer = [sympy.Rational(end) for end in rounding_cell(*rounded_digits(root, count - 1), count - 1)]
+                self.assertGreater(square_free.count_roots(*fewer), 1, (where, given))
             inside = square_free.count_roots(low, high) - [square_free.eval(low), square_free.eval(high)].count(0)
             self.assertEqual(inside, 1, (where, given))
             self.assertLess(factor.eval(low) * factor.eval(high), 0, (where, given))
@@ -1248,6 +1258,58 @@ class Generated(unittest.TestCase):
             return
         self.assertEqual(sympy.simplify(value - root), 0, (where, given))
         self.assertEqual(sympy.expand(factor.as_expr().subs(X, value)), 0, (where, given))
+
+    def test_close_zeros_against_an_exact_reference(self):
+        # Mignotte's x^n - 2(ax - 1)^2, with two zeros near 1/a closer than the double's
+        # evaluation of the polynomial can tell, alone and times x^k: each "valore" the double
+        # nearest to its zero and each text with the digits that tell it from every other zero,
+        # checked on the program's intervals by SymPy's exact counts (Sturm's) and an exact
+        # bisection, not by its real_roots, which takes minutes on such clusters.
+        mignotte = lambda n, a: [1] + [0] * (n - 3) + [-2 * a * a, 4 * a, -2]
+        cases = [mignotte(n, a) for n, a in ((18, 8), (19, 7), (19, 2), (17, 6), (12, 20000), (7, 30000), (19, 32767))]
+        cases += [mignotte(n, a) + [0] * k for k, n, a in ((1, 18, 8), (2, 17, 6), (3, 16, 5), (4, 15, 30000))]
+        for coefficients in cases:
+            where = written(coefficients)
+            done = run("--json", where)
+            self.assertEqual(done.returncode, 0, where)
+            solution = json.loads(done.stdout)
+            square_free = sympy.Poly(coefficients, X).sqf_part()
+            self.assertEqual(len(solution["soluzioni"]), square_free.count_roots(), where)
+            texts = []
+            for given in solution["soluzioni"]:
+                parts = given["parti"]
+                texts.append(given["testo"])
+                if parts["forma"] == "razionale":
+                    self.assertEqual(given["valore"], float(Fraction(int(parts["numeratore"]),
+                                                                      int(parts["denominatore"]))), where)
+                    continue
+                self.assertEqual(parts["forma"], "approssimata", where)
+                factor = integers(solution["scomposizione"]["fattori"][given["fattore"]]["polinomio"])
+                low, high = (Fraction(int(end["numeratore"]), int(end["denominatore"])) for end in parts["intervallo"])
+                self.assertLess(value_at(factor, low) * value_at(factor, high), 0, (where, given))
+                at_ends = [square_free.eval(sympy.Rational(low)), square_free.eval(sympy.Rational(high))].count(0)
+                self.assertEqual(square_free.count_roots(sympy.Rational(low), sympy.Rational(high)) - at_ends, 1,
+                                 (where, given))  # the open interval
+                self.assertEqual(given["valore"], nearest_double(factor, low, high), (where, given))
+                significand, exponent = int(parts["cifre"]), parts["esponente"]
+                count = len(str(abs(significand)))
+                self.assertEqual(given["testo"], decimal_text(significand, exponent), (where, given))
+                a, b = low, high
+                while not (rounded_digits(sympy.Rational(a), count) == rounded_digits(sympy.Rational(b), count)
+                           and b - a <= abs(a) / 10 ** (count + 7)):
+                    a, b = narrowed(factor, a, b, (b - a) / 2 ** 16)
+                self.assertEqual((significand, exponent), rounded_digits(sympy.Rational(a), count), (where, given))
+                cell = [sympy.Rational(end) for end in rounding_cell(significand, exponent, count)]
+                self.assertEqual(square_free.count_roots(*cell), 1, (where, given))
+                if count > 6:
+                    fewer = [sympy.Rational(e) for e in rounding_cell(*rounded_digits(sympy.Rational(a), count - 1),
+                                                                       count - 1)]
+                    self.assertGreater(square_free.count_roots(*fewer), 1, (where, given))
+            # Two distinct zeros never read alike, and the text of --explain writes the same.
+            self.assertEqual(len(set(texts)), len(texts), where)
+            last = run("--explain", "--no-wait", where).stdout.decode("latin-1").splitlines()[-1]
+            self.assertTrue(last.startswith("Soluzioni reali in ordine crescente: "), (where, last))
+            self.assertEqual([w.split(" ")[2] for w in last.split(": ", 1)[1].split(", ")], texts, where)
 
     def test_random_textbook_products(self):
         rng = random.Random(4099)
@@ -1322,7 +1384,12 @@ class Generated(unittest.TestCase):
         for p in ([1, 0, 0, -2], [1, 0, 0, 0, 4], [1, 0, -10, 0, 1], [1, 0, -4, 0, 1], [1, 0, 0, -3, 0, 0, 1],
                   [1] + [0] * 18 + [-2], [1] + [0] * 17 + [-3], [4, 0, 0, 0, 0, 0, 0, 0, 1], [1, 2, 3, 2, 1], [2, 0, -3, 0, -7, 5], [1, 0, 0, 0, 0, -1],
                   [-2 ** 31, 0, 2 ** 31 - 1], [6, -7, -39, 28, 60], [1, -2 ** 31 + 1, 0, 3], [1, -1000001, 0, 1],
-                  [1, 0, 0, 0], [-7, 0], [5, 0, 0, 0, 0, 0, 0], [6, -2, 0, 0], [3, 0, -3, 0]):
+                  [1, 0, 0, 0], [-7, 0], [5, 0, 0, 0, 0, 0, 0], [6, -2, 0, 0], [3, 0, -3, 0],
+                  [2147483647, 1, -1073741826], [2147483629, 2147483647, -2147483587],  # radicands past 2^63
+                  [123823, -566048, 646872],  # two zeros close together: an interval set aside, then made again
+                  # Close zeros beside a double 0 (x^2 (x^15 - 2(5x - 1)^2)), and (x - 8)^9 (2x + 8) - 1.
+                  [1] + [0] * 12 + [-50, 20, -2, 0, 0],
+                  [int(v) for v in sympy.Poly((X - 8) ** 9 * (2 * X + 8) - 1, X).all_coeffs()]):
             self.check(p)
 
 

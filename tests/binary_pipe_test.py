@@ -8,6 +8,7 @@ Under Wine the same transcripts are expected in Windows text mode (CR LF line en
 standard error, where Wine writes its own messages, is not compared."""
 
 import os
+import re
 import shutil
 import signal
 import struct
@@ -314,6 +315,9 @@ class Options(unittest.TestCase):
                 # The library it needs is missing: the loader's own words.
                 ("library missing", lambda: write(real.replace(b"libntl.so", b"libntx.so")),
                  copy.encode() + b" non si apre: libntx.so"),
+                # ... named with an escape and a bell: written escaped, as every message does.
+                ("library named with control bytes", lambda: write(real.replace(b"libntl.so", b"lib\x1b\x07l.so")),
+                 copy.encode() + b" non si apre: lib\\x1b\\x07l.so"),
             ]
             for name, make, message in cases:
                 if os.path.lexists(copy):
@@ -326,8 +330,17 @@ class Options(unittest.TestCase):
                     self.assertEqual((done.stdout, done.returncode), (b"", 2))
                     self.assertTrue(done.stderr.startswith(prefix + message), done.stderr)
                     self.assertEqual(done.stderr.count(b"\n"), 1, done.stderr)
+                    self.assertIsNone(re.search(rb"[^\n -~]", done.stderr), done.stderr)
                     version = subprocess.run([alone, "--version"], capture_output=True, timeout=TIMEOUT).stdout
-                    self.assertEqual(b"NTL" in version, name == "library missing")
+                    self.assertEqual(b"NTL" in version, name.startswith("library"))
+                    # --help, which looks at the file the same way, says that the module is
+                    # what is missing, not the build.
+                    usage = subprocess.run([alone, "--help"], capture_output=True, timeout=TIMEOUT,
+                                           env=dict(os.environ, LC_ALL="C")).stdout
+                    self.assertEqual(b"Questa versione comprende --complete." in usage, name.startswith("library"))
+                    self.assertEqual(b"il suo modulo non si trova o non si pu\xf2\nusare" in usage,
+                                     not name.startswith("library"))
+                    self.assertNotIn(b"compilata senza", usage)
                     self.assertEqual(subprocess.run([alone], input=b"4 1 0 0 0 4", capture_output=True, timeout=TIMEOUT,
                                                     start_new_session=True, env=dict(os.environ, LC_ALL="C")).stdout,
                                      plain.stdout)

@@ -13,7 +13,7 @@ from fractions import Fraction
 
 import sympy
 
-from polynomials import rounded_digits, value_at
+from polynomials import narrowed, nearest_double, rounded_digits, rounding_cell, value_at
 
 sys.set_int_max_str_digits(0)
 PROBE = sys.argv.pop(1) if len(sys.argv) > 1 else "build/tests/roots_probe"
@@ -96,9 +96,19 @@ def generated(rng):
         [[1, 0, -99999999]], [[1, 0, 0, -999999]], [[1, 0, 0, -1000001]], [[1, 0, 0, 0, -999999990]],
         [[100000000, 0, -999999999]], [[1000, 0, 0, -999999]], [[1, 0, 0, 1000001]],
     ]
-    for n, a in ((19, 30000), (19, 32767), (12, 20000), (7, 30000), (3, 10000), (4, 32767)):
+    mignotte = lambda n, a: [1] + [0] * (n - 3) + [-2 * a * a, 4 * a, -2]
+    for n, a in ((19, 30000), (19, 32767), (12, 20000), (7, 30000), (3, 10000), (4, 32767), (18, 8), (19, 7),
+                 (17, 6), (16, 5), (19, 2), (13, 3), (9, 11)):
         # x^n - 2 (a x - 1)^2: two zeros about a^-(n+2)/2 apart near 1/a (irreducible by Eisenstein).
-        cases.append([[1] + [0] * (n - 3) + [-2 * a * a, 4 * a, -2]])
+        cases.append([mignotte(n, a)])
+    for k, n, a in ((1, 18, 8), (2, 17, 6), (3, 16, 5), (1, 15, 4), (5, 12, 3)):
+        # x^k times one: the zero 0 beside the cluster, and for k > 1 a multiple one.
+        cases.append([[1, 0]] * k + [mignotte(n, a)])
+    # (x - 8)^9 (2x + 8) - 1, whose zeros near 8 and -4 the doubles of some C libraries' pow
+    # missed, and x^k (x - 1)^m - 1 with its zeros near 1.
+    cases.append([[int(v) for v in sympy.Poly((X - 8) ** 9 * (2 * X + 8) - 1, X).all_coeffs()]])
+    for k, m in ((3, 9), (10, 7), (1, 15)):
+        cases.append([[int(v) for v in sympy.Poly(X ** k * (X - 1) ** m - 1, X).all_coeffs()]])
     for bits in (16, 20, 24, 28, 31):  # random quadratics with large coefficients
         for _ in range(6):
             cases.append([[rng.randint(1, 2 ** bits), rng.randint(-2 ** bits, 2 ** bits),
@@ -146,8 +156,8 @@ class RealSolutions(unittest.TestCase):
         for place, s in enumerate(solutions):
             form, entry, multiplicity = int(s[1]), int(s[2]), int(s[3])
             numerator, denominator, sign = int(s[4]), int(s[5]), int(s[6])
-            digits = (int(s[7]), int(s[8]))
-            double, interval = float(s[9]), (int(s[10]), int(s[11]))
+            digits, count = (int(s[7]), int(s[8])), int(s[9])
+            double, interval = float(s[10]), (int(s[11]), int(s[12]))
             i = int(entries[entry][1])
             self.assertIn(str(place), entries[entry][8:])
             c, m = factors[i]
@@ -169,15 +179,29 @@ class RealSolutions(unittest.TestCase):
                 high = Fraction(interval[0] + 1) / Fraction(2) ** interval[1]
                 self.assertLess(value_at(c, low) * value_at(c, high), 0)
                 self.assertEqual(f.count_roots(sympy.Rational(low), sympy.Rational(high)), 1)
-                # The zero to 6 digits, from an interval of SymPy's within which they do not change.
-                a, b, width = sympy.Rational(low), sympy.Rational(high), sympy.Rational(high - low)
-                while not (rounded_digits(a) == rounded_digits(b) and a * b > 0 and b - a <= abs(a) / 10 ** 13):
-                    width /= 10 ** 4
-                    a, b = f.refine_root(a, b, eps=width)
-                self.assertEqual(digits, rounded_digits(a), (a, b))
-                # The double rounds to the same digits, and lies in the interval rounded to doubles.
-                self.assertEqual(rounded_digits(sympy.Rational(Fraction(double))), digits)
-                self.assertTrue(float(low) <= double <= float(high))
+                # The zero to its digits, from an interval of SymPy's within which they do not change.
+                a, b = low, high
+                while not (rounded_digits(sympy.Rational(a), count) == rounded_digits(sympy.Rational(b), count) and
+                           a * b > 0 and b - a <= abs(a) / 10 ** (count + 7)):
+                    a, b = narrowed(c, a, b, (b - a) / 2 ** 16)
+                a = sympy.Rational(a)
+                self.assertEqual(digits, rounded_digits(a, count), (a, b))
+                self.assertGreaterEqual(count, 6)
+                if degree == 2:
+                    self.assertEqual(count, 6)  # a surd's text is exact: its digits only order it
+                else:
+                    # As many digits as it takes for no other zero to round alike: the zero alone
+                    # where its digits round from, and, past 6, another one there with a digit less.
+                    cell = rounding_cell(*digits, count)
+                    everything = sympy.Poly(product([c for c, _ in factors]), X)
+                    self.assertEqual(everything.count_roots(sympy.Rational(cell[0]), sympy.Rational(cell[1])), 1,
+                                     (digits, count))
+                    if count > 6:
+                        fewer = rounding_cell(*rounded_digits(a, count - 1), count - 1)
+                        self.assertGreater(everything.count_roots(sympy.Rational(fewer[0]), sympy.Rational(fewer[1])),
+                                           1, (digits, count))
+                # The double is the one nearest to the zero.
+                self.assertEqual(double, nearest_double(c, low, high), (c, low, high))
             # Every interval after the one before: the zeros in increasing order, each interval
             # holding no other zero of any factor.
             if previous_high is not None:

@@ -74,6 +74,10 @@ TEST(FactoriserModule, AMissingModuleSaysWhereItWasLookedFor) {
     EXPECT_EQ(missing_module_message("/usr/bin/scomponi", "../lib/scomponi").view(),
               "scomponi-ntl.so non si trova (cercato in /usr/bin/scomponi-ntl.so e in "
               "/usr/bin/../lib/scomponi/scomponi-ntl.so)");
+    // A folder whose name holds bytes outside printable ASCII is written escaped.
+    EXPECT_EQ(missing_module_message("/opt/\x1b[31m\x07\xC3\xA8/scomponi", "lib").view(),
+              "scomponi-ntl.so non si trova (cercato in /opt/\\x1b[31m\\x07\\xc3\\xa8/scomponi-ntl.so e in "
+              "/opt/\\x1b[31m\\x07\\xc3\\xa8/lib/scomponi-ntl.so)");
     EXPECT_EQ(missing_module_message("", "../lib/scomponi").view(),
               "scomponi-ntl.so non si trova: la cartella del programma, dove cercarlo, non e' stata trovata "
               "(/proc/self/exe non si legge)");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <ostream>
@@ -28,6 +29,12 @@ namespace scomponi {
 namespace {
 
 using check::coefficients;
+
+// Ruffini's rule with a room of its own for the candidates' lists.
+bool split_by_ruffini(const polynomial& p, step& s) {
+    const auto fractions = std::make_unique<fraction_candidates>();
+    return scomponi::split_by_ruffini(p, s, *fractions);
+}
 
 polynomial polynomial_of(const coefficients& c) {
     polynomial p;

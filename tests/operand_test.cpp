@@ -102,6 +102,11 @@ TEST(Operand, EveryNotationGivesTheIntegerPolynomial) {
         {"007x", {7, 0}, ""},
         {"010x + 010", {10, 10}, ""},
         {"x^02 - x^2 + x^0001", {1, 0}, ""},
+        {"0000000000000000000000000000000000000000001x + 1", {1, 1}, ""}, // 42 zeros, then 1
+        // A number raised: (-2)^2 is 4, (-2)^1 -2, (-2)^0 1.
+        {"(-2)^2x+1", {4, 1}, "", "4x^1+1 = 0"},
+        {"(-2)^1x+1", {-2, 1}, ""},
+        {"(-2)^3x^2+(-1)^0x", {-8, 1, 0}, ""},
         // Powers above 19 whose terms are 0 or cancel, however large, on either side.
         {"0x^300 + x", {1, 0}, ""},
         {"x^300 + 2x - x^300", {2, 0}, ""},
@@ -129,6 +134,7 @@ TEST(Operand, EveryNotationGivesTheIntegerPolynomial) {
         {"2x^2 * 3x", {6, 0, 0, 0}, ""},
         {"(x)^2 + (2)(3)x", {1, 6, 0}, ""},
         {"(x - 1)^0 x", {1, 0}, ""},
+        {"(x - 1)^1", {1, -1}, ""}, // nothing to expand
         {"(x+1)^19 - (x+1)^19 + x", {1, 0}, "E"},
         {"x^(2) - 1", {1, 0, -1}, ""},
         // The exercise book's brackets and braces, each closed by its own kind, and ':' for a
@@ -146,6 +152,10 @@ TEST(Operand, EveryNotationGivesTheIntegerPolynomial) {
         {"x\u2074 \u2013 x\u2070", {1, 0, 0, 0, -1}, ""},
         {"x^2 \u2212 1", {1, 0, -1}, ""},
         {"x^2\u00a0\u2014\u20091\u202f=\u30000", {1, 0, -1}, ""},
+        // The ASCII spaces, from a tab to a carriage return, anywhere (a line's end pasted in).
+        {"x^2-1\r", {1, 0, -1}, ""},
+        {"x^2-1\n", {1, 0, -1}, ""},
+        {"\tx^2\v-\f1\r\n", {1, 0, -1}, ""},
         // Fractions and decimals: multiplied by the lcm of the reduced denominators.
         {"x^2 - 1/4", {4, 0, -1}, "M4", "4x^2+0x^1+-1 = 0"},
         {"x/2 + 1/3", {3, 2}, "M6"},

@@ -305,8 +305,14 @@ TEST(CommandLine, TheUsageNamesEveryOptionAndTheBuildsComplete) {
     for (const std::string_view option : long_options) {
         EXPECT_NE(usage_text().find(option), std::string_view::npos) << option;
     }
-    EXPECT_NE(usage_build_text(true).find("comprende --complete"), std::string_view::npos);
-    EXPECT_NE(usage_build_text(false).find("non comprende --complete"), std::string_view::npos);
+    for (const bool module : {false, true}) {
+        EXPECT_NE(usage_build_text(true, module).find("comprende --complete"), std::string_view::npos);
+        EXPECT_EQ(usage_build_text(true, module).find("non comprende"), std::string_view::npos);
+        EXPECT_NE(usage_build_text(false, module).find("non comprende --complete"), std::string_view::npos);
+        // A build whose factoriser is a module lacks the module, not the library.
+        EXPECT_EQ(usage_build_text(false, module).find("compilata senza") == std::string_view::npos, module);
+        EXPECT_EQ(usage_build_text(false, module).find("il suo modulo non si trova") != std::string_view::npos, module);
+    }
 }
 
 TEST(CommandLine, TheVersionComesFromTheProject) {

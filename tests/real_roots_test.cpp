@@ -40,6 +40,15 @@ polynomial make(std::initializer_list<std::int64_t> coefficients) {
     return p;
 }
 
+// The solutions, with room for the work past the small capacity (kept off the stack, as the
+// dialogue keeps it).
+real_solutions solved(const irreducible_factorisation& f) {
+    static real_roots_room room;
+    real_solutions r;
+    solve_real(f, r, &room);
+    return r;
+}
+
 irreducible_factorisation factorisation(const std::vector<std::pair<polynomial, std::int32_t>>& factors) {
     irreducible_factorisation f;
     for (const auto& [p, m] : factors) {
@@ -138,9 +147,15 @@ void check(const irreducible_factorisation& f, const real_solutions& r) {
             EXPECT_EQ(sign_at(p, low.u, low.v), s.sign_below);
             EXPECT_EQ(sign_at(p, high.u, high.v), -s.sign_below);
             EXPECT_NE(s.sign_below, 0);
-            EXPECT_LE(std::abs(s.digits.significand), 999999);
-            EXPECT_GE(std::abs(s.digits.significand), 100000);
-            EXPECT_EQ(s.digits.significand < 0, s.value < 0);
+            // 6 digits, or more for an approximated zero: 10^(count - 1) <= |significand| < 10^count.
+            big_integer smallest = 1;
+            for (std::int32_t d = 1; d < s.digits.count; ++d) {
+                smallest = smallest * 10;
+            }
+            const big_integer magnitude = abs(big_integer{s.digits.significand});
+            EXPECT_TRUE(magnitude >= smallest && magnitude < smallest * 10) << i;
+            EXPECT_TRUE(s.form == solution_form::approximated ? s.digits.count >= 6 : s.digits.count == 6) << i;
+            EXPECT_EQ(s.digits.significand.sign() < 0, s.value < 0);
         }
         if (i > 0) {
             EXPECT_LE(compare(ends(r.solutions[i - 1]).second, low), 0) << i;
@@ -158,7 +173,7 @@ TEST(RealSolutions, AsTheExerciseBookWritesThem) {
                                                        {make({9, 6, -11}), 1},
                                                        {make({1, 0, 0, -2}), 1},
                                                        {make({1, -1}), 2}});
-    const real_solutions r = solve_real(f);
+    const real_solutions r = solved(f);
     check(f, r);
     EXPECT_EQ(r.solutions[r.factors[0].solutions[0]].exact.numerator, 1);
     EXPECT_EQ(r.solutions[r.factors[0].solutions[0]].exact.denominator, 2);
@@ -251,7 +266,7 @@ TEST(RealSolutions, RandomProductsHoldEveryExactProperty) {
         }
         const irreducible_factorisation f = factorisation(factors);
         SCOPED_TRACE(round);
-        check(f, solve_real(f));
+        check(f, solved(f));
     }
 }
 
@@ -266,7 +281,7 @@ TEST(RealSolutions, ClusterWhoseQuadraticTermVanishesBesideTheLinearOne) {
     } table[] = {{make({1, 214748364, 1, 1}), -214748, 3}, {make({1, 2147483647, -1, 1153}), -214748, 4}};
     for (const auto& x : table) {
         const irreducible_factorisation f = factorisation({{x.cubic, 1}});
-        const real_solutions r = solve_real(f);
+        const real_solutions r = solved(f);
         check(f, r);
         ASSERT_EQ(r.solution_count, 1u);
         EXPECT_EQ(r.solutions[0].digits.significand, x.significand);
@@ -278,12 +293,13 @@ TEST(RealSolutions, ClusterWhoseQuadraticTermVanishesBesideTheLinearOne) {
 // and gives the solutions it always gave (these intervals and digits are those of the work at
 // the full capacity alone; the doubles of the first two zeros are equal, so check() does not
 // apply): x^19 - 2 (32767 x - 1)^2, whose two zeros 2^-157 apart need the
-// bisection's polynomials past 2^1024; (458521184 x - 487378247)(x^18 - 3), whose zero
-// 2^-61 from the fraction needs the exact signs at denominators 2^61, raised to the 18th
-// power. x^3 - 2 stays small.
+// bisection's polynomials past 2^1024, and 43 digits to tell them apart;
+// (458521184 x - 487378247)(x^18 - 3), whose zero 2^-61 from the fraction needs the exact
+// signs at denominators 2^61, raised to the 18th power, and 19 digits to tell it from the
+// fraction. x^3 - 2 stays small.
 TEST(RealSolutions, PastTheSmallCapacityDoneAgainAtTheFullOne) {
     struct solution {
-        std::int32_t significand; // 0 for a fraction
+        const char* significand; // "0" for a fraction
         std::int32_t exponent;
         const char* numerator; // of the interval
         std::int32_t interval_exponent;
@@ -295,29 +311,30 @@ TEST(RealSolutions, PastTheSmallCapacityDoneAgainAtTheFullOne) {
     } table[] = {
         {{{make({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -2147352578, 131068, -2}), 1}},
          big_integer::capacity_bits,
-         {{305185, -10, "43557472234441965424307564606143227527168", 150},
-          {305185, -10, "43557472234441965424307564606143227527169", 150},
-          {353944, -5, "1", -1}}},
+         {{"3051850947599719229712820825830866420484023", -47, "43557472234441965424307564606143227527168", 150},
+          {"3051850947599719229712820825830866420484024", -47, "43557472234441965424307564606143227527169", 150},
+          {"353944", -5, "1", -1}}},
         {{{make({458521184, -487378247}), 1}, {make({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -3}), 1}},
          big_integer::capacity_bits,
-         {{-106294, -5, "-1", -2}, {106294, -5, "612740350338848796", 59}, {0, 0, "0", 0}}},
-        {{{make({1, 0, 0, -2}), 1}}, small_big_integer::capacity_bits, {{125992, -5, "0", -2}}},
+         {{"-106294", -5, "-1", -2}, {"1062935070411054333", -18, "612740350338848796", 59}, {"0", 0, "0", 0}}},
+        {{{make({1, 0, 0, -2}), 1}}, small_big_integer::capacity_bits, {{"125992", -5, "0", -2}}},
     };
     for (const auto& x : table) {
         const irreducible_factorisation f = factorisation(x.factors);
-        const real_solutions r = solve_real(f);
+        const real_solutions r = solved(f);
         SCOPED_TRACE(x.solutions[0].numerator);
         ASSERT_EQ(r.status, solving::done);
         EXPECT_EQ(r.capacity_bits, x.capacity_bits);
         ASSERT_EQ(r.solution_count, x.solutions.size());
         for (std::size_t i = 0; i < r.solution_count; ++i) {
             const real_solution& s = r.solutions[i];
-            std::array<char, 64> digits{};
-            const big_integer numerator = s.interval.numerator;
-            const std::to_chars_result end = to_chars(digits.data(), digits.data() + digits.size(), numerator);
-            EXPECT_EQ(s.digits.significand, x.solutions[i].significand) << i;
+            const auto text = [](const big_integer& v) {
+                std::array<char, 64> digits{};
+                return std::string(digits.data(), to_chars(digits.data(), digits.data() + digits.size(), v).ptr);
+            };
+            EXPECT_EQ(text(s.digits.significand), x.solutions[i].significand) << i;
             EXPECT_EQ(s.digits.exponent, x.solutions[i].exponent) << i;
-            EXPECT_EQ(std::string(digits.data(), end.ptr), x.solutions[i].numerator) << i;
+            EXPECT_EQ(text(s.interval.numerator), x.solutions[i].numerator) << i;
             EXPECT_EQ(s.interval.exponent, x.solutions[i].interval_exponent) << i;
             if (s.form != solution_form::rational) { // the factor changes sign across the interval
                 const polynomial& p = f.factors[r.factors[s.factor].factor].factor;
@@ -330,7 +347,7 @@ TEST(RealSolutions, PastTheSmallCapacityDoneAgainAtTheFullOne) {
 
 TEST(RealSolutions, TooLargeIsSaidNotGuessed) {
     const irreducible_factorisation f = factorisation({{make({std::int64_t{1} << 62, 1, -1}), 1}});
-    EXPECT_EQ(solve_real(f).status, solving::too_large);
+    EXPECT_EQ(solved(f).status, solving::too_large);
     EXPECT_EQ(sign_at(make({1, 0, -2}), power_of_two(9000), 1), std::nullopt);
     EXPECT_EQ(sign_at(make({1, 0, -2}), power_of_two(8000), 1), 1);
 }

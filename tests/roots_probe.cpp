@@ -91,7 +91,9 @@ void solve(std::istringstream& line) {
             line >> entry.factor.coefficients[static_cast<std::size_t>(i)];
         }
     }
-    const real_solutions result = solve_real(factorisation);
+    static real_roots_room room;
+    static real_solutions result;
+    solve_real(factorisation, result, &room);
     std::cout << "status " << (result.status == solving::done ? "done" : "too_large") << '\n';
     if (result.status != solving::done) {
         return;
@@ -109,9 +111,9 @@ void solve(std::istringstream& line) {
     for (std::size_t i = 0; i < result.solution_count; ++i) {
         const real_solution& s = result.solutions[i];
         std::cout << "solution " << static_cast<int>(s.form) << ' ' << s.factor << ' ' << s.multiplicity << ' '
-                  << s.exact.numerator << ' ' << s.exact.denominator << ' ' << s.sign << ' ' << s.digits.significand
-                  << ' ' << s.digits.exponent << ' ' << double_text(s.value) << ' ' << text(s.interval.numerator) << ' '
-                  << s.interval.exponent << '\n';
+                  << s.exact.numerator << ' ' << s.exact.denominator << ' ' << s.sign << ' '
+                  << text(s.digits.significand) << ' ' << s.digits.exponent << ' ' << s.digits.count << ' '
+                  << double_text(s.value) << ' ' << text(s.interval.numerator) << ' ' << s.interval.exponent << '\n';
     }
 }
 

@@ -179,6 +179,23 @@ std::vector<notation_case> notation_cases() {
          "100000000000000000000000000000000000000",
          "170141183460469231731687303715884105727 -170141183460469231731687303715884105728 "
          "100000000000000000000000000000000000000"},
+        {"Int128PastSixtyFourBits",
+         [](console& c, notation) {
+             // Each piece of 19 digits after the first that is not 0, and only those, padded.
+             constexpr int128 ten_to_19 = static_cast<int128>(10000000000000000000u);
+             for (const int128 v :
+                  {static_cast<int128>(1) << 63, ten_to_19 - 1, ten_to_19, ten_to_19 + 5, static_cast<int128>(1) << 64,
+                   -(static_cast<int128>(1) << 63) - 1, ten_to_19 * ten_to_19 - 1, ten_to_19 * 7 + 3}) {
+                 write_int128(c, v);
+                 write_ascii(c, " ");
+             }
+         },
+         "9223372036854775808 9999999999999999999 10000000000000000000 10000000000000000005 "
+         "18446744073709551616 -9223372036854775809 99999999999999999999999999999999999999 "
+         "70000000000000000003 ",
+         "9223372036854775808 9999999999999999999 10000000000000000000 10000000000000000005 "
+         "18446744073709551616 -9223372036854775809 99999999999999999999999999999999999999 "
+         "70000000000000000003 "},
         {"ApproximateValues",
          [](console& c, notation s) {
              write_approximately(c, s);
@@ -251,6 +268,17 @@ std::vector<notation_case> notation_cases() {
              write_subscript(c, s, 19);
          },
          "Delta +- x1 x19", "\xCE\x94 \xC2\xB1 x\xE2\x82\x81 x\xE2\x82\x81\xE2\x82\x89"},
+        {"ApproximateValuesOfMoreDigits",
+         [](console& c, notation s) {
+             write_decimal(c, s, 124999999, -9);
+             write_ascii(c, " ");
+             write_decimal(c, s, -1062935070411054333, -18);
+             write_ascii(c, " ");
+             write_decimal(c, s, big_integer(1234567890123456789) * 1000 + 123, 5);
+         },
+         "0,124999999 -1,062935070411054333 1,234567890123456789123*10^26",
+         "0,124999999 -1,062935070411054333 1,234567890123456789123\xC2\xB7"
+         "10\xC2\xB2\xE2\x81\xB6"},
         {"BigIntegers",
          [](console& c, notation) {
              write_big_integer(c, shifted_left(big_integer(-1), 200));

@@ -69,6 +69,10 @@ class WebModule(unittest.TestCase):
             if len(poly) <= 20 and all(-2 ** 31 <= c < 2 ** 31 for c in poly) and poly[0] != 0:
                 operands.append(polynomial_text(poly))
         cases = []
+        # The real solutions' doubles and digits, close zeros and a radicand past 2^63 among them.
+        for operand in ("x^18 - 128x^2 + 32x - 2", "x^19 - 2(32767x - 1)^2", "(x - 8)^9(2x + 8) - 1", "3x^19 - x + 1",
+                        "2147483647x^2 + x - 1073741826"):
+            cases += [["--json", "--", operand], ["--no-wait", "--explain", "--", operand]]
         for index, operand in enumerate(operands):
             options = [["--no-wait"], ["--no-wait", "--rational"], ["--no-wait", "--ruffini", "--rational"],
                        ["--no-wait", "--ruffini"], ["--no-wait", "--complete"],

@@ -2,9 +2,14 @@
 
 #include <array>
 #include <charconv>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 
+#include "core/allocation.hpp"
 #include "core/numbers.hpp"
 #include "core/run_state.hpp"
 #include "methods/plan.hpp"
@@ -98,8 +103,9 @@ void echo_equation(console& con, const polynomial& p, const dialogue_settings& s
 
 // The first zero of the pass: the first integer candidate that is one, then, searching
 // for rational zeros, the first fraction; none when no candidate is a zero. Writes the lists.
-std::optional<fraction> find_zero(console& con, const polynomial& p, const divisor_list& list,
-                                  const candidate_text& text, const dialogue_settings& settings) {
+std::optional<fraction> find_zero(console& con, const polynomial& p, const divisor_list& list, candidate_lists& lists,
+                                  const dialogue_settings& settings) {
+    const candidate_text& text = lists.text;
     if (settings.rational && p.constant() == 0) {
         write_zero_constant(con);
         return fraction{0, 1};
@@ -111,7 +117,7 @@ std::optional<fraction> find_zero(console& con, const polynomial& p, const divis
     if (!settings.rational) {
         return std::nullopt;
     }
-    fraction_candidates fractions;
+    fraction_candidates& fractions = lists.fractions;
     list_fractions(list, p.leading(), fractions);
     write_fraction_list(con, p.constant(), p.leading(), fractions, text);
     return first_fraction_zero(p, fractions);
@@ -119,22 +125,22 @@ std::optional<fraction> find_zero(console& con, const polynomial& p, const divis
 
 // While the degree is above 2: lists the candidates, finds the first zero among them and
 // divides it out, showing each step. False when a search finds no zero.
-bool extract_zeros(console& con, run_state& state, const dialogue_settings& settings) {
+bool extract_zeros(console& con, run_state& state, const dialogue_settings& settings, candidate_lists* lists) {
     // A list is made from the constant's factorisation; after an integer zero, the next one,
     // that of the quotient's constant (the constant divided by the zero), from the list
     // before. A fraction or 0 as the zero leaves a constant that is no divisor of the one
-    // before, whose list is made afresh.
+    // before, whose list is made afresh. Its text and the fractions are in `lists`.
     divisor_list list;
-    candidate_text text;
     std::array<std::uint16_t, max_divisors> kept_from;
     bool listed = false;
     while (state.current.degree > 2) {
+        candidate_text& text = lists->text; // a run that searches has them
         if (!listed) {
             list_divisors(state.current.constant(), list);
             make_candidate_text(list, text);
             listed = true;
         }
-        const std::optional<fraction> zero = find_zero(con, state.current, list, text, settings);
+        const std::optional<fraction> zero = find_zero(con, state.current, list, *lists, settings);
         if (!zero) {
             write_no_zero(con);
             return false;
@@ -179,6 +185,25 @@ zero_leading_text zero_leading_message(std::int32_t degree) {
     return text;
 }
 
+// What the solution of --explain or --json keeps for the whole run: far too large for the
+// stack (each step holds 9 KB), so allocated.
+struct solution_state {
+    explanation e;
+    real_solutions solutions;
+    candidate_lists lists; // for the text's searches
+};
+
+// A run that could not have the memory it needs: what was written is delivered, then the
+// console fails as for the factoriser's own lack of memory ("memoria esaurita", status 2).
+std::int32_t out_of_memory(console& con) {
+    flush_output(con);
+    if (con.failure == io_failure::none) {
+        con.failure = io_failure::out_of_memory;
+        con.state = input_state::broken;
+    }
+    return status_failed;
+}
+
 // The solution of --explain or --json: the polynomial read (the prompts written only for a
 // person typing the answers of the text's run), the plan's steps and the real solutions.
 std::int32_t run_explanation(console& con, const dialogue_settings& settings, const polynomial_factoriser& factoriser) {
@@ -206,16 +231,32 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
         }
         return status_not_factored;
     }
-    explanation e; // about 260 KB, as the dialogue's candidate lists
+    // The solution's state, some 430 KB, allocated once for the run (and the room of the real
+    // solutions past the small capacity only for a run that needs it): a small stack, or a
+    // limit on memory, ends the run with "memoria esaurita", never with a signal.
+    const auto state = allocate<solution_state>();
+    if (state == nullptr) {
+        return out_of_memory(con);
+    }
+    explanation& e = state->e;
     explain_factorisation(p, factoriser, e, settings.given);
-    // The solutions of the irreducible factors, made in place (one table of 40 KB, not a
-    // second one copied into it); none for a factorisation left incomplete.
-    const real_solutions solutions = e.complete ? solve_in_order(e.factorisation) : real_solutions{};
+    // The solutions of the irreducible factors; none for a factorisation left incomplete.
+    real_solutions& solutions = state->solutions;
+    if (e.complete) {
+        solve_in_order(e.factorisation, solutions);
+        if (solutions.status == solving::needs_room) {
+            const auto room = allocate<real_roots_room>();
+            if (room == nullptr) {
+                return out_of_memory(con);
+            }
+            solve_in_order(e.factorisation, solutions, room.get());
+        }
+    }
     const bool solved = e.complete && solutions.status == solving::done;
     if (settings.json) {
         write_explanation_json(con, e, solved ? &solutions : nullptr, settings.changes);
     } else {
-        write_explanation(con, e, solved ? &solutions : nullptr, settings.changes);
+        write_explanation(con, e, solved ? &solutions : nullptr, settings.changes, state->lists);
     }
     return e.complete ? status_factored : status_not_factored;
 }
@@ -235,11 +276,21 @@ std::int32_t run_dialogue(console& con, const dialogue_settings& settings, const
             write_text(con, "\n");
             write_text(con, zero_leading_message(state.current.degree).view());
         } else {
-            if (extract_zeros(con, state, settings) && write_final_factorisation(con, state)) {
-                outcome = status_factored;
+            // The candidate lists, too large for the stack, allocated once for a run that
+            // searches (a degree above 2).
+            allocated<candidate_lists> lists;
+            if (state.current.degree > 2) {
+                lists = allocate<candidate_lists>();
             }
-            if (settings.complete && write_complete_factorisation(con, state, factoriser)) {
-                outcome = status_factored;
+            if (state.current.degree > 2 && lists == nullptr) {
+                outcome = out_of_memory(con);
+            } else {
+                if (extract_zeros(con, state, settings, lists.get()) && write_final_factorisation(con, state)) {
+                    outcome = status_factored;
+                }
+                if (settings.complete && write_complete_factorisation(con, state, factoriser)) {
+                    outcome = status_factored;
+                }
             }
         }
     }

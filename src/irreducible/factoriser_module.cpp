@@ -37,6 +37,25 @@ module_path joined(std::initializer_list<std::string_view> parts) {
     return path;
 }
 
+// Hands `add` the piece with each byte outside printable ASCII written as \x and two
+// hexadecimal digits, as every message does with bytes it does not choose (a path, the
+// loader's words, which name the files it looked for).
+template <typename Add> void add_escaped(Add&& add, std::string_view piece) {
+    constexpr char hex[] = "0123456789abcdef";
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(piece[i]);
+        if (byte >= ' ' && byte <= '~') {
+            continue;
+        }
+        add(piece.substr(plain, i - plain));
+        const std::array<char, 4> escaped = {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+        add(std::string_view(escaped.data(), escaped.size()));
+        plain = i + 1;
+    }
+    add(piece.substr(plain));
+}
+
 // A little-endian field of `size` bytes at `offset`.
 std::uint64_t field(std::span<const unsigned char> bytes, std::size_t offset, std::size_t size) {
     std::uint64_t value = 0;
@@ -70,9 +89,9 @@ module_message missing_module_message(std::string_view program, std::string_view
     }
     const std::array<module_path, 2> looked_in = factoriser_module_paths(program, installed_folder);
     add(" non si trova (cercato in ");
-    add(std::string_view(looked_in[0].text.data(), looked_in[0].size));
+    add_escaped(add, std::string_view(looked_in[0].text.data(), looked_in[0].size));
     add(" e in ");
-    add(std::string_view(looked_in[1].text.data(), looked_in[1].size));
+    add_escaped(add, std::string_view(looked_in[1].text.data(), looked_in[1].size));
     add(")");
     return message;
 }
@@ -292,10 +311,13 @@ struct message_builder {
         std::copy_n(piece.begin(), size, out.text.begin() + static_cast<std::ptrdiff_t>(out.size));
         out.size += size;
     }
+    void add_escaped(std::string_view piece) {
+        scomponi::add_escaped([this](std::string_view part) { add(part); }, piece);
+    }
 };
 
 void add_fault(message_builder& message, std::string_view path, module_file_fault fault) {
-    message.add(path);
+    message.add_escaped(path);
     switch (fault) {
     case module_file_fault::not_regular:
         message.add(" non e' un file regolare");
@@ -350,11 +372,11 @@ factoriser_availability open_polynomial_factoriser() {
             if (why.starts_with(loaded) && why.substr(loaded.size()).starts_with(": ")) {
                 why.remove_prefix(loaded.size() + 2);
             }
-            message.add(path);
+            message.add_escaped(path);
             message.add(" non si apre: ");
-            message.add(why);
+            message.add_escaped(why);
         } else {
-            message.add(path);
+            message.add_escaped(path);
             message.add(" e' di un'altra versione di scomponi");
         }
     }

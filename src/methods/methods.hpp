@@ -41,6 +41,7 @@
 #include "core/run_state.hpp"
 #include "irreducible/irreducible_factors.hpp"
 #include "methods/stored_integer.hpp"
+#include "rational/fractions.hpp"
 #include "roots/radicals.hpp"
 
 namespace scomponi {
@@ -283,8 +284,9 @@ bool split_cube_of_binomial(const polynomial& p, step& s);
 bool split_by_grouping(const polynomial& p, step& s);
 // Ruffini's rule on p of degree 2 or more: true with the zero's factor (q x - p) and the rest
 // when a candidate is a zero; false with the search in s.search (every candidate tried)
-// otherwise.
-bool split_by_ruffini(const polynomial& p, step& s);
+// otherwise. `fractions` is the room of the candidates' lists (some 50 KB, too large for the
+// stack under the search's own tables), which the caller keeps with its other large tables.
+bool split_by_ruffini(const polynomial& p, step& s, fraction_candidates& fractions);
 // A quadratic without rational zeros: the step that says so, with its discriminant and its
 // formula; a x^2 + c is the somma di quadrati (c > 0) or the equazione pura (c < 0).
 void note_irreducible_quadratic(const polynomial& p, step& s);

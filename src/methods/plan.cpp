@@ -197,7 +197,7 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
                 note_irreducible_quadratic(base, *s);
             } else if (note_binomial_equation(base, *s) || note_trinomial_equation(base, *s, false)) {
                 // an irreducible factor, solved by a root: its note
-            } else if (split_by_ruffini(base, *s)) {
+            } else if (split_by_ruffini(base, *s, result.fractions)) {
                 split = true;
             } else {
                 if (opened.factor == nullptr && opened.open != nullptr && !irreducible_by_degree(base)) {

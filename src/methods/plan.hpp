@@ -85,6 +85,8 @@ struct explanation {
     // the build has no factoriser (or it ran out of memory): that factor is in
     // `factorisation` as it is, and the step of its fattorizzazione completa says why.
     bool complete = true;
+    // The room of Ruffini's candidate lists, made again by each search.
+    fraction_candidates fractions;
 };
 
 // The solution of p (degree 1 to 19, leading coefficient not 0, coefficients of 32 bits, or

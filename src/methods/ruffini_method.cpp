@@ -80,7 +80,7 @@ remainder_value remainder_at(const polynomial& p, fraction c) {
 
 } // namespace
 
-bool split_by_ruffini(const polynomial& p, step& s) {
+bool split_by_ruffini(const polynomial& p, step& s, fraction_candidates& fractions) {
     // The search's values, each set here (the remainders' table is made as it is filled).
     zero_search& z = s.search;
     z.constant = p.constant();
@@ -90,7 +90,6 @@ bool split_by_ruffini(const polynomial& p, step& s) {
     z.zero = fraction{};
     z.kept = 0;
     // The integers' list is the fractions' list of numerators, made in place.
-    fraction_candidates fractions;
     const divisor_list& integers = fractions.numerators;
     list_divisors(z.constant, fractions.numerators);
     z.integer_candidates = integers.candidate_count();

@@ -587,10 +587,15 @@ std::string_view usage_text() {
            "\n";
 }
 
-std::string_view usage_build_text(bool with_complete) {
-    return with_complete ? "Questa versione comprende --complete.\nManuale completo: man scomponi\n"
-                         : "Questa versione non comprende --complete (compilata senza la libreria NTL).\n"
-                           "Manuale completo: man scomponi\n";
+std::string_view usage_build_text(bool with_complete, bool module) {
+    if (with_complete) {
+        return "Questa versione comprende --complete.\nManuale completo: man scomponi\n";
+    }
+    return module ? "Questa versione non comprende --complete: il suo modulo non si trova o non si pu\xF2\n"
+                    "usare (scomponi --complete ne dice il motivo).\n"
+                    "Manuale completo: man scomponi\n"
+                  : "Questa versione non comprende --complete (compilata senza la libreria NTL).\n"
+                    "Manuale completo: man scomponi\n";
 }
 
 std::string_view version_text(bool with_ntl) {

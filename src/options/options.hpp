@@ -100,9 +100,10 @@ error_lines describe_refusal(const command_line& line);
 void write_error_lines(const error_lines& lines, void (*write)(std::string_view));
 
 // What --help prints (Latin-1, like every text here), then the lines that say whether
-// this build has --complete.
+// this build has --complete; without it, in a build whose factoriser is a `module`, that
+// the module is what is missing (or cannot be used), not the build.
 std::string_view usage_text();
-std::string_view usage_build_text(bool with_complete);
+std::string_view usage_build_text(bool with_complete, bool module);
 // What --version prints; `with_ntl` adds the line on the libraries that --complete links.
 std::string_view version_text(bool with_ntl);
 

@@ -88,32 +88,10 @@ void write_nested_roots(const polynomial& f, const factor_entry& entry, real_sol
     }
 }
 
-} // namespace
-
-real_solutions solve_in_order(irreducible_factorisation& factorisation) {
-    real_solutions solutions = solve_real(factorisation);
-    if (solutions.status == solving::done) {
-        for (std::size_t k = 0; k < solutions.factor_count; ++k) {
-            const factor_entry& entry = solutions.factors[k];
-            const polynomial& f = factorisation.factors[entry.factor].factor;
-            if (entry.kind != factor_solutions::isolated || entry.solution_count == 0) {
-                continue;
-            }
-            std::size_t terms = 0;
-            for (std::int32_t i = 0; i <= f.degree; ++i) {
-                terms += f.coefficients[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
-            }
-            if (terms == 2 && f.constant() != 0) {
-                write_binomial_roots(f, entry, solutions);
-            } else if (terms == 3 && f.constant() != 0) {
-                write_nested_roots(f, entry, solutions);
-            }
-        }
-    }
-    if (solutions.status != solving::done || solutions.factor_count != factorisation.count) {
-        order_factors(factorisation);
-        return solutions;
-    }
+// The factors in the exercise book's order, and the solutions' references following them.
+// Never inlined into solve_in_order: its copies of the tables would then stand in the frame
+// under the isolation's own, the deepest of a run.
+[[gnu::noinline]] void put_in_order(irreducible_factorisation& factorisation, real_solutions& solutions) {
     // order[k]: the entry of real_solutions::factors that comes k-th; its first solution's
     // place in the increasing list is the rank of its least real zero.
     std::array<std::size_t, max_degree> order{};
@@ -152,7 +130,38 @@ real_solutions solve_in_order(irreducible_factorisation& factorisation) {
     for (std::size_t k = 0; k < solutions.solution_count; ++k) {
         solutions.solutions[k].factor = place[solutions.solutions[k].factor];
     }
-    return solutions;
+}
+
+} // namespace
+
+void solve_in_order(irreducible_factorisation& factorisation, real_solutions& solutions, real_roots_room* room) {
+    solve_real(factorisation, solutions, room);
+    if (solutions.status == solving::needs_room) {
+        return;
+    }
+    if (solutions.status == solving::done) {
+        for (std::size_t k = 0; k < solutions.factor_count; ++k) {
+            const factor_entry& entry = solutions.factors[k];
+            const polynomial& f = factorisation.factors[entry.factor].factor;
+            if (entry.kind != factor_solutions::isolated || entry.solution_count == 0) {
+                continue;
+            }
+            std::size_t terms = 0;
+            for (std::int32_t i = 0; i <= f.degree; ++i) {
+                terms += f.coefficients[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
+            }
+            if (terms == 2 && f.constant() != 0) {
+                write_binomial_roots(f, entry, solutions);
+            } else if (terms == 3 && f.constant() != 0) {
+                write_nested_roots(f, entry, solutions);
+            }
+        }
+    }
+    if (solutions.status != solving::done || solutions.factor_count != factorisation.count) {
+        order_factors(factorisation);
+        return;
+    }
+    put_in_order(factorisation, solutions);
 }
 
 } // namespace scomponi

@@ -15,7 +15,9 @@ namespace scomponi {
 // written exactly (solution_form::radical and nested), with the factorisation's
 // factors put in that order and the solutions' references to them (real_solutions::factors,
 // real_solution::factor) following them. On `too_large` the factors are ordered by degree and
-// coefficients alone.
-real_solutions solve_in_order(irreducible_factorisation& factorisation);
+// coefficients alone. As solve_real, it needs `room` for a value past the small capacity: on
+// needs_room nothing is ordered, and the caller calls it again with one.
+void solve_in_order(irreducible_factorisation& factorisation, real_solutions& solutions,
+                    real_roots_room* room = nullptr);
 
 } // namespace scomponi

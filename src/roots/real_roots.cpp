@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <new>
 #include <numeric>
 
 #include "core/primes.hpp"
@@ -164,20 +167,34 @@ step zoom(const big_coefficients<integer>& p, int n, int m, integer& sub, big_co
 // add up to at most the whole's), so the intervals put aside, each with a bound of 2 or more,
 // are at most n / 2, and the right half need not be made when the left one has the whole's
 // bound: around a cluster of zeros, half the time.
-template <typename integer, typename Record>
-bool isolate_in_unit_interval(const big_coefficients<integer>& g, int n, Record record) {
-    big_coefficients<integer> p = g;
+template <typename integer> struct isolation_tables {
+    big_coefficients<integer> g; // the polynomial whose zeros in (0, 1) are isolated
+    big_coefficients<integer> p;
     big_coefficients<integer> right;
     big_coefficients<integer> scratch;
     big_coefficients<integer> side;
-    integer a = 0;
-    int k = 0;
     struct set_aside {
         integer a;
         int k = 0;
         int bound = 0;
     };
     std::array<set_aside, degree_limit / 2 + 1> pending;
+};
+
+static_assert(sizeof(isolation_tables<big_integer>) <= sizeof(real_roots_room::bytes));
+static_assert(alignof(isolation_tables<big_integer>) <= alignof(real_roots_room));
+
+template <typename integer, typename Record>
+bool isolate_in_unit_interval(isolation_tables<integer>& tables, int n, Record record) {
+    const big_coefficients<integer>& g = tables.g;
+    big_coefficients<integer>& p = tables.p;
+    big_coefficients<integer>& right = tables.right;
+    big_coefficients<integer>& scratch = tables.scratch;
+    big_coefficients<integer>& side = tables.side;
+    auto& pending = tables.pending;
+    p = g;
+    integer a = 0;
+    int k = 0;
     std::size_t pending_count = 0;
     int bound = descartes_bound(p, n, scratch);
     if (bound == past_capacity) {
@@ -403,7 +420,10 @@ template <typename integer> struct solver {
 
     // A double near s, by bisection on the double values of its factor within its interval;
     // only a guess, which the exact signs then check.
-    double guess(const real_solution& s) {
+    // With `compensated`, the factor's values by the compensated Horner scheme (Graillat,
+    // Langlois and Louvet), as accurate as Horner's in twice the precision: a guess within a
+    // unit in the last place for all but the most ill-conditioned zeros.
+    double guess(const real_solution& s, bool compensated = false) {
         const polynomial& f = polynomial_of(s);
         double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
         double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
@@ -413,8 +433,12 @@ template <typename integer> struct solver {
                 break;
             }
             double value = 0;
-            for (std::int32_t j = 0; j <= f.degree; ++j) {
-                value = value * middle + static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
+            if (compensated) {
+                value = compensated_value(f, middle);
+            } else {
+                for (std::int32_t j = 0; j <= f.degree; ++j) {
+                    value = value * middle + static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
+                }
             }
             if ((value > 0 ? 1 : -1) == s.sign_below) {
                 low = middle;
@@ -423,6 +447,37 @@ template <typename integer> struct solver {
             }
         }
         return low + (high - low) / 2;
+    }
+
+    // f(x) by the compensated Horner scheme: each step's rounding errors, found exactly by
+    // the error-free sum (Knuth's) and product (Dekker's, with Veltkamp's split: no fused
+    // multiply-add, which not every platform has), summed by a second Horner scheme.
+    static double compensated_value(const polynomial& f, double x) {
+        const auto split = [](double a, double& high, double& low) {
+            const double c = 134217729.0 * a; // 2^27 + 1
+            high = c - (c - a);
+            low = a - high;
+        };
+        double x_high = 0;
+        double x_low = 0;
+        split(x, x_high, x_low);
+        double sum = static_cast<double>(f.coefficients[0]);
+        double error = 0;
+        for (std::int32_t j = 1; j <= f.degree; ++j) {
+            const double product = sum * x;
+            double s_high = 0;
+            double s_low = 0;
+            split(sum, s_high, s_low);
+            const double product_error =
+                s_low * x_low - (((product - s_high * x_high) - s_low * x_high) - s_high * x_low);
+            const double c = static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
+            const double next = product + c;
+            const double z = next - product;
+            const double sum_error = (product - (next - z)) + (c - z);
+            sum = next;
+            error = error * x + (product_error + sum_error);
+        }
+        return sum + error;
     }
 
     // The 6 significant digits of s, correctly rounded, and its double.
@@ -443,23 +498,38 @@ template <typename integer> struct solver {
     }
 
     // (2j + 1) / 2 * 10^e.
-    static rational<integer> half_step(std::int64_t j, int e) {
+    static rational<integer> half_step(const integer& j, int e) {
         if (e >= 0) {
-            return {integer{2 * j + 1} * power_of_ten<integer>(e), 2};
+            return {(j * 2 + 1) * power_of_ten<integer>(e), 2};
         }
-        return {2 * j + 1, integer{2} * power_of_ten<integer>(-e)};
+        return {j * 2 + 1, integer{2} * power_of_ten<integer>(-e)};
+    }
+
+    // Where the digits j 10^e (count of them) round from: (j - 1/2) 10^e, or (10^count - 1/2)
+    // 10^(e - 1) for j = 10^(count - 1), up to (j + 1/2) 10^e; as magnitudes.
+    static rational<integer> cell_low(const integer& j, int e, int count) {
+        const integer smallest = power_of_ten<integer>(count - 1);
+        return j == smallest ? half_step(smallest * 10 - 1, e - 1) : half_step(j - 1, e);
     }
 
     // The digits from a guess: j 10^e with 100000 <= j <= 999999, the 6 digits of the
     // guess, moved to a neighbour until the exact signs agree that |s| rounds to it: that it
     // lies from (j - 1/2) 10^e (from 999999.5 10^(e - 1) for j = 100000) up to (j + 1/2) 10^e.
     // Two evaluations of the factor when the guess is right; false when it is too far off.
+    // The guess's power of 10 comes from the binary exponent and exact powers of 10 (no log10
+    // or pow, whose last bits differ between C libraries).
     bool try_digits(real_solution& s, double size) {
-        int e = static_cast<int>(std::floor(std::log10(size))) - 5;
-        double scaled = size * std::pow(10.0, -e);
+        int binary = 0;
+        std::frexp(size, &binary);                            // 2^(binary - 1) <= size < 2^binary
+        int decade = floor_div((binary - 1) * 78913, 262144); // floor((binary - 1) log10 2), 10^decade <= size roughly
+        int e = decade - 5;
+        double scaled = scaled_by_power_of_ten(size, -e);
         if (scaled < 99999.5) {
             --e;
             scaled *= 10;
+        } else if (scaled >= 999999.5) {
+            ++e;
+            scaled /= 10;
         }
         auto j = static_cast<std::int64_t>(std::llround(scaled));
         if (j >= 1000000) {
@@ -471,8 +541,7 @@ template <typename integer> struct solver {
             if (steps > 8 || overflow) {
                 return false;
             }
-            const rational<integer> low = j > 100000 ? half_step(j - 1, e) : half_step(999999, e - 1);
-            if (magnitude_below(s, low)) {
+            if (magnitude_below(s, cell_low(j, e, 6))) {
                 j = j > 100000 ? j - 1 : 999999;
                 e -= j == 999999 ? 1 : 0;
             } else if (!magnitude_below(s, half_step(j, e))) {
@@ -483,25 +552,194 @@ template <typename integer> struct solver {
             }
         }
         const bool negative = s.interval.numerator.sign() < 0;
-        s.digits = {static_cast<std::int32_t>(negative ? -j : j), e};
-        // The double within the range that rounds to the digits.
-        const double unit = std::pow(10.0, e);
-        const double low = j > 100000 ? static_cast<double>(j) - 0.5 : 99999.95;
-        const double clamped = std::clamp(size, low * unit, (static_cast<double>(j) + 0.5) * unit);
-        s.value = negative ? -clamped : clamped;
+        s.digits = {small_big_integer{negative ? -j : j}, e, 6};
         return true;
     }
 
-    static int compare_digits(const six_digits& x, const six_digits& y) {
-        const int x_sign = x.significand < 0 ? -1 : 1;
-        const int y_sign = y.significand < 0 ? -1 : 1;
+    static int floor_div(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
+
+    // x 10^k in doubles, by exact powers of 10 (10^22 is the largest double that is one).
+    static double scaled_by_power_of_ten(double x, int k) {
+        for (; k > 0; k -= std::min(k, 22)) {
+            x *= exact_power_of_ten(std::min(k, 22));
+        }
+        for (; k < 0; k += std::min(-k, 22)) {
+            x /= exact_power_of_ten(std::min(-k, 22));
+        }
+        return x;
+    }
+
+    static double exact_power_of_ten(int k) {
+        double p = 1;
+        for (int i = 0; i < k; ++i) {
+            p *= 10;
+        }
+        return p;
+    }
+
+    static int compare_digits(const significant_digits& x, const significant_digits& y) {
+        const int x_sign = x.significand.sign();
+        const int y_sign = y.significand.sign();
         if (x_sign != y_sign) {
             return x_sign < y_sign ? -1 : 1;
         }
         if (x.exponent != y.exponent) {
             return (x.exponent < y.exponent) == (x_sign > 0) ? -1 : 1;
         }
-        return x.significand == y.significand ? 0 : (x.significand < y.significand ? -1 : 1);
+        const auto order = integer{x.significand} <=> integer{y.significand};
+        return order == 0 ? 0 : (order < 0 ? -1 : 1);
+    }
+
+    // The magnitude of the dyadic numerator / 2^exponent (> 0) rounded to `count` significant
+    // digits, halves up: j 10^e with 10^(count - 1) <= j < 10^count.
+    std::pair<integer, int> rounded(const integer& numerator, std::int32_t exponent, int count, int decade) {
+        const rational<integer> q = dyadic(abs(numerator), exponent);
+        // The decade: 10^decade <= q < 10^(decade + 1), from a guess one or two away.
+        const auto power = [](int t) -> rational<integer> {
+            return t >= 0 ? rational<integer>{power_of_ten<integer>(t), 1}
+                          : rational<integer>{1, power_of_ten<integer>(-t)};
+        };
+        for (int i = 0; i < 4 && !overflow && compare(q, power(decade + 1), overflow) >= 0; ++i) {
+            ++decade;
+        }
+        for (int i = 0; i < 4 && !overflow && compare(q, power(decade), overflow) < 0; ++i) {
+            --decade;
+        }
+        int e = decade - count + 1;
+        // floor(q 10^-e + 1/2) = floor((2 u 10^-e + v) / 2v), v a power of 2; for e > 0 (at most
+        // 10: |q| < 2^51), floor(floor((2u + v 10^e) / 2v) / 10^e).
+        integer j;
+        const int v_bits = bit_width(q.v) - 1;
+        if (e <= 0) {
+            j = shifted_right(q.u * 2 * power_of_ten<integer>(-e) + q.v, v_bits + 1);
+        } else {
+            const integer ten = power_of_ten<integer>(e);
+            const integer whole = shifted_right(q.u * 2 + q.v * ten, v_bits + 1);
+            j = integer{divide(big_integer{whole}, *to_int64(ten)).quotient};
+        }
+        if (j == power_of_ten<integer>(count)) {
+            j = power_of_ten<integer>(count - 1);
+            ++e;
+        }
+        overflow = overflow || j.overflowed();
+        return {j, e};
+    }
+
+    // The digits of s to `count`, from the interval of t (a copy of s), narrowed until both its
+    // ends round to them: then every point between does, the zero too.
+    significant_digits digits_to(real_solution& t, int count, int decade) {
+        const bool negative = t.interval.numerator.sign() < 0;
+        for (;;) {
+            // The ends by magnitude: for a negative zero, -(numerator + 1) and -numerator.
+            const integer low = negative ? -(integer{t.interval.numerator} + 1) : integer{t.interval.numerator};
+            if (!low.is_zero()) {
+                const auto [j_low, e_low] = rounded(low, t.interval.exponent, count, decade);
+                const auto [j_high, e_high] = rounded(low + 1, t.interval.exponent, count, decade);
+                if (overflow) {
+                    return {};
+                }
+                if (j_low == j_high && e_low == e_high) {
+                    return {small_big_integer{negative ? -j_low : j_low}, e_low, count};
+                }
+            }
+            for (int i = 0; i < 4 && !overflow; ++i) {
+                bisect(t);
+            }
+            if (overflow) {
+                return {};
+            }
+        }
+    }
+
+    // Whether the solution t lies below x (a rational zero may be x itself: then not).
+    bool lies_below(real_solution& t, const rational<integer>& x) {
+        if (t.form == solution_form::rational) {
+            return compare(exact_of(t), x, overflow) < 0;
+        }
+        return below(t, x);
+    }
+
+    // Whether x lies below the solution t.
+    bool lies_above(real_solution& t, const rational<integer>& x) {
+        if (t.form == solution_form::rational) {
+            return compare(exact_of(t), x, overflow) > 0;
+        }
+        return !below(t, x); // never at x: t is irrational
+    }
+
+    // Whether the solutions next to s in the table, `before` and `after` (either may be null),
+    // lie outside where the digits of s round from: then no other solution does.
+    bool alone_in_cell(const real_solution& s, real_solution* before, real_solution* after) {
+        const integer j = abs(integer{s.digits.significand});
+        rational<integer> low = cell_low(j, s.digits.exponent, s.digits.count);
+        rational<integer> high = half_step(j, s.digits.exponent);
+        if (s.digits.significand.sign() < 0) { // (-high, -low)
+            std::swap(low, high);
+            low.u = -low.u;
+            high.u = -high.u;
+        }
+        return (before == nullptr || lies_below(*before, low)) && (after == nullptr || lies_above(*after, high));
+    }
+
+    // The digits of the approximated solution at `at` in the table: 6, or as many more as it
+    // takes for no other solution to round alike (see real_solution::digits).
+    void tell_apart(std::size_t at) {
+        real_solution& s = result.solutions[at];
+        real_solution* before = at > 0 ? &result.solutions[at - 1] : nullptr;
+        real_solution* after = at + 1 < result.solution_count ? &result.solutions[at + 1] : nullptr;
+        real_solution t = s; // the copy whose interval is narrowed for the digits
+        const int decade = s.digits.exponent + 5;
+        while (!overflow && !alone_in_cell(s, before, after)) {
+            if (s.digits.count >= 230) { // not for a typed polynomial's zeros (see above)
+                overflow = true;
+                return;
+            }
+            s.digits = digits_to(t, s.digits.count + 1, decade);
+        }
+    }
+
+    // Where |s| lies against the reals that round to the double `size` (> 0, of the zero's
+    // sign): -1 below them, 0 among them, 1 above. A zero never lies at a midpoint between two
+    // doubles, a rational.
+    int against_double(const real_solution& s, double size) {
+        int binary = 0;
+        const double mantissa = std::frexp(size, &binary); // size = m 2^(binary - 53), 2^52 <= m < 2^53
+        const integer m = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
+        const bool power_of_2 = m == power_of_two<integer::capacity_limbs>(52);
+        // The midpoints to the neighbours: below, half the gap when size is a power of 2.
+        const rational<integer> low = power_of_2 ? dyadic(m * 4 - 1, 55 - binary) : dyadic(m * 2 - 1, 54 - binary);
+        if (magnitude_below(s, low)) {
+            return -1;
+        }
+        return magnitude_below(s, dyadic(m * 2 + 1, 54 - binary)) ? 0 : 1;
+    }
+
+    // The double nearest to s (surd or approximated): the guess, checked by exact signs and
+    // moved to a neighbour where they say so; where it is too far off, the interval of a copy
+    // narrowed and a new guess within it, until the interval's two ends round to the same
+    // double, which is then the zero's.
+    double nearest_double(const real_solution& s) {
+        real_solution t = s;
+        const bool negative = s.interval.numerator.sign() < 0;
+        while (!overflow) {
+            const double low = std::ldexp(to_double(t.interval.numerator), -t.interval.exponent);
+            const double high = std::ldexp(to_double(t.interval.numerator + 1), -t.interval.exponent);
+            if (low == high) {
+                return low; // to_double rounds correctly, and the scaling by 2^-exponent is exact
+            }
+            double size = std::fabs(std::clamp(guess(t, true), low, high));
+            for (int steps = 0; steps < 4 && size > 0 && !overflow; ++steps) {
+                const int where = against_double(t, size);
+                if (where == 0) {
+                    return negative ? -size : size;
+                }
+                size = std::nextafter(size, where < 0 ? 0.0 : std::numeric_limits<double>::infinity());
+            }
+            for (int i = 0; i < 16 && !overflow; ++i) {
+                bisect(t);
+            }
+        }
+        return 0;
     }
 
     static rational<integer> exact_of(const real_solution& s) { return {s.exact.numerator, s.exact.denominator}; }
@@ -560,7 +798,9 @@ template <typename integer> struct solver {
 
 // solve_real at one capacity of the big integers, into `result`: false when a value passes it
 // (or the factorisation is past the contract at any capacity).
-template <typename integer> bool solve_with(const irreducible_factorisation& factorisation, real_solutions& result) {
+template <typename integer>
+bool solve_with(const irreducible_factorisation& factorisation, real_solutions& result,
+                isolation_tables<integer>& tables) {
     solver<integer> work{factorisation, result};
     for (std::size_t index = 0; index < factorisation.count; ++index) {
         const irreducible_factor& entry = factorisation.factors[index];
@@ -613,7 +853,7 @@ template <typename integer> bool solve_with(const irreducible_factorisation& fac
         // those in (-2^B, 0) as zeros of f(-2^B x). 0 is not a zero.
         const int bits = zero_bound_bits(f);
         for (const int side : {-1, 1}) {
-            big_coefficients<integer> g;
+            big_coefficients<integer>& g = tables.g;
             for (int i = 0; i <= n; ++i) {
                 const std::int64_t c = coefficient_of_power(f, i);
                 g[static_cast<std::size_t>(i)] = shifted_left(side < 0 && i % 2 != 0 ? -integer{c} : c, bits * i);
@@ -632,7 +872,7 @@ template <typename integer> bool solve_with(const irreducible_factorisation& fac
                 s.sign_below = side > 0 ? p[0].sign() : at_one.sign();
                 work.overflow = work.overflow || s.interval.numerator.overflowed() || at_one.overflowed();
             };
-            const bool isolated = isolate_in_unit_interval(g, n, record);
+            const bool isolated = isolate_in_unit_interval(tables, n, record);
             if (!isolated || work.overflow) {
                 return false;
             }
@@ -681,19 +921,30 @@ template <typename integer> bool solve_with(const irreducible_factorisation& fac
     if (work.overflow) {
         return false;
     }
+    // The digits that tell each approximated solution from its neighbours, and the doubles,
+    // at the full capacity whatever the work's: the exact signs at the midpoints between
+    // doubles have denominators of 2^55 or so, raised to the factor's degree, past 1024 bits
+    // for a factor of degree 19. A big_integer costs only the limbs in use.
+    solver<big_integer> last{factorisation, result};
     for (std::size_t i = 0; i < result.solution_count; ++i) {
         real_solution& s = result.solutions[i];
+        if (s.form == solution_form::approximated) {
+            last.tell_apart(i);
+        }
         if (s.form != solution_form::rational) {
-            // Within the interval's ends rounded to doubles: within a unit in the last place
-            // of the zero when the interval is narrower than that.
-            const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
-            const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
-            s.value = std::clamp(s.value, low, high);
+            s.value = last.nearest_double(s);
         }
         factor_entry& entry = result.factors[s.factor];
         entry.solutions[entry.solution_count++] = static_cast<std::uint8_t>(i);
     }
-    return true;
+    return !last.overflow;
+}
+
+// The work with small big integers, in tables on the stack. Never inlined into solve_real:
+// its tables then leave the stack before the work at the full capacity, the deepest of a run.
+[[gnu::noinline]] bool solve_small(const irreducible_factorisation& factorisation, real_solutions& result) {
+    isolation_tables<small_big_integer> tables;
+    return solve_with<small_big_integer>(factorisation, result, tables);
 }
 
 } // namespace
@@ -702,22 +953,30 @@ std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_
     return sign_of(p, u, v);
 }
 
-real_solutions solve_real(const irreducible_factorisation& factorisation) {
-    // Made in the caller's place (every return is of `result`), first with small big integers,
-    // whose tables take a few pages of stack; at the full capacity only when a value passes
-    // theirs. Both give the same solutions: every value is exact at either capacity, and every
-    // value past the small one is seen, so that the work there either ends as the work at the
-    // full capacity would or stops. Each entry is made anew by the second run.
-    real_solutions result;
-    if (!solve_with<small_big_integer>(factorisation, result)) {
-        result.factor_count = 0;
-        result.solution_count = 0;
-        result.capacity_bits = big_integer::capacity_bits;
-        if (!solve_with<big_integer>(factorisation, result)) {
-            result.status = solving::too_large;
-        }
+void solve_real(const irreducible_factorisation& factorisation, real_solutions& result, real_roots_room* room) {
+    // First with small big integers, whose tables take a few pages of stack; at the full
+    // capacity, in the room, only when a value passes theirs. Both give the same solutions:
+    // every value is exact at either capacity, and every value past the small one is seen,
+    // so that the work there either ends as the work at the full capacity would or stops.
+    // Each entry is made anew by the second run.
+    // Made anew in place: an assignment would build the empty tables on the stack first.
+    std::destroy_at(&result);
+    ::new (static_cast<void*>(&result)) real_solutions{};
+    if (solve_small(factorisation, result)) {
+        return;
     }
-    return result;
+    result.factor_count = 0;
+    result.solution_count = 0;
+    result.capacity_bits = big_integer::capacity_bits;
+    if (room == nullptr) {
+        result.status = solving::needs_room;
+        return;
+    }
+    auto* tables = ::new (static_cast<void*>(room->bytes.data())) isolation_tables<big_integer>;
+    if (!solve_with<big_integer>(factorisation, result, *tables)) {
+        result.status = solving::too_large;
+    }
+    std::destroy_at(tables);
 }
 
 } // namespace scomponi

@@ -2,7 +2,8 @@
 // factor, as an exercise book lists them by the zero-product rule: the zero p/q of qx - p;
 // the two zeros (-b +- k sqrt(r)) / 2a of a quadratic, simplified, or none; and for a factor
 // of degree 3 or more every real zero, each certainly there and none missed, to 6
-// significant digits. Then all of them in increasing order, each with its multiplicity.
+// significant digits, or to as many as tell it from every other zero. Then all of them in
+// increasing order, each with its multiplicity, and each with the double nearest to it.
 //
 // The zeros of a factor of degree 2 or more are isolated exactly: Descartes' rule of signs
 // with the bisection of Vincent, Collins and Akritas, on big integers (and steps into a
@@ -43,14 +44,22 @@
 // when a value passes that capacity, which every step checks: for a cluster of zeros such as
 // that of x^19 - 2(32767x - 1)^2, whose bisection needs coefficients of some 3000 bits. Both
 // give the same solutions. The small work takes about 25 KB of stack (a table of 20 values is
-// 2.9 KB), the full one about 300 KB (41 KB a table), and a fresh page of stack costs a page
-// fault on its first touch: about 2 us each on a virtual machine, more than the work itself
-// for most factors in a fresh process.
+// 2.9 KB), the full one its tables in a room of its own (41 KB a table) and some 70 KB of
+// stack, and a fresh page costs a page fault on its first touch: about 2 us each on a virtual
+// machine, more than the work itself for most factors in a fresh process.
+//
+// The double of a zero, and its digits past the 6 that order it, are settled on a copy of its
+// interval, narrowed as far as they need: the interval given is the one that isolates the zero,
+// orders it among the others and gives its 6 digits. The guesses that speed the work up are
+// made with the basic operations on doubles alone (no pow, no log10), which are correctly
+// rounded on every platform, and each is checked by exact signs: the same bytes everywhere.
 //
 // The cost, measured on one core (bench/bench.cpp, fast_solve_real): 3 T_19(x) + 1, with 19
-// real zeros, 0.15 ms; Swinnerton-Dyer's polynomial of degree 16, 0.08 ms; x^19 - 2(32767x - 1)^2,
+// real zeros, 0.19 ms; Swinnerton-Dyer's polynomial of degree 16, 0.12 ms (in each, about half
+// of it the exact checks of the doubles, two signs of the factor at the midpoints around each
+// zero's double); x^19 - 2(32767x - 1)^2,
 // whose two zeros 2^-157 apart are reached by steps of growing width into their cluster
-// rather than 160 bisections, 0.5 ms at both capacities; a quadratic whose discriminant
+// rather than 160 bisections, 0.6 ms at both capacities; a quadratic whose discriminant
 // is 2^64 or more needs it factored, up to 0.3 ms for a product of two 34-bit primes
 // (bench/bench.cpp, fast_split_square).
 #pragma once
@@ -76,12 +85,15 @@ struct dyadic_interval {
     std::int32_t exponent = 0;
 };
 
-// A decimal value to 6 significant digits, correctly rounded: significand * 10^exponent,
-// with 100000 <= |significand| <= 999999 (1.25992 is 125992 and -5; -0.0123457 is -123457
-// and -7).
-struct six_digits {
-    std::int32_t significand = 0;
+// A decimal value to `count` significant digits, correctly rounded: significand *
+// 10^exponent, with 10^(count - 1) <= |significand| < 10^count (to 6 digits, 1.25992 is
+// 125992 and -5; -0.0123457 is -123457 and -7). Two zeros of a typed polynomial are never
+// closer than 2^-641 (see above), so no count passes 215 and a small_big_integer holds the
+// significand.
+struct significant_digits {
+    small_big_integer significand;
     std::int32_t exponent = 0;
+    std::int32_t count = 6;
 };
 
 enum class solution_form : std::uint8_t {
@@ -124,11 +136,15 @@ struct real_solution {
     std::int32_t sign = 0; // surd: -1 for the lesser zero (minus), +1 for the greater; radical, nested: the root's
     nth_root root{};       // radical
     nested_root nested{};  // nested
-    six_digits digits{};   // surd and approximated: the value to 6 digits
-    // The value as a double: for a rational zero the nearest; otherwise a guess by bisection
-    // on the double values of the factor (within a few units in the last place where they
-    // are accurate), kept within the range that rounds to `digits` (less than 5 10^-6
-    // relative) and then within the interval's ends rounded to doubles.
+    // surd: the value to 6 digits; approximated (and radical, nested): to 6 digits, or to as
+    // many as it takes for no other solution (of any factor, of any form) to lie where the
+    // value rounds to the same digits, so that the text of two distinct solutions never reads
+    // alike.
+    significant_digits digits{};
+    // The double nearest to the solution: for a rational zero the quotient of its terms
+    // (both below 2^53, so correctly rounded); otherwise from its interval, narrowed until
+    // the exact signs of the factor put the zero between the midpoints to the double's
+    // neighbours (only basic operations on doubles, so the same on every platform).
     double value = 0;
     // surd and approximated: an interval that holds this zero and no other real zero of any
     // factor (the intervals of the table are disjoint, in its order); 0 for a rational zero.
@@ -155,7 +171,8 @@ struct factor_entry {
 
 enum class solving : std::uint8_t {
     done,
-    too_large, // a value passed the capacity of big_integer (not for a typed polynomial's factors)
+    too_large,  // a value passed the capacity of big_integer (not for a typed polynomial's factors)
+    needs_room, // a value passed small_big_integer's capacity, and no room was given for the work past it
 };
 
 struct real_solutions {
@@ -171,10 +188,22 @@ struct real_solutions {
     std::size_t solution_count = 0;
 };
 
+// Room for the work at big_integer's capacity, which a value past small_big_integer's needs:
+// its tables, about 230 KB, too large for the stack, which the caller keeps elsewhere (the
+// dialogue allocates it once, only for a run that needs it). Nothing in it is made, and none
+// of its pages is touched, until that work is done.
+struct real_roots_room {
+    alignas(big_integer) std::array<std::byte, 6 * (max_degree + 1) * sizeof(big_integer)> bytes;
+};
+
 // The real solutions of the factorisation's polynomial (its factors primitive and
 // irreducible, with positive leading coefficients and coefficients below 2^49, of degree 19
-// at most together). On `too_large` the tables are unspecified.
-real_solutions solve_real(const irreducible_factorisation& factorisation);
+// at most together), in `result`: with small big integers, whose tables take some 20 KB of
+// stack, and, when a value passes their capacity, again at the full capacity in `room`
+// (without one, the status is then needs_room). Both give the same solutions. On a status
+// other than `done` the tables are unspecified.
+void solve_real(const irreducible_factorisation& factorisation, real_solutions& result,
+                real_roots_room* room = nullptr);
 
 // The sign of p at the rational u / v (v > 0), exactly: -1, 0 or 1; nullopt when
 // v^degree p(u / v) passes the capacity of big_integer.

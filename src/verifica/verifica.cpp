@@ -519,7 +519,9 @@ void solve_exercise(const polynomial& p, const polynomial_factoriser& factoriser
     explain_factorisation(p, factoriser, solution.plan);
     solution.solved = false;
     if (solution.plan.complete) {
-        solution.solutions = solve_in_order(solution.plan.factorisation);
+        // An exercise's numbers are a student's: the small capacity holds them (needs_room, were
+        // it ever met, leaves the exercise unsolved, and the sheet draws another).
+        solve_in_order(solution.plan.factorisation, solution.solutions);
         solution.solved = solution.solutions.status == solving::done;
     }
 }

@@ -172,10 +172,8 @@ void write_zero_factor(console& con, fraction zero) {
 }
 
 // The candidates as --rational lists them, then the remainder of each one tried. The lists
-// are made again as split_by_ruffini made them, in a frame of the same table, and their text
-// below it (write_candidate_lists): the lists touch the stack pages that the search's
-// touched, and no others.
-void write_search(console& con, const zero_search& z) {
+// are made again as split_by_ruffini made them, in the run's `lists`.
+void write_search(console& con, const zero_search& z, candidate_lists& lists) {
     write_text(con, "Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): ");
     write_integer(con, static_cast<std::int64_t>(z.integer_candidates));
     write_text(con, z.integer_candidates == 1 ? " intero" : " interi");
@@ -185,13 +183,12 @@ void write_search(console& con, const zero_search& z) {
         write_text(con, z.fraction_candidates == 1 ? " frazione" : " frazioni");
     }
     write_text(con, ".");
-    fraction_candidates fractions;
-    const divisor_list& list = fractions.numerators;
+    fraction_candidates& fractions = lists.fractions;
     list_divisors(z.constant, fractions.numerators);
     if (z.fraction_candidates > 0) {
-        list_fractions(list, z.leading, fractions);
+        list_fractions(fractions.numerators, z.leading, fractions);
     }
-    write_candidate_lists(con, z.constant, z.leading, list, z.fraction_candidates > 0 ? &fractions : nullptr);
+    write_candidate_lists(con, z.constant, z.leading, lists, z.fraction_candidates > 0);
     write_text(con, "\n\n");
     for (std::size_t i = 0; i < z.kept; ++i) {
         write_text(con, "P(");
@@ -213,12 +210,12 @@ void write_search(console& con, const zero_search& z) {
     }
 }
 
-void write_ruffini(console& con, const step& s) {
+void write_ruffini(console& con, const step& s, candidate_lists& lists) {
     const notation style = notation_of(con);
     write_text(con, "Regola di Ruffini su P(x) = ");
     write_polynomial(con, style, s.from);
     write_text(con, ":\n");
-    write_search(con, s.search);
+    write_search(con, s.search, lists);
     const ruffini_table& t = s.table;
     write_text(con, "x = ");
     write_fraction(con, t.zero);
@@ -345,12 +342,12 @@ void write_irreducible_quadratic(console& con, const step& s) {
     write_text(con, "\n");
 }
 
-void write_complete(console& con, const step& s) {
+void write_complete(console& con, const step& s, candidate_lists& lists) {
     const notation style = notation_of(con);
     write_text(con, "Regola di Ruffini su P(x) = ");
     write_polynomial(con, style, s.from);
     write_text(con, ":\n");
-    write_search(con, s.search);
+    write_search(con, s.search, lists);
     write_text(con, "Nessun candidato \xE8 uno zero: P(x) non ha zeri razionali.\n\nFattorizzazione completa:\n");
     const complete_details& c = s.complete;
     if (c.status == factoring::unavailable) {
@@ -540,7 +537,7 @@ void write_squares(console& con, const given_product& given) {
     write_factor(con, style, given.factors[1].base, 2, false);
 }
 
-void write_step(console& con, const step& s, const explanation& e) {
+void write_step(console& con, const step& s, const explanation& e, candidate_lists& lists) {
     if (s.as_written) {
         // The differenza di quadrati of A^2 - B^2 as written.
         const notation style = notation_of(con);
@@ -647,13 +644,13 @@ void write_step(console& con, const step& s, const explanation& e) {
         return;
     }
     case method::ruffini:
-        write_ruffini(con, s);
+        write_ruffini(con, s, lists);
         return;
     case method::irreducible_quadratic:
         write_irreducible_quadratic(con, s);
         return;
     case method::complete:
-        write_complete(con, s);
+        write_complete(con, s, lists);
         return;
     case method::sum_of_squares:
         write_text(con, "Somma di quadrati, ");
@@ -813,7 +810,7 @@ void write_changes(console& con, const equation_changes& changes) {
 } // namespace
 
 void write_explanation(console& con, const explanation& e, const real_solutions* solutions,
-                       const equation_changes& changes) {
+                       const equation_changes& changes, candidate_lists& lists) {
     const notation style = notation_of(con);
     write_changes(con, changes);
     write_text(con, "Equazione: ");
@@ -829,7 +826,7 @@ void write_explanation(console& con, const explanation& e, const real_solutions*
     }
     for (std::size_t i = 0; i < e.step_count; ++i) {
         write_text(con, "\n");
-        write_step(con, e.steps[i], e);
+        write_step(con, e.steps[i], e, lists);
     }
     write_text(con, e.complete ? "\nScomposizione: " : "\nScomposizione non completa: ");
     const factor_table factors = table_of(e.factorisation);

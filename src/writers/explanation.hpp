@@ -13,6 +13,7 @@
 #include "console/console.hpp"
 #include "methods/plan.hpp"
 #include "roots/real_roots.hpp"
+#include "writers/report.hpp"
 #include "writers/textbook_notation.hpp"
 
 namespace scomponi {
@@ -32,9 +33,10 @@ struct equation_changes {
 
 // The solution: the equation, the changes, every step, the factorisation and the solutions
 // (`solutions` is null when the factorisation is not complete, or its solutions could not be
-// found). Each line ends in a line feed.
+// found). Each line ends in a line feed. `lists` is the run's room for the candidate lists of
+// Ruffini's rule, written as --rational writes them.
 void write_explanation(console& con, const explanation& e, const real_solutions* solutions,
-                       const equation_changes& changes);
+                       const equation_changes& changes, candidate_lists& lists);
 
 // The same as one JSON object on one line, then a line feed.
 void write_explanation_json(console& con, const explanation& e, const real_solutions* solutions,

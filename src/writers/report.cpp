@@ -412,13 +412,12 @@ bool write_complete_factorisation(console& con, const run_state& state, const po
     return true;
 }
 
-void write_candidate_lists(console& con, std::int64_t constant, std::int64_t leading, const divisor_list& divisors,
-                           const fraction_candidates* fractions) {
-    candidate_text text;
-    make_candidate_text(divisors, text);
-    write_divisor_list(con, constant, text);
-    if (fractions != nullptr) {
-        write_fraction_list(con, constant, leading, *fractions, text);
+void write_candidate_lists(console& con, std::int64_t constant, std::int64_t leading, candidate_lists& lists,
+                           bool with_fractions) {
+    make_candidate_text(lists.fractions.numerators, lists.text);
+    write_divisor_list(con, constant, lists.text);
+    if (with_fractions) {
+        write_fraction_list(con, constant, leading, lists.fractions, lists.text);
     }
 }
 

@@ -44,12 +44,18 @@ constexpr std::uint64_t longest_fraction_list = 10000;
 void write_fraction_list(console& con, std::int64_t constant, std::int64_t leading,
                          const fraction_candidates& candidates, const candidate_text& numerators);
 
-// The candidates of one search as --rational lists them: the divisor list of `constant`, whose
-// divisors are `divisors`, then the fractions when `fractions` is not null. The candidates'
-// text (100 KB of stack, of which the list's own part is written) is made here, below the
-// caller's frame.
-void write_candidate_lists(console& con, std::int64_t constant, std::int64_t leading, const divisor_list& divisors,
-                           const fraction_candidates* fractions);
+// The lists of one search and their text, about 165 KB: too large for the stack, so a run
+// allocates them once and each search makes them anew.
+struct candidate_lists {
+    fraction_candidates fractions; // its numerators are the divisors of the constant
+    candidate_text text;
+};
+
+// The candidates of one search as --rational lists them: the divisor list of `constant`,
+// whose divisors are lists.fractions.numerators, then the fractions (lists.fractions) when
+// `with_fractions`. The candidates' text is made here, in lists.text.
+void write_candidate_lists(console& con, std::int64_t constant, std::int64_t leading, candidate_lists& lists,
+                           bool with_fractions);
 
 // The zero found, and the value there, 0; a zero with a denominator other than 1 as "p/q".
 void write_zero_report(console& con, fraction zero);

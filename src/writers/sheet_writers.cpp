@@ -79,7 +79,7 @@ void write_short_solution(console& con, const sheet_exercise& e, const exercise_
 
 } // namespace
 
-void write_sheet_text(console& con, const sheet& s, bool explain, const polynomial_factoriser& factoriser,
+void write_sheet_text(console& con, const sheet& s, candidate_lists* lists, const polynomial_factoriser& factoriser,
                       exercise_solution& work) {
     const notation style = notation_of(con);
     write_text(con, "Verifica: scomposizione in fattori ed equazioni\nSeme: ");
@@ -109,9 +109,9 @@ void write_sheet_text(console& con, const sheet& s, bool explain, const polynomi
             solve_exercise(e.equation, factoriser, work);
             write_ascii(con, "\n");
             write_exercise_number(con, i);
-            if (explain) {
+            if (lists != nullptr) {
                 write_ascii(con, "\n");
-                write_explanation(con, work.plan, work.solved ? &work.solutions : nullptr, equation_changes{});
+                write_explanation(con, work.plan, work.solved ? &work.solutions : nullptr, equation_changes{}, *lists);
                 continue;
             }
             write_ascii(con, " ");

@@ -7,13 +7,15 @@
 #include "console/console.hpp"
 #include "irreducible/irreducible_factors.hpp"
 #include "verifica/verifica.hpp"
+#include "writers/report.hpp"
 
 namespace scomponi {
 
 // The text, in the console's character set: each version with its header (Nome, Classe,
 // Data) and its numbered exercises, then each version's solutions, in short form (the
-// methods, the factorisation and S) or, with `explain`, the whole solution of --explain.
-void write_sheet_text(console& con, const sheet& s, bool explain, const polynomial_factoriser& factoriser,
+// methods, the factorisation and S) or, with `lists` (the room of the candidates' lists), the
+// whole solution of --explain.
+void write_sheet_text(console& con, const sheet& s, candidate_lists* lists, const polynomial_factoriser& factoriser,
                       exercise_solution& work);
 
 // {"seme": "S", "versioni": [{"nome": "A", "esercizi": [{"testo": ..., "metodi": [...],

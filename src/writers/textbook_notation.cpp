@@ -147,34 +147,40 @@ void write_big_ratio(console& con, const big_integer& numerator, const big_integ
     }
 }
 
+namespace {
+
+// The decimal digits of a magnitude below 10^19, padded with zeros to 19 when `padded`.
+void write_nineteen_digits(console& con, std::uint64_t value, bool padded) {
+    std::array<char, 20> digits;
+    const char* const end = std::to_chars(digits.begin(), digits.end(), value).ptr;
+    for (auto n = static_cast<std::size_t>(end - digits.data()); padded && n < 19; ++n) {
+        write_ascii(con, "0");
+    }
+    write_ascii(con, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+}
+
+} // namespace
+
 void write_int128(console& con, int128 value) {
     if (value >= INT64_MIN && value <= INT64_MAX) {
         write_integer(con, static_cast<std::int64_t>(value));
         return;
     }
+    // |value| < 2^127 < 10^38.3: three pieces of 19 digits at most, the first without zeros
+    // before it, and no piece before the first one that is not 0.
     const uint128 m = value < 0 ? 0u - static_cast<uint128>(value) : static_cast<uint128>(value);
     constexpr std::uint64_t nineteen_digits = 10000000000000000000u;
-    const uint128 high = m / nineteen_digits;
-    const auto low = static_cast<std::uint64_t>(m % nineteen_digits);
+    const std::array<std::uint64_t, 3> pieces = {static_cast<std::uint64_t>(m / nineteen_digits / nineteen_digits),
+                                                 static_cast<std::uint64_t>(m / nineteen_digits % nineteen_digits),
+                                                 static_cast<std::uint64_t>(m % nineteen_digits)};
     write_ascii(con, value < 0 ? "-" : "");
-    if (high >= nineteen_digits) { // |value| < 2^127 < 10^38.3: three pieces at most
-        write_unsigned(con, static_cast<std::uint64_t>(high / nineteen_digits));
-        const auto middle = static_cast<std::uint64_t>(high % nineteen_digits);
-        std::array<char, 20> digits;
-        const char* const end = std::to_chars(digits.begin(), digits.end(), middle).ptr;
-        for (auto n = static_cast<std::size_t>(end - digits.data()); n < 19; ++n) {
-            write_ascii(con, "0");
+    bool started = false;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (started || pieces[i] != 0 || i + 1 == pieces.size()) {
+            write_nineteen_digits(con, pieces[i], started);
+            started = true;
         }
-        write_unsigned(con, middle);
-    } else {
-        write_unsigned(con, static_cast<std::uint64_t>(high));
     }
-    std::array<char, 20> digits;
-    const char* const end = std::to_chars(digits.begin(), digits.end(), low).ptr;
-    for (auto n = static_cast<std::size_t>(end - digits.data()); n < 19; ++n) {
-        write_ascii(con, "0");
-    }
-    write_unsigned(con, low);
 }
 
 void write_fraction(console& con, fraction value) {
@@ -216,12 +222,10 @@ void write_surd(console& con, notation style, std::int64_t minus_b, std::int64_t
     }
 }
 
-void write_decimal(console& con, notation style, std::int32_t significand, std::int32_t exponent) {
-    std::array<char, 12> digits;
-    const char* const end =
-        std::to_chars(digits.begin(), digits.end(), significand < 0 ? -significand : significand).ptr;
-    const std::string_view all(digits.data(), static_cast<std::size_t>(end - digits.data()));
-    write_ascii(con, significand < 0 ? "-" : "");
+void write_decimal(console& con, notation style, const big_integer& significand, std::int32_t exponent) {
+    const big_integer_digits digits = digits_of(abs(significand));
+    const std::string_view all = digits.view();
+    write_ascii(con, significand.sign() < 0 ? "-" : "");
     if (exponent > 0) {
         write_ascii(con, all.substr(0, 1));
         if (all.size() > 1) {

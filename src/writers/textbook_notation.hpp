@@ -82,7 +82,7 @@ void write_surd(console& con, notation style, std::int64_t minus_b, std::int64_t
 // and -5 as "1,25992", -123457 and -7 as "-0,0123457", 123457 and 0 as "123457"); past them
 // with a power of 10, so that no 0 stands for a digit not known (214748 and 4 as
 // "2,14748*10^9", under UTF-8 "2,14748·10⁹", with the Italian comma in every locale).
-void write_decimal(console& con, notation style, std::int32_t significand, std::int32_t exponent);
+void write_decimal(console& con, notation style, const big_integer& significand, std::int32_t exponent);
 
 // "≈" or "~".
 void write_approximately(console& con, notation style);

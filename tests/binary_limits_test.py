@@ -1,0 +1,85 @@
+"""scomponi --json and --explain under the limits a user may set: a small stack (ulimit -s)
+and a limit on memory (ulimit -v). The solution's state is allocated, every frame is small, so
+a run either writes what it writes without limits or ends with "memoria esaurita" and status 2,
+as --complete does; never with a signal.
+
+    binary_limits_test.py BINARY"""
+
+import os
+import resource
+import subprocess
+import sys
+import unittest
+
+BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"
+SANITIZED = os.environ.get("SCOMPONI_SANITIZED", "OFF") == "ON"
+OUT_OF_MEMORY = b"scomponi: memoria esaurita\n"
+
+# The worst cases of the solution: the longest search of --rational, the slowest scan of degree
+# 19, Swinnerton-Dyer's polynomial of degree 16 (the fattorizzazione completa and 16 real
+# zeros), two zeros 2^-157 apart (the real solutions past the small capacity), 17 Ruffini
+# steps, and the smallest of all.
+CASES = ["2100384000x^3 + x^2 + x + 2136781857", "2095133040x^19 + x + 2113511400",
+         "x^16 - 136x^14 + 6476x^12 - 141912x^10 + 1513334x^8 - 7453176x^6 + 13950764x^4 - 5596840x^2 + 46225",
+         "x^19 - 2(32767x - 1)^2", " + ".join("%dx^%d" % (c, 19 - i) for i, c in enumerate(
+             [1, -2, -139, 278, 7320, -14640, -183878, 367756, 2268929, -4537858, -12432927, 24865854, 18159478,
+              -36318956, 43583744, -87167488, -102205728, 204411456, 50803200, -101606400])), "x - 1"]
+MODES = (["--json"], ["--explain", "--no-wait"])
+
+
+def run(arguments, stack=None, memory=None):
+    def limit():
+        if stack is not None:
+            resource.setrlimit(resource.RLIMIT_STACK, (stack * 1024, stack * 1024))
+        if memory is not None:
+            resource.setrlimit(resource.RLIMIT_AS, (memory * 1024, memory * 1024))
+
+    return subprocess.run([BINARY] + arguments, capture_output=True, timeout=60, preexec_fn=limit,
+                          env={**os.environ, "LC_ALL": "C"})
+
+
+@unittest.skipIf(SANITIZED, "the sanitizers' frames and shadow memory are not the program's")
+class Limits(unittest.TestCase):
+    def test_a_small_stack(self):
+        for mode in MODES + (["--rational", "--ruffini", "--no-wait"], ["--complete", "--no-wait"]):
+            for case in CASES:
+                with self.subTest(mode=mode, case=case):
+                    free = run(mode + [case])
+                    limited = run(mode + [case], stack=256)
+                    self.assertEqual((limited.returncode, limited.stdout, limited.stderr),
+                                     (free.returncode, free.stdout, free.stderr))
+
+    def test_a_limit_on_memory(self):
+        # From the least limit under which the program runs at all, in steps of 64 KB, to one
+        # under which every case runs whole: wherever --complete on the same polynomial ends
+        # without a signal, the solution does too, whole or with "memoria esaurita".
+        floor = next((kb for kb in range(1024, 65536, 64) if run(["--version"], memory=kb).returncode == 0), None)
+        self.assertIsNotNone(floor)
+        said = 0
+        for case in CASES:
+            expected = {tuple(mode): run(mode + [case]) for mode in MODES}
+            for kb in range(floor, floor + 2048, 64):
+                if run(["--complete", "--no-wait", case], memory=kb).returncode < 0:
+                    continue
+                for mode in MODES:
+                    with self.subTest(case=case, mode=mode, limit=kb):
+                        done = run(mode + [case], memory=kb)
+                        free = expected[tuple(mode)]
+                        self.assertGreaterEqual(done.returncode, 0, done.stderr)  # no signal
+                        if done.returncode == 2:
+                            self.assertEqual(done.stderr, OUT_OF_MEMORY)
+                            self.assertTrue(free.stdout.startswith(done.stdout))
+                            said += 1
+                        elif done.stdout != free.stdout:
+                            # The factoriser ran out of memory, or its module could not be
+                            # loaded: the factor left whole, as the solution says.
+                            self.assertEqual(done.returncode, 1)
+                            self.assertTrue(any(reason in done.stdout for reason in (
+                                b"memoria esaurita", b"non disponibile", b"non si pu\xf2 usare")), done.stdout[-300:])
+                        else:
+                            self.assertEqual((done.returncode, done.stderr), (free.returncode, free.stderr))
+        self.assertGreater(said, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
