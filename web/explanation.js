@@ -438,7 +438,8 @@ const scomponiSpiegazione = (function () {
       }
       sentence("Con ", equals("t", power(n)), " l'equazione diventa l'equazione risolvente di secondo grado ",
                h("span", { class: "fattore" }, N.polynomial([s.a, s.b, s.c].map(String), "t"), " = 0"),
-               "; da ogni sua soluzione t si ricava x con l'equazione " + (n === 2 ? "pura " : "binomia "),
+               "; da ogni sua soluzione ", h("var", {}, "t"), " si ricava ", h("var", {}, "x"),
+               " con l'equazione " + (n === 2 ? "pura " : "binomia "),
                h("span", { class: "fattore" }, power(n), " = ", h("var", {}, "t")), ".");
       parts.push(...resolvent(s, n));
       break;
