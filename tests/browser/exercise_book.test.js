@@ -647,7 +647,8 @@ test("the page as the exercise book", async (t) => {
                              "5596840x^2 + 46225";
       for (const operand of ["2x^3 - x^2 + 2x - 1", "x^3 - 6x^2 + 11x - 6", "x^4 + 4", "6x^4 - 5x^3 - 13x^2 + 5x + 2",
                              "x^19 - 1", swinnertonDyer, "x^2 + 3y" + " + 1".repeat(40), "3x^2 + 5x - 9",
-                             "1000003x^2 - 4x - 1999999", "2x^3 + 3x^2 - 8x - 12", "2x^4 + x^3 - 8x^2 - x + 6"]) {
+                             "1000003x^2 - 4x - 1999999", "2x^3 + 3x^2 - 8x - 12", "2x^4 + x^3 - 8x^2 - x + 6",
+                             "x^4 - 4x^2 + 1", "x^6 + x^3 - 1", "(x^2 - 1)^2 - (x + 1)^2", "(x^2 - 4)(x + 1) = 0"]) {
         await runInPage(page, ["--ruffini", "--rational"], operand);
         await page.evaluate(() => (document.getElementById("dettagli").open = true));
         const phone = await page.evaluate(() => ({
