@@ -227,7 +227,6 @@ const scomponiSpiegazione = (function () {
 
   // --- Polynomials as BigInt arrays, highest power first, for what a step shows. ---
 
-  const big = (p) => p.map((c) => BigInt(c));
   const trimmed = (p) => {
     let i = 0;
     while (i < p.length - 1 && p[i] === 0n) {
@@ -235,11 +234,11 @@ const scomponiSpiegazione = (function () {
     }
     return p.slice(i);
   };
-  function plus(p, q, k = 1n) {
+  function plus(p, q) {
     const n = Math.max(p.length, q.length);
     const r = new Array(n).fill(0n);
     p.forEach((c, i) => (r[n - p.length + i] += c));
-    q.forEach((c, i) => (r[n - q.length + i] += k * c));
+    q.forEach((c, i) => (r[n - q.length + i] += c));
     return trimmed(r);
   }
   function times(p, q) {
@@ -248,70 +247,71 @@ const scomponiSpiegazione = (function () {
     return r;
   }
   const strings = (p) => p.map(String);
+  // A monomial { coefficiente, esponente } as a polynomial.
+  const monomialPolynomial = (m) => [BigInt(m.coefficiente)].concat(new Array(Number(m.esponente) || 0).fill(0n));
 
-  // The equation a xⁿ + b = 0 of a binomial, as xⁿ = c: { n, c: "p/q" or "p" }; null for
-  // another polynomial.
-  function binomialEquation(from) {
-    const all = N.terms(from || []);
-    if (all.length !== 2 || all[1].power !== 0) {
-      return null;
-    }
-    let p = -BigInt(from[from.length - 1]), q = BigInt(from[0]);
-    if (q < 0n) {
-      [p, q] = [-p, -q];
-    }
-    const g = gcd(p < 0n ? -p : p, q);
-    [p, q] = [p / g, q / g];
-    return { n: all[0].power, c: q === 1n ? String(p) : p + "/" + q };
+  // xⁿ (or tⁿ).
+  function power(n, variable = "x") {
+    return N.polynomial(["1"].concat(new Array(Number(n)).fill("0")), variable);
   }
 
-  // The trinomial a x²ⁿ + b xⁿ + c: { n, risolvente: [a, b, c] }; null for another
-  // polynomial.
-  function trinomialEquation(from) {
-    const all = N.terms(from || []);
-    const degree = (from || []).length - 1;
-    if (degree < 2 || degree % 2 || all.length < 2 || all[all.length - 1].power !== 0 ||
-        !all.every((t) => [degree, degree / 2, 0].includes(t.power))) {
-      return null;
-    }
-    const n = degree / 2;
-    return { n, risolvente: [from[0], from[n], from[degree]].map(String) };
+  // A polynomial squared: "(x² + 2)²", "(2x)²", "x²", "3²".
+  function squared(p) {
+    const all = N.terms(p);
+    const bare = all.length === 1 && all[0].sign > 0 &&
+                 (all[0].power === 0 || (all[0].coefficient === "1" && all[0].power === 1));
+    return h("span", { class: "fattore" }, bare ? "" : "(", N.polynomial(p), bare ? "" : ")", h("sup", {}, "2"));
   }
 
-  // "xⁿ = c" and its roots "x = ±ⁿ√c" (an odd root of a negative c as −ⁿ√|c|), or that it
-  // has none: an even power is never negative.
-  function binomialSentence(e) {
-    const left = [h("span", { class: "fattore" }, N.polynomial(["1"].concat(new Array(e.n).fill("0")))), " = ",
-                  rational(e.c)];
-    const even = e.n % 2 === 0;
-    if (N.negative(e.c) && even) {
+  // "-3" as "3", "3" as "-3", "0" as "0".
+  function opposite(d) {
+    const t = String(d);
+    return t.startsWith("-") ? t.slice(1) : /^0+$/.test(t) ? t : "-" + t;
+  }
+
+  // The solutions of xⁿ = q from the step's "radice" ({ indice, radicando, fuori, denominatore,
+  // segno }): ±ⁿ√c for an even n with two of them, segno × ... for one.
+  function rootOfStep(r, both) {
+    return N.inline(...N.partsMath({ forma: "radice", ...r, segno: both ? "\u00b1" : r.segno }));
+  }
+
+  // "xⁿ = q, quindi x = ±ⁿ√q", or that it has none: an even power is never negative. From the
+  // step's "potenza", "termine", "soluzioni" and "radice".
+  function binomialSentence(s) {
+    const left = [h("span", { class: "fattore" }, power(s.potenza)), " = ", rational(s.termine)];
+    if (Number(s.soluzioni) === 0 || s.radice === null) {
       return [...left, ": nessuna soluzione reale, perché una potenza di esponente pari non è mai negativa."];
     }
-    if (/^0+$/.test(e.c)) {
-      return [...left, ": ", h("var", {}, "x"), " = 0."];
+    if (!s.esatta || !s.radice) {
+      return [...left, ": la radice non si scrive in forma esatta, le soluzioni sono approssimate."];
     }
-    const sign = even ? "\u00b1" : N.negative(e.c) ? N.minus : "";
-    return [...left, ", quindi ", h("var", {}, "x"), " = ", N.inline(...(sign ? [N.math("mo", sign)] : []),
-                                                                N.rootMath(e.n, N.magnitude(e.c))), "."];
+    return [...left, ", quindi ", h("var", {}, "x"), " = ", rootOfStep(s.radice, Number(s.soluzioni) === 2), "."];
   }
 
   // In t = x^k: "con t = x²" (nothing for k = 1).
   function substitution(k) {
-    return Number(k) > 1 ? [" (con ", h("var", {}, "t"), " = ", N.polynomial(["1"].concat(new Array(k).fill("0"))),
-                            ")"] : [];
+    return Number(k) > 1 ? [" (con ", h("var", {}, "t"), " = ", power(k), ")"] : [];
   }
 
-  // The formula risolutiva of a x² + b x + c with Δ > 0 not a square, with the reduced one
-  // (Δ/4) where b is even, the numbers put in, and the zeros as the solutions' exact parts
-  // give them (those of the factor that the step's polynomial is): x₁,₂ = (2 ± √8)/2 = 1 ± √2.
-  function quadraticFormula(s, variable, found) {
-    if ([s.a, s.b, s.c, s.discriminante].some((v) => v === undefined)) {
+  // "Δ = b² − 4ac = 8", or with the reduced formula (b even: the step's "ridotta") "Δ/4 =
+  // (b/2)² − ac = 2", from the step's "discriminante" and "delta_quarti".
+  function discriminant(s) {
+    return s.ridotta && s.delta_quarti !== undefined ?
+      h("span", { class: "fattore" }, "Δ/4 = ", formula("(b/2)^2 - ac"), " = ", N.number(s.delta_quarti)) :
+      h("span", { class: "fattore" }, "Δ = ", formula("b^2 - 4ac"), " = ", N.number(s.discriminante));
+  }
+
+  // The formula risolutiva of a x² + b x + c (or in t) with Δ > 0 not a square, the reduced
+  // one (Δ/4) where the step says "ridotta", the numbers put in, and the zeros simplified as
+  // the step's "zeri_radicali" give them: x₁,₂ = (2 ± √8)/2 = 1 ± √2.
+  function quadraticFormula(s, variable) {
+    if ([s.a, s.b, s.discriminante].some((v) => v === undefined)) {
       return null;
     }
-    const a = BigInt(s.a), b = BigInt(s.b), delta = BigInt(s.discriminante);
-    const even = b % 2n === 0n && delta % 4n === 0n;
-    const put = even ? { meno_b: String(-b / 2n), radicando: String(delta / 4n), denominatore: String(a) } :
-      { meno_b: String(-b), radicando: String(delta), denominatore: String(2n * a) };
+    const a = BigInt(s.a), b = BigInt(s.b);
+    const reduced = Boolean(s.ridotta) && s.delta_quarti !== undefined;
+    const put = reduced ? { meno_b: String(-b / 2n), radicando: String(s.delta_quarti), denominatore: String(a) } :
+      { meno_b: String(-b), radicando: String(s.discriminante), denominatore: String(2n * a) };
     const substituted = { forma: "radicale", segno: "\u00b1", fuori: "1", ...put };
     const name = [h("var", {}, variable), h("sub", {}, "1,2")];
     const line = h("p", { class: "espressione formula-risolutiva" });
@@ -332,23 +332,21 @@ const scomponiSpiegazione = (function () {
       }
       return e;
     };
-    if (even) {
-      line.append(h("span", { class: "fattore" }, "Δ/4 = ", formula("(b/2)^2 - ac"), " = ", N.number(String(delta / 4n))),
-                  "; ", ...name, " = ",
+    // (" > 0" beside Δ's span, so that a long Δ/4 may break before it on a phone.)
+    const said = [discriminant(s), " > 0"];
+    if (reduced) {
+      line.append(...said, "; ", ...name, " = ",
                   N.inline(N.math("mfrac", N.math("mrow", mo(N.minus), mi("b"), mo("/"), mn("2"), mo("\u00b1"),
                                                   N.math("msqrt", mi("Δ"), mo("/"), mn("4"))), mi("a"))));
     } else {
-      line.append(...name, " = ", N.inline(N.math("mfrac", N.math("mrow", mo(N.minus), mi("b"), mo("\u00b1"),
-                                                                      N.math("msqrt", mi("Δ"))),
-                                                      N.math("mrow", mn("2"), mi("a")))));
+      line.append(...said, "; ", ...name, " = ",
+                  N.inline(N.math("mfrac", N.math("mrow", mo(N.minus), mi("b"), mo("\u00b1"), N.math("msqrt", mi("Δ"))),
+                                  N.math("mrow", mn("2"), mi("a")))));
     }
     line.append(" = ", N.inline(...N.partsMath(substituted)));
-    // The zeros simplified, as the solutions of the same factor give them.
-    const factors = (found && found.factors) || [];
-    const place = factors.findIndex((f) => JSON.stringify(f.polinomio.map(String)) === JSON.stringify(s.da.map(String)));
-    const own = place < 0 ? [] : (found.list || []).filter((z) => z.fattore === place && z.parti.forma === "radicale");
-    if (variable === "x" && own.length === 2) {
-      const simplified = { ...own[0].parti, segno: "\u00b1" };
+    // The zeros simplified, as the step gives them.
+    if (s.zeri_radicali) {
+      const simplified = { forma: "radicale", ...s.zeri_radicali, segno: "\u00b1" };
       if (N.partsText(simplified) !== N.partsText(substituted)) {
         line.append(" = ", N.inline(...N.partsMath(simplified)));
       }
@@ -356,7 +354,41 @@ const scomponiSpiegazione = (function () {
     return line;
   }
 
-  function details(s, found) {
+  // The equazione risolvente's solutions t and, from each, those of xⁿ = t: "t = 2 − √3 > 0:
+  // x = ±√(2 − √3)"; an even n and a negative t give none, an odd n x = −ⁿ√(−t). From the
+  // step's "zeri_radicali" and "segni_t".
+  function resolvent(s, n) {
+    if (N.negative(s.discriminante)) {
+      const said = discriminant(s);
+      said.append(" < 0");
+      return [h("p", { class: "frase" }, "L'equazione risolvente non ha soluzioni reali: ", said, ".")];
+    }
+    const z = s.zeri_radicali;
+    const formulaLine = quadraticFormula(s, "t");
+    if (!z) {
+      return formulaLine ? [formulaLine] : [];
+    }
+    const signs = Array.isArray(s.segni_t) ? s.segni_t : [0, 0];
+    const list = h("ul", { class: "zeri-t" });
+    [-1, 1].forEach((which, k) => {
+      const t = { forma: "radicale", ...z, segno: which };
+      const sign = Number(signs[k]);
+      const li = h("li", {}, h("span", { class: "formula" }, h("var", {}, "t"), " = ", N.inline(...N.partsMath(t)),
+                                sign > 0 ? " > 0" : sign < 0 ? " < 0" : ""), ": ");
+      if (sign < 0 && n % 2 === 0) {
+        li.append("nessuna soluzione reale");
+      } else {
+        const radicand = sign < 0 ? { ...t, meno_b: opposite(t.meno_b), segno: -which } : t;
+        const root = { forma: "radice_annidata", indice: n, radicando: radicand,
+                       segno: n % 2 === 0 ? "\u00b1" : sign < 0 ? -1 : 1 };
+        li.append(h("span", { class: "formula" }, h("var", {}, "x"), " = ", N.inline(...N.partsMath(root))));
+      }
+      list.append(li);
+    });
+    return (formulaLine ? [formulaLine] : []).concat(list);
+  }
+
+  function details(s) {
     const parts = [];
     const sentence = (...children) => parts.push(h("p", { class: "frase" }, ...children));
     switch (s.metodo) {
@@ -373,62 +405,58 @@ const scomponiSpiegazione = (function () {
     case "quadrato di binomio":
     case "cubo di binomio":
     case "quadrato di trinomio": {
+      // A, B (and C) as monomials; a difference of squares as written, A_polinomio and
+      // B_polinomio as polynomials.
       const [text, shape] = sentences[s.metodo];
-      const named = ["A", "B", "C"].filter((k) => s[k] !== undefined && s[k] !== null);
-      sentence(text, formula(shape), ...(named.length ? [", con "] : []),
-               ...named.flatMap((k, i) => (i ? [i === named.length - 1 ? " e " : ", "] : []).concat(equals(k, member(s[k])))),
+      const of = (k) => (s[k] !== undefined && s[k] !== null ? s[k] : s[k + "_polinomio"]);
+      const named = ["A", "B", "C"].filter((k) => of(k) !== undefined && of(k) !== null);
+      sentence(s.scritta ? "Il polinomio è scritto come differenza di quadrati: " : text, formula(shape),
+               ...(named.length ? [", con "] : []),
+               ...named.flatMap((k, i) => (i ? [i === named.length - 1 ? " e " : ", "] : []).concat(equals(k, member(of(k))))),
                ".");
       break;
     }
     case "equazione binomia":
-    case "equazione pura": {
-      const e = binomialEquation(s.da);
-      if (e) {
-        sentence("Si isola la potenza di x: ", ...binomialSentence(e));
+    case "equazione pura":
+      if (s.potenza !== undefined && s.termine !== undefined) {
+        sentence("Si isola la potenza di x: ", ...binomialSentence(s));
       }
       break;
-    }
     case "somma di quadrati":
-      sentence("Il binomio ", h("span", { class: "fattore" }, N.polynomial(s.da || [])), " è una somma di quadrati: ",
-               "non è scomponibile, e uguagliato a 0 non ha soluzioni reali.");
+      sentence("Il binomio ", h("span", { class: "fattore" }, N.polynomial(s.da || [])),
+               " è una somma di quadrati, non scomponibile",
+               ...(s.termine !== undefined ? [", e ", h("span", { class: "fattore" }, power(s.potenza || 2), " = ",
+                                                          rational(s.termine)),
+                                              " non ha soluzioni reali, perché un quadrato non è mai negativo."] :
+                 [": uguagliato a 0 non ha soluzioni reali."]));
       break;
     case "equazione biquadratica":
     case "equazione trinomia": {
-      const e = trinomialEquation(s.da);
-      if (e) {
-        sentence("Con ", equals("t", N.polynomial(["1"].concat(new Array(e.n).fill("0")))),
-                 " l'equazione diventa l'equazione risolvente di secondo grado ",
-                 h("span", { class: "fattore" }, N.polynomial(e.risolvente, "t"), " = 0"),
-                 e.n > 1 ? "; da ogni sua soluzione t si ricava x con l'equazione " + (e.n === 2 ? "pura " : "binomia ") :
-                   ".",
-                 ...(e.n > 1 ? [h("span", { class: "fattore" }, N.polynomial(["1"].concat(new Array(e.n).fill("0"))),
-                                  " = ", h("var", {}, "t")), "."] : []));
+      const n = Number(s.t);
+      if (!(n > 1) || [s.a, s.b, s.c, s.discriminante].some((v) => v === undefined)) {
+        break;
       }
+      sentence("Con ", equals("t", power(n)), " l'equazione diventa l'equazione risolvente di secondo grado ",
+               h("span", { class: "fattore" }, N.polynomial([s.a, s.b, s.c].map(String), "t"), " = 0"),
+               "; da ogni sua soluzione ", h("var", {}, "t"), " si ricava ", h("var", {}, "x"),
+               " con l'equazione " + (n === 2 ? "pura " : "binomia "),
+               h("span", { class: "fattore" }, power(n), " = ", h("var", {}, "t")), ".");
+      parts.push(...resolvent(s, n));
       break;
     }
     case "completamento del quadrato": {
-      // (f + g)/2 = A and (g − f)/2 = B for the two factors f = A − B and g = A + B:
-      // P = (P + B²) − B² = A² − B².
-      const two = (s.fattori || []).filter((f) => f.length > 1);
-      if (two.length === 2 && s.da) {
-        const [f, g] = two.map(big);
-        const sum = plus(g, f), difference = plus(g, f, -1n);
-        if (sum.every((c) => c % 2n === 0n) && difference.every((c) => c % 2n === 0n)) {
-          const A = sum.map((c) => c / 2n), B = difference.map((c) => c / 2n);
-          const B2 = times(B, B);
-          const added = plus(big(s.da), B2);
-          const square = (p) => {
-            const bare = N.terms(strings(p)).length === 1 && p[0] === 1n;
-            return h("span", { class: "fattore" }, bare ? "" : "(", N.polynomial(strings(p)), bare ? "" : ")",
-                     h("sup", {}, "2"));
-          };
-          sentence("Si aggiunge e si toglie ", h("span", { class: "fattore" }, N.polynomial(strings(B2))),
-                   " per completare il quadrato, poi la differenza di quadrati:");
-          parts.push(expression(N.polynomial(s.da), " = ", N.polynomial(strings(added)), " ", N.minus, " ",
-                                N.polynomial(strings(B2)), " = ", square(A), " ", N.minus, " ", square(B)));
-        }
-      }
-      if (!parts.length) {
+      // P = (A + B)² − S², the square completed by adding and taking away S².
+      if (s.A && s.B && s.sottratto && s.da) {
+        const sum = plus(monomialPolynomial(s.A), monomialPolynomial(s.B));
+        const taken = monomialPolynomial(s.sottratto);
+        const added = strings(times(taken, taken));
+        sentence("Si aggiunge e si toglie ", h("span", { class: "fattore" }, N.polynomial(added)),
+                 " per completare il quadrato ", formula("(A + B)^2"), ", con ", equals("A", monomial(s.A)), " e ",
+                 equals("B", monomial(s.B)), ", poi la differenza di quadrati:");
+        parts.push(expression(N.polynomial(s.da), " = ", N.polynomial(strings(times(sum, sum))), " ", N.minus, " ",
+                              N.polynomial(added), " = ", squared(strings(sum)), " ", N.minus, " ",
+                              squared(strings(taken))));
+      } else {
         sentence("Si completa il quadrato, poi si scompone la differenza di quadrati.");
       }
       break;
@@ -449,13 +477,15 @@ const scomponiSpiegazione = (function () {
                  N.number(s.radice), h("sup", {}, "2"), "); gli zeri sono ", h("var", {}, variable), h("sub", {}, "1"),
                  " = ", rational(s.zeri[0]), " e ", h("var", {}, variable), h("sub", {}, "2"), " = ", rational(s.zeri[1]),
                  ", e ", formula("at^2 + bt + c = a(t - t_1)(t - t_2)".replace(/t/g, variable)), ".");
-      } else if (String(s.discriminante).startsWith("-")) {
-        sentence("Il trinomio di secondo grado non è scomponibile: ", ...delta, " è negativo, non ha zeri reali.");
+      } else if (N.negative(s.discriminante)) {
+        const said = discriminant(s);
+        said.append(" < 0");
+        sentence("Il trinomio di secondo grado non è scomponibile: ", said, ", non ha zeri reali.");
       } else {
         delta[0].append(" > 0");
         sentence("Il trinomio di secondo grado non è scomponibile sugli interi: ", ...delta,
                  " non è un quadrato, i suoi zeri sono irrazionali.");
-        const resolved = quadraticFormula(s, variable, found);
+        const resolved = quadraticFormula(s, variable);
         if (resolved) {
           parts.push(resolved);
         }
@@ -517,13 +547,22 @@ const scomponiSpiegazione = (function () {
     return name.charAt(0).toUpperCase() + name.slice(1);
   }
 
-  function step(s, found) {
+  // A² − B² as written: "(x² − 1)² − (x + 1)²".
+  function squaresWritten(A, B) {
+    return [squared(A), " ", N.minus, " ", squared(B)];
+  }
+
+  // A step: its heading, what it shows, and its equality (a difference of squares as written
+  // on its left as written).
+  function step(s) {
     const e = h("section", { class: "passo", "data-metodo": s.metodo });
     e.append(h("h3", {}, capitalised(s.metodo)));
-    e.append(...details(s, found));
+    e.append(...details(s));
     const split = (s.fattori || []).length > 1 || (s.fattori || []).some((f) => f.length === 1);
     if (s.da && split) {
-      e.append(expression(N.polynomial(s.da), " = ", stepProduct(s.fattori)));
+      const left = s.scritta && s.A_polinomio && s.B_polinomio ? squaresWritten(s.A_polinomio, s.B_polinomio) :
+        [N.polynomial(s.da)];
+      e.append(expression(...left, " = ", stepProduct(s.fattori)));
     }
     return e;
   }
@@ -557,19 +596,26 @@ const scomponiSpiegazione = (function () {
   }
 
   // The solution: what was done to the equation as typed (both sides to the first, products
-  // expanded, denominators cleared), the equation, the steps, the factorisation and the
-  // solutions, factor by factor and then in increasing order, x₁, x₂, …
+  // expanded, denominators cleared), the equation (a product = 0 as its factors were given,
+  // "fattori_dati", solved factor by factor; a difference of two squares as written,
+  // "quadrati_dati"), the steps, the factorisation and the solutions, factor by factor and
+  // then in increasing order, x₁, x₂, …
   function steps(solution) {
     const all = [];
     if ((solution.trasformazioni || []).length) {
       all.push(h("ul", { class: "trasformazioni" }, ...solution.trasformazioni.map((t) => h("li", {}, t + "."))));
     }
-    all.push(h("p", { class: "equazione" }, "Equazione: ", h("span", { class: "espressione" },
-                                                            N.polynomial(solution.polinomio), " = 0")));
+    const given = solution.fattori_dati;
+    const squares = solution.quadrati_dati;
+    const written = given && Array.isArray(given.fattori) ? [N.product(given.costante, given.fattori)] :
+      squares && squares.A && squares.B ? squaresWritten(squares.A, squares.B) : [N.polynomial(solution.polinomio)];
+    all.push(h("p", { class: "equazione" }, "Equazione: ", h("span", { class: "espressione" }, ...written, " = 0")));
+    if (given && Array.isArray(given.fattori)) {
+      all.push(h("p", { class: "frase prodotto-dato" }, "Il primo membro è un prodotto: si scompone ciascun fattore."));
+    }
     const split = solution.scomposizione;
-    const found = { factors: (split && split.fattori) || [], list: Array.isArray(solution.soluzioni) ? solution.soluzioni : [] };
     for (const s of solution.passi || []) {
-      all.push(step(s, found));
+      all.push(step(s));
     }
     if (split) {
       const e = h("section", { class: "scomposizione" }, h("h3", {}, "Scomposizione"),

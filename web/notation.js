@@ -206,11 +206,12 @@ const scomponiNotazione = (function () {
   }
 
   // The parts of a root as the exercise book writes them: (meno_b ± fuori ⁿ√radicando) /
-  // denominatore, for a root of a quadratic ("radicale", index 2) and for a root of any index
-  // ("radice", whose "indice" is the root's and whose members other than the radicand and the
-  // sign may be missing: a bare ±ⁿ√c).
+  // denominatore, for a root of a quadratic ("radicale", index 2), for a root of any index
+  // ("radice", segno × fuori × ⁿ√radicando / denominatore) and for a root of a root
+  // ("radice_annidata", segno × ⁿ√t, its radicand t the parts of a "radicale": √(2 − √3)); a
+  // member missing is its neutral value.
   function rootParts(p) {
-    return { index: p.forma === "radice" ? p.indice : 2, radicand: p.radicando,
+    return { index: p.forma === "radicale" ? 2 : p.indice, radicand: p.radicando,
              sign: p.segno === "\u00b1" ? 0 : Number(p.segno) < 0 ? -1 : 1,
              outside: p.fuori === undefined ? "1" : String(p.fuori), plus: p.meno_b === undefined ? "0" : String(p.meno_b),
              over: p.denominatore === undefined ? "1" : String(p.denominatore) };
@@ -258,10 +259,10 @@ const scomponiNotazione = (function () {
   }
 
   // A solution of the JSON object from its exact parts ("parti": a fraction, a root
-  // (meno_b ± fuori √radicando) / denominatore, a root of any index ±ⁿ√radicando, its radicand
-  // itself a root where the exercise book nests them, or 6 digits), never from its "testo":
+  // (meno_b ± fuori √radicando) / denominatore, a root of any index ±ⁿ√radicando, a root of
+  // such a root where the exercise book nests them, or 6 digits), never from its "testo":
   // as MathML (`solution`), or as plain text for the graph's labels and the screen reader
-  // (`solutionText`: "−1/2", "(1 − √5)/2", "−2√2", "∛2", "1,25992").
+  // (`solutionText`: "−1/2", "(1 − √5)/2", "−2√2", "∛2", "−√(2 + √3)", "1,25992").
   function solution(s) {
     return inline(...partsMath(s.parti));
   }

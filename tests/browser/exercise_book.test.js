@@ -22,6 +22,30 @@ function jsonOnLinux(operand) {
   return JSON.parse(done.stdout.toString("utf8"));
 }
 
+// The Linux program's text as the page writes it: the minus sign, superscripts as the
+// digits that a sup element holds ("x⁴ - 4" as "x4 − 4").
+function asOnThePage(text) {
+  return text.replace(/-/g, "\u2212").replace(/[\u2070\u00b9\u00b2\u00b3\u2074-\u2079]/g,
+                                           (c) => String("\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079".indexOf(c)));
+}
+
+// What the Linux program writes under --explain in a UTF-8 locale (its own writer of the
+// textbook's notation, apart from the page's, which draws from the object's data): the
+// equation as it writes it ("Equazione: (x² - 4)(x + 1) = 0"), and its final list of
+// solutions, each as "x = ∛2", "x = −√(2 + √3)" or "x ≈ 1,25992" (without its place and its
+// multiplicity), both with the minus sign.
+function explainedOnLinux(operand) {
+  const done = spawnSync(linux, ["--explain", "--no-wait", "--", operand], { env: { ...process.env, LC_ALL: "C.UTF-8" },
+                                                                            input: "" });
+  const lines = done.stdout.toString("utf8").split("\n");
+  const equation = lines.find((l) => l.startsWith("Equazione: "));
+  const last = lines.find((l) => /^(Soluzione reale|Soluzioni reali in ordine crescente): /.test(l));
+  const solutions = last ? last.replace(/^[^:]*: /, "").split(/, (?=x)/).map((e) =>
+    e.replace(/^x[\u2080-\u2089]*/, "x").replace(/ \((doppia|tripla|molteplicità \d+)\)$/, "").replace(/-/g, "\u2212")) : [];
+  return { equation: equation === undefined ? null : asOnThePage(equation), solutions,
+           lines: lines.map(asOnThePage) };
+}
+
 // What the page shows of a solution: the steps' methods, the solutions listed, and the
 // graph's geometry (its frame, the axis, the curve's pieces, the numbers on its axes, the
 // marks with their labels' boxes, its accessible description).
@@ -52,8 +76,17 @@ function pageState() {
     if (node.localName === "mo" && node.previousElementSibling) {
       return " " + node.textContent + " "; // a binary operator
     }
+    // A root over a number, "√2", "∛2"; over more, "√(2 + √3)", "∛((1 + √5)/2)".
+    const radicand = (nodes) => (nodes.length === 1 && ["mn", "mi"].includes(nodes[0].localName) ? read(nodes[0]) :
+                                 "(" + nodes.map(read).join("") + ")");
     if (node.localName === "msqrt") {
-      return "\u221a" + (node.children.length > 1 ? "(" + inner() + ")" : inner());
+      return "\u221a" + radicand([...node.children]);
+    }
+    if (node.localName === "mroot") {
+      const index = Number(node.children[1].textContent);
+      const sign = index === 3 ? "\u221b" : index === 4 ? "\u221c" :
+        String(index).replace(/\d/g, (d) => "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079"[d]) + "\u221a";
+      return sign + radicand([node.children[0]]);
     }
     if (node.localName === "mfrac") {
       return grouped(node.children[0]) + "/" + grouped(node.children[1]);
@@ -68,6 +101,10 @@ function pageState() {
     methods: [...document.querySelectorAll("#spiegazione [data-metodo]")].map((e) => e.dataset.metodo),
     headings: [...document.querySelectorAll("#spiegazione [data-metodo] > h3")].map((e) => e.textContent),
     explanation: document.getElementById("spiegazione").textContent,
+    equation: document.querySelector("#spiegazione .equazione")?.textContent ?? null,
+    // Each step's sentences, expressions and lines, its mathematics read aloud.
+    steps: [...document.querySelectorAll("#spiegazione [data-metodo]")].map((e) =>
+      [...e.querySelectorAll(".frase, .espressione, .zeri-t li")].map(read).join(" | ")),
     changes: [...document.querySelectorAll("#spiegazione .trasformazioni li")].map((e) => e.textContent),
     byFactor: [...document.querySelectorAll("#spiegazione .per-fattore li")].map(read),
     byFactorValues: [...document.querySelectorAll("#spiegazione .per-fattore li")].map((li) =>
@@ -183,17 +220,22 @@ function checkAgainst(state, json, operand, crossings = true) {
     // No label that the curve runs over.
     assert.deepStrictEqual(labelsUnderTheCurve(state), [], what + "labels under the curve");
   }
-  // The zeros in the accessible description, as the program's text writes them (the page
-  // draws them from their parts); and each in the line of its factor, one line per factor,
-  // the factor vanishing there.
+  // The equation as the program's text writes it (a product = 0 as given); the zeros in the
+  // accessible description as its text writes them in a UTF-8 locale ("∛2", "−√(2 + √3)",
+  // "1,25992": the page draws them from their parts); and each in the line of its factor, one
+  // line per factor, the factor vanishing there.
+  const written = explainedOnLinux(operand);
+  assert.strictEqual(state.equation, written.equation, what + "the equation");
+  assert.strictEqual(written.solutions.length, solutions.length, what + "the solutions written");
   const factors = json.scomposizione.fattori;
   assert.strictEqual(state.byFactor.length, factors.length, what + "the lines of the factors");
-  for (const s of solutions) {
-    const read = s.testo.replace(/sqrt\((\d+)\)/g, "\u221a$1").replace(/-/g, "\u2212").replace(".", ",");
-    assert.ok(state.description.includes("x " + (s.esatta ? "=" : "≈") + " " + read),
-              what + s.testo + " not in the description: " + state.description);
+  for (const [i, s] of solutions.entries()) {
+    const read = written.solutions[i];
+    assert.ok(read.startsWith(s.esatta ? "x = " : "x \u2248 "), what + s.testo + " written as " + read);
+    assert.ok(state.description.includes(read), what + read + " (" + s.testo + ") not in the description: " +
+                                                 state.description);
     // (Solutions in a line are joined by ", "; a decimal comma has a digit after it.)
-    const shown = new RegExp("x [=≈] " + read.replace(/[.*+?^${}()|[\]\\]/g, "\\$&") + "(, |$| )");
+    const shown = new RegExp(read.replace(/[.*+?^${}()|[\]\\]/g, "\\$&") + "(, |$| )");
     assert.deepStrictEqual(state.byFactor.map((line) => shown.test(line)), factors.map((f, i) => i === s.fattore),
                            what + s.testo + " in its factor's line: " + state.byFactor.join("; "));
     const p = factors[s.fattore].polinomio.map(Number);
@@ -288,40 +330,35 @@ function candidatesOnLinux(operand) {
   return searches;
 }
 
-// Hand-made objects of the kinds of steps and roots the page renders however the program
-// comes to write them: binomial, pure, biquadratic and trinomial equations, a sum of squares,
-// the completion of the square, the square of a trinomial, a method it does not know; roots
-// of index 2 to 5, one under another.
-const radicals = {
-  polinomio: ["1", "0", "0", "0", "0", "0", "-2"],
-  passi: [
-    { metodo: "equazione binomia", da: ["1", "0", "0", "-2"], fattori: [["1", "0", "0", "-2"]] },
-    { metodo: "equazione binomia", da: ["1", "0", "0", "0", "3"], fattori: [["1", "0", "0", "0", "3"]] },
-    { metodo: "equazione pura", da: ["2", "0", "-6"], fattori: [["2", "0", "-6"]] },
-    { metodo: "somma di quadrati", da: ["1", "0", "4"], fattori: [["1", "0", "4"]] },
-    { metodo: "equazione biquadratica", da: ["1", "0", "-4", "0", "1"], fattori: [["1", "0", "-4", "0", "1"]] },
-    { metodo: "equazione trinomia", da: ["1", "0", "0", "-5", "0", "0", "4"],
-      fattori: [["1", "0", "0", "-1"], ["1", "0", "0", "-4"]] },
-    { metodo: "completamento del quadrato", da: ["1", "0", "0", "0", "4"], fattori: [["1", "-2", "2"], ["1", "2", "2"]] },
-    { metodo: "quadrato di trinomio", da: ["1", "2", "3", "2", "1"], fattori: [["1", "1", "1"], ["1", "1", "1"]],
-      A: { coefficiente: "1", esponente: 2 }, B: { coefficiente: "1", esponente: 1 }, C: { coefficiente: "1", esponente: 0 } },
-    { metodo: "metodo sconosciuto", da: ["1", "0", "-1"], fattori: [["1", "-1"], ["1", "1"]] },
-  ],
-  scomposizione: { costante: "1", fattori: [{ polinomio: ["1", "0", "0", "0", "0", "0", "-2"], esponente: 1 }],
-                   completa: true },
-  soluzioni: [
-    { testo: "-2^(1/4)", valore: -1.189207, molteplicita: 1, esatta: true, fattore: 0,
-      parti: { forma: "radice", indice: 4, radicando: "2", segno: -1 } },
-    { testo: "-sqrt(2 + sqrt(3))", valore: -1.931852, molteplicita: 1, esatta: true, fattore: 0,
-      parti: { forma: "radice", indice: 2, segno: -1,
-               radicando: { forma: "radicale", meno_b: "2", segno: 1, fuori: "1", radicando: "3", denominatore: "1" } } },
-    { testo: "2^(1/3)", valore: 1.259921, molteplicita: 1, esatta: true, fattore: 0,
-      parti: { forma: "radice", indice: 3, radicando: "2", segno: 1 } },
-    { testo: "3^(1/5)", valore: 1.245731, molteplicita: 1, esatta: true, fattore: 0,
-      parti: { forma: "radice", indice: 5, radicando: "3", segno: 1 } },
-  ],
-};
-radicals.soluzioni.sort((a, b) => a.valore - b.valore);
+// The new kinds of steps and exact roots as the program writes them, gathered from its own
+// objects into one: binomial, pure, biquadratic and trinomial equations, a sum of squares,
+// the completion of the square, the square of a trinomial, and a step of a method the page
+// does not know; roots of index 2 to 5, one under another.
+function radicalsOnLinux() {
+  const stepOf = (operand, method) => {
+    const found = jsonOnLinux(operand).passi.find((s) => s.metodo === method);
+    assert.ok(found, operand + ": no step " + method);
+    return found;
+  };
+  const solutionOf = (operand) => ({ ...jsonOnLinux(operand).soluzioni[0], fattore: 0 });
+  return {
+    polinomio: ["1", "0", "0", "0", "0", "0", "-2"],
+    passi: [
+      stepOf("x^3 - 2", "equazione binomia"),
+      stepOf("x^4 + 3", "equazione binomia"),
+      stepOf("2x^2 - 6", "equazione pura"),
+      stepOf("x^2 + 4", "somma di quadrati"),
+      stepOf("x^4 - 4x^2 + 1", "equazione biquadratica"),
+      stepOf("x^6 + x^3 - 1", "equazione trinomia"),
+      stepOf("x^4 + 4", "completamento del quadrato"),
+      stepOf("x^4 + 2x^3 + 3x^2 + 2x + 1", "quadrato di trinomio"),
+      { metodo: "metodo sconosciuto", da: ["1", "0", "-1"], fattori: [["1", "-1"], ["1", "1"]] },
+    ],
+    scomposizione: { costante: "1", fattori: [{ polinomio: ["1", "0", "0", "0", "0", "0", "-2"], esponente: 1 }],
+                     completa: true },
+    soluzioni: ["x^4 - 2", "x^4 - 4x^2 + 1", "x^3 - 2", "x^5 - 3"].map(solutionOf).sort((a, b) => a.valore - b.valore),
+  };
+}
 
 // An example of each method, with the method it shows.
 const examples = [
@@ -335,7 +372,14 @@ const examples = [
   ["x^3 - 3x^2 + 3x - 1", "cubo di binomio"],
   ["2x^3 - x^2 + 2x - 1", "raccoglimento parziale"],
   ["x^3 - 6x^2 + 11x - 6", "regola di Ruffini"],
-  ["x^4 + 4", "fattorizzazione completa"],
+  ["x^2 + 4", "somma di quadrati"],
+  ["x^2 - 3", "equazione pura"],
+  ["x^3 - 2", "equazione binomia"],
+  ["x^4 - 4x^2 + 1", "equazione biquadratica"],
+  ["x^6 + x^3 - 1", "equazione trinomia"],
+  ["x^4 + 4", "completamento del quadrato"],
+  ["x^4 + 2x^3 + 3x^2 + 2x + 1", "quadrato di trinomio"],
+  ["x^4 + 3x^3 + 6x^2 + 5x + 3", "fattorizzazione completa"],
 ];
 
 test("the page as the exercise book", async (t) => {
@@ -367,6 +411,9 @@ test("the page as the exercise book", async (t) => {
     });
 
     await t.test("an example of every method: its steps, its solutions, its graph", async () => {
+      // The page's own examples, one for each method.
+      assert.deepStrictEqual(await page.evaluate(() => [...document.querySelectorAll("#esempi a")].map((a) =>
+        [new URLSearchParams(a.getAttribute("href")).get("p"), a.textContent])), examples);
       for (const [operand, method] of examples) {
         const { got, state, json } = await solve(operand);
         assert.strictEqual(got.transcript, onLinux([], operand).stdout, operand);
@@ -379,10 +426,21 @@ test("the page as the exercise book", async (t) => {
         checkAgainst(state, json, operand);
       }
       // An equation as typed: what was done to it, then its solution.
-      for (const operand of ["(x - 1)(x + 2) = 0", "x^2 = 4", "x/2 - 1/3"]) {
+      for (const operand of ["(x - 1)(x + 2) = 4", "x^2 = 4", "x/2 - 1/3"]) {
         const { state, json } = await solve(operand);
         assert.ok(json.trasformazioni.length > 0, operand);
         assert.deepStrictEqual(state.changes, json.trasformazioni.map((c) => c + "."), operand);
+        checkAgainst(state, json, operand);
+      }
+      // A product = 0 as it was given, each factor factored on its own (no product expanded);
+      // a difference of two squares as written.
+      for (const operand of ["(x^2 - 4)(x + 1) = 0", "x(x - 1)(2x + 3) = 0", "-2(x - 3)^2 = 0",
+                             "(x^2 - 1)^2 - (x + 1)^2 = 0"]) {
+        const { state, json } = await solve(operand);
+        assert.ok(json.fattori_dati || json.quadrati_dati, operand);
+        assert.deepStrictEqual(state.changes, [], operand);
+        assert.strictEqual(state.explanation.includes("Il primo membro è un prodotto"), Boolean(json.fattori_dati), operand);
+        assert.deepStrictEqual(state.methods, json.passi.map((s) => s.metodo), operand);
         checkAgainst(state, json, operand);
       }
       // The solutions factor by factor, as the exercise book lists them.
@@ -395,10 +453,10 @@ test("the page as the exercise book", async (t) => {
         // Two factors of each kind with irrational solutions: each its own.
         ["(x^2 - 2)(x^2 - 3)", ["x2 \u2212 3 = 0: x = \u2212\u221a3, x = \u221a3", "x2 \u2212 2 = 0: x = \u2212\u221a2, x = \u221a2"]],
         ["(x^3 - 2)(x^3 - 3x + 1)", ["x3 \u2212 3x + 1 = 0: x \u2248 \u22121,87939, x \u2248 0,347296, x \u2248 1,53209",
-                                     "x3 \u2212 2 = 0: x \u2248 1,25992"]],
+                                     "x3 \u2212 2 = 0: x = \u221b2"]],
         ["(4x^2 - 4x - 1)(x^2 - 8)(x^3 - 2)", ["x2 \u2212 8 = 0: x = \u22122\u221a2, x = 2\u221a2",
                                                "4x2 \u2212 4x \u2212 1 = 0: x = (1 \u2212 \u221a2)/2, x = (1 + \u221a2)/2",
-                                               "x3 \u2212 2 = 0: x \u2248 1,25992"]],
+                                               "x3 \u2212 2 = 0: x = \u221b2"]],
       ];
       for (const [operand, lines] of byFactor) {
         const { state, json } = await solve(operand);
@@ -589,7 +647,8 @@ test("the page as the exercise book", async (t) => {
                              "5596840x^2 + 46225";
       for (const operand of ["2x^3 - x^2 + 2x - 1", "x^3 - 6x^2 + 11x - 6", "x^4 + 4", "6x^4 - 5x^3 - 13x^2 + 5x + 2",
                              "x^19 - 1", swinnertonDyer, "x^2 + 3y" + " + 1".repeat(40), "3x^2 + 5x - 9",
-                             "1000003x^2 - 4x - 1999999", "2x^3 + 3x^2 - 8x - 12", "2x^4 + x^3 - 8x^2 - x + 6"]) {
+                             "1000003x^2 - 4x - 1999999", "2x^3 + 3x^2 - 8x - 12", "2x^4 + x^3 - 8x^2 - x + 6",
+                             "x^4 - 4x^2 + 1", "x^6 + x^3 - 1", "(x^2 - 1)^2 - (x + 1)^2", "(x^2 - 4)(x + 1) = 0"]) {
         await runInPage(page, ["--ruffini", "--rational"], operand);
         await page.evaluate(() => (document.getElementById("dettagli").open = true));
         const phone = await page.evaluate(() => ({
@@ -658,7 +717,8 @@ test("the page as the exercise book", async (t) => {
     });
 
     await t.test("the candidates of Ruffini's rule listed as the console lists them", async () => {
-      for (const operand of ["x^3 - 6x^2 + 11x - 6", "2x^4 + x^3 - 8x^2 - x + 6", "6x^3 - 11x^2 + 6x - 1", "x^4 + 4",
+      for (const operand of ["x^3 - 6x^2 + 11x - 6", "2x^4 + x^3 - 8x^2 - x + 6", "6x^3 - 11x^2 + 6x - 1",
+                             "x^4 + 3x^3 + 6x^2 + 5x + 3",
                              "x^5 - x^4 - 5x^3 + 5x^2 + 4x - 4", "12x^3 - 16x^2 - 5x + 3"]) {
         await solve(operand);
         const shown = await page.evaluate(() => [...document.querySelectorAll("#spiegazione .lista-candidati")].map((p) =>
@@ -705,7 +765,8 @@ test("the page as the exercise book", async (t) => {
       // Each of its numeric expressions, read as MathML (± giving both values), is the
       // program's pair of solutions.
       for (const operand of ["x^2 - 2x - 1", "x^2 - 4x - 4", "x^2 + 3x - 9", "2x^2 - 2x - 1", "3x^2 + 5x + 1",
-                             "(x^2 - 5)(x^3 - 6x^2 + 11x - 6)", "5x^2 - 7x + 1"]) {
+                             "(x^2 - 2x - 4)(x^3 - 6x^2 + 11x - 6)", "x^5 - 8x^4 + 19x^3 - 4x^2 - 32x + 24",
+                             "5x^2 - 7x + 1"]) {
         const { json } = await solve(operand);
         const shown = await page.evaluate(() => [...document.querySelectorAll("#spiegazione .formula-risolutiva")].map((p) => {
           const value = (e) => {
@@ -856,7 +917,8 @@ test("the page as the exercise book", async (t) => {
       await cdp.detach();
     });
 
-    await t.test("steps and roots of kinds the page knows only by name, drawn from their data", async () => {
+    await t.test("the new steps and exact roots, drawn from the program's own data", async () => {
+      const radicals = radicalsOnLinux();
       const state = await page.evaluate((object) => {
         document.getElementById("esercizio").replaceChildren(...scomponiSpiegazione.exercise("x^6 = 2"));
         document.getElementById("spiegazione").replaceChildren(...scomponiSpiegazione.steps(object));
@@ -867,7 +929,6 @@ test("the page as the exercise book", async (t) => {
         return {
           methods: steps.map((e) => e.dataset.metodo),
           headings: steps.map((e) => e.querySelector("h3").textContent),
-          texts: steps.map((e) => [...e.querySelectorAll(".frase, .espressione")].map((p) => p.textContent).join(" | ")),
           roots: steps.map((e) => [...e.querySelectorAll("mroot, msqrt")].map((r) => r.localName + ":" + r.textContent)),
           labels: [...document.querySelectorAll("#grafico [data-zero] text")].map((t) => t.textContent),
         };
@@ -875,21 +936,27 @@ test("the page as the exercise book", async (t) => {
       const page1 = await page.evaluate(pageState);
       assert.deepStrictEqual(state.methods, radicals.passi.map((s) => s.metodo));
       assert.deepStrictEqual(state.headings, radicals.passi.map((s) => s.metodo[0].toUpperCase() + s.metodo.slice(1)));
-      assert.deepStrictEqual(state.texts, [
-        "Si isola la potenza di x: x3 = 2, quindi x = 23.",
+      // The equazione risolvente's solutions t, and x from each, as the program's text writes them.
+      const fromT = (operand) => explainedOnLinux(operand).lines.filter((l) => l.startsWith("t = ")).join(" | ");
+      assert.deepStrictEqual(page1.steps, [
+        "Si isola la potenza di x: x3 = 2, quindi x = \u221b2.",
         "Si isola la potenza di x: x4 = \u22123: nessuna soluzione reale, perché una potenza di esponente pari non è mai negativa.",
-        "Si isola la potenza di x: x2 = 3, quindi x = \u00b13.",
-        "Il binomio x2 + 4 è una somma di quadrati: non è scomponibile, e uguagliato a 0 non ha soluzioni reali.",
+        "Si isola la potenza di x: x2 = 3, quindi x = \u00b1\u221a3.",
+        "Il binomio x2 + 4 è una somma di quadrati, non scomponibile, e x2 = \u22124 non ha soluzioni reali, perché un " +
+        "quadrato non è mai negativo.",
         "Con t = x2 l'equazione diventa l'equazione risolvente di secondo grado t2 \u2212 4t + 1 = 0; da ogni sua " +
-        "soluzione t si ricava x con l'equazione pura x2 = t.",
-        "Con t = x3 l'equazione diventa l'equazione risolvente di secondo grado t2 \u2212 5t + 4 = 0; da ogni sua " +
-        "soluzione t si ricava x con l'equazione binomia x3 = t. | x6 \u2212 5x3 + 4 = (x3 \u2212 1)(x3 \u2212 4)",
-        "Si aggiunge e si toglie 4x2 per completare il quadrato, poi la differenza di quadrati: | " +
-        "x4 + 4 = x4 + 4x2 + 4 \u2212 4x2 = (x2 + 2)2 \u2212 (2x)2 | x4 + 4 = (x2 \u2212 2x + 2)(x2 + 2x + 2)",
+        "soluzione t si ricava x con l'equazione pura x2 = t. | \u0394/4 = (b/2)2 \u2212 ac = 3 > 0; " +
+        "t1,2 = (\u2212b / 2 \u00b1 \u221a(\u0394 / 4))/a = 2 \u00b1 \u221a3 | " + fromT("x^4 - 4x^2 + 1"),
+        "Con t = x3 l'equazione diventa l'equazione risolvente di secondo grado t2 + t \u2212 1 = 0; da ogni sua " +
+        "soluzione t si ricava x con l'equazione binomia x3 = t. | \u0394 = b2 \u2212 4ac = 5 > 0; " +
+        "t1,2 = (\u2212b \u00b1 \u221a\u0394)/(2a) = (\u22121 \u00b1 \u221a5)/2 | " + fromT("x^6 + x^3 - 1"),
+        "Si aggiunge e si toglie 4x2 per completare il quadrato (A + B)2, con A = x2 e B = 2, poi la differenza di " +
+        "quadrati: | x4 + 4 = x4 + 4x2 + 4 \u2212 4x2 = (x2 + 2)2 \u2212 (2x)2 | x4 + 4 = (x2 \u2212 2x + 2)(x2 + 2x + 2)",
         "Il polinomio è il quadrato di un trinomio: A2 + B2 + C2 + 2AB + 2AC + 2BC = (A + B + C)2, con A = x2, B = x e " +
         "C = 1. | x4 + 2x3 + 3x2 + 2x + 1 = (x2 + x + 1)2",
         "x2 \u2212 1 = (x \u2212 1)(x + 1)",
       ]);
+      assert.ok(fromT("x^4 - 4x^2 + 1").split(" | ").length === 2 && fromT("x^6 + x^3 - 1").split(" | ").length === 2);
       assert.deepStrictEqual(state.roots[0], ["mroot:23"]);
       assert.deepStrictEqual(state.roots[2], ["msqrt:3"]);
       // The solutions: roots of index 3, 4 and 5 as mroot, √(2 + √3) one root under another.
