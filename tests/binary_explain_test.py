@@ -1181,8 +1181,13 @@ class Generated(unittest.TestCase):
             # The double nearest to the root, from SymPy's value to 60 digits.
             self.assertEqual(given["valore"], float(Fraction(str(sympy.N(root, 60)))), (where, given))
             if given["esatta"]:
+                # The text's value is the root: a zero of its factor, exactly (the powers of its
+                # radicals expanded), and SymPy's root to 80 digits (simplify alone may fail
+                # to see that a nested radical is a root).
                 value = parse_expr(given["testo"], transformations=PARSE)
-                self.assertEqual(sympy.simplify(value - root), 0, (where, given))
+                factor = sympy.Poly(integers(factorisation["fattori"][given["fattore"]]["polinomio"]), X)
+                self.assertEqual(sympy.expand(factor.as_expr().subs(X, value)), 0, (where, given))
+                self.assertLess(abs(sympy.N(value - root, 80)), sympy.Float(10, 80) ** -70, (where, given))
             else:
                 parts = given["parti"]
                 self.assertEqual(given["testo"], decimal_text(int(parts["cifre"]), parts["esponente"]), (where, given))
