@@ -70,7 +70,10 @@ class ConsoleCharacters(unittest.TestCase):
 
     # Wide enough that Wine's console wraps no line (the longest, the JSON, has 16 KB).
     COLUMNS = 20000
-    LONG = "(x-1)(x-2)(x-3)(x-4)(x-5)(x-6)(x-7)(x-8)(x-9)(x+1)(x+2)(x+3)(x+4)(x+5)(2x+1)(3x+1)(x^2+3)"
+    # (x - 1)(x - 2)...(x - 9)(x + 1)...(x + 5)(2x + 1)(3x + 1)(x^2 + 3) developed, which Ruffini's
+    # rule factors step by step.
+    LONG = ("6x^18-175x^17+1549x^16+845x^15-81395x^14+292580x^13+1040398x^12-6982430x^11+92144x^10+49657465x^9-47379"
+            "943x^8-54837575x^7+57756173x^6-420555870x^5+413444796x^4+1014329160x^3-294236928x^2-581904000x-130636800")
 
     def on_console(self, *arguments):
         terminal = Terminal(["setarch", "-R", WINE, EXE, *arguments], "C.UTF-8", TIMEOUT, console_screen,
