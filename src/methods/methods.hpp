@@ -56,7 +56,7 @@ enum class method : std::uint8_t {
     grouping,              // raccoglimento parziale
     ruffini,               // regola di Ruffini
     irreducible_quadratic, // a quadratic without rational zeros: irreducible over the integers
-    complete,              // fattorizzazione completa, by the factoriser (NTL)
+    complete,              // fattorizzazione completa, by the factoriser (FLINT)
 };
 
 // N places for a T, of which only those made are written: a table whose unused places are
