@@ -5,14 +5,18 @@
 # (libgmp-dev, libmpfr-dev); for MinGW-w64 and emscripten GMP, MPFR over it and FLINT over
 # both, cross-compiled (GMP in C, without its assembly, for WebAssembly). Without threads
 # (the program has one) and without native tuning, so that the program runs on any processor
-# of its target. Sets flint_found, FLINT_INCLUDE_DIR, FLINT_LIBRARIES and flint_embedded (the
+# of its target. A changed recipe is built again: remove third_party/prefix from the build
+# folder. Sets flint_found, FLINT_INCLUDE_DIR, FLINT_LIBRARIES and flint_embedded (the
 # files whose source packages the package's Built-Using names, with third-party versions
 # in flint_built_using); otherwise says why and leaves --complete out of the build.
 include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
 set(flint_found OFF)
 set(flint_built_using "")
 set(flint_cflags "-O2 -funroll-loops")
-set(flint_configure_common "--prefix=@PREFIX@ --disable-shared --enable-static --disable-pthread")
+# Reentrant: each big integer of FLINT's its own GMP integer, where the default keeps a pool of
+# them that its first use fills (4,000 integers initialised, 200 KB), which costs a fresh
+# process more than the factorisation of the hardest polynomial the program hands over.
+set(flint_configure_common "--prefix=@PREFIX@ --disable-shared --enable-static --disable-pthread --reentrant")
 
 if(NOT CMAKE_CROSSCOMPILING)
   find_library(GMP_STATIC_LIBRARY NAMES libgmp.a)

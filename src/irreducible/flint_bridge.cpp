@@ -64,7 +64,8 @@ void gmp_free(void* p, std::size_t /*size*/) {
 
 // FLINT's own errors (a precondition broken) end the process, as FLINT would, but say it as
 // the program does; FLINT's message goes to stdio's buffer, which the program never flushes.
-[[noreturn]] void flint_error() {
+// (The GNU attribute, as FLINT declares the handler: for clang it is part of the type.)
+__attribute__((noreturn)) void flint_error() {
     constexpr char line[] = "scomponi: errore interno della libreria FLINT\n";
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
     ::_exit(2);
