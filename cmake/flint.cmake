@@ -81,6 +81,11 @@ else()
   endif()
   set(FLINT_LIBRARIES ${third_party_prefix}/lib/libflint.a ${third_party_prefix}/lib/libmpfr.a
                       ${third_party_prefix}/lib/libgmp.a)
+  if(WIN32)
+    # Reentrant FLINT guards its few shared tables with POSIX mutexes: MinGW's winpthreads,
+    # linked statically as the rest.
+    list(APPEND FLINT_LIBRARIES pthread)
+  endif()
   set(flint_embedded "")
 endif()
 set(flint_found ON)
