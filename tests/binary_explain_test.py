@@ -818,6 +818,9 @@ L'equazione non ha soluzioni reali.
 """,
 }
 
+# An equazione trinomia whose t is irrational: irreducible, as only the factoriser shows.
+COMPLETE["x^6 - 3x^3 + 1"] = TEXTBOOK.pop("x^6 - 3x^3 + 1")
+
 # Without the factoriser the factor is left whole and the run ends with status 1.
 INCOMPLETE = QUARTIC_SEARCH + b"""questa versione non la comprende (compilata senza la libreria FLINT): x^4 + 4x^2 + x + 6 resta non scomposto.
 
