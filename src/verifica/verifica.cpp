@@ -75,9 +75,9 @@ enum class builder : std::uint8_t {
     ruffini_quartic,              // (x - r)(x - s)(x - t)(x - u)
     completing_fourth,            // p^4 x^4 + 4 q^4 or 4 p^4 x^4 + q^4 (x^4 + 4, 4x^4 + 1)
     completing_trinomial,         // (x^2 + m)^2 - n^2 x^2, its factors without rational zeros
-    binomial_cube,                // x^3 - c, c not a cube
+    binomial_cube,                // x^3 - c, c of either sign and not a cube
     binomial_fourth,              // x^4 - c, c not a square
-    binomial_fifth,               // x^5 - c, c not a fifth power
+    binomial_fifth,               // x^5 - c, c of either sign and not a fifth power
     binomial_sixth,               // x^6 - c, c neither a square nor a cube
     biquadratic_four,             // x^4 - 2h x^2 + c, 0 < c < h^2: t = h +- sqrt(h^2 - c), both positive
     biquadratic_two,              // x^4 + 2h x^2 - c, c > 0: one t positive, one negative
