@@ -206,6 +206,11 @@ TEST(Verifica, TheExerciseBooksOwnWaysAlone) {
             request.exercise_count = 8;
             request.version_count = 3;
             request.methods = method_bit(how);
+            if (how == method::trinomial_equation && !has_polynomial_factoriser()) {
+                // Only the factoriser finds its sextic irreducible.
+                EXPECT_FALSE(check_sheet(request, factoriser, c)) << seed;
+                continue;
+            }
             ASSERT_TRUE(check_sheet(request, factoriser, c)) << static_cast<int>(how) << " seed " << seed;
             for (std::size_t i = 0; i < 8; ++i) {
                 const sheet_exercise& e = c.made->versions[0][i];
@@ -218,8 +223,9 @@ TEST(Verifica, TheExerciseBooksOwnWaysAlone) {
 }
 
 // The textbook's mix of 40 exercises has the equations of degree higher than two (binomie,
-// biquadratiche, trinomie), the equazione pura and the quadrato di trinomio, and no
-// completamento del quadrato, an artifice a sheet asks for by name.
+// biquadratiche, and the trinomie where the factoriser is), the equazione pura and the
+// quadrato di trinomio, and no completamento del quadrato, an artifice a sheet asks for by
+// name.
 TEST(Verifica, TheMixHasTheEquationsOfHigherDegree) {
     sheet_check c;
     const polynomial_factoriser factoriser = run_factoriser();
@@ -238,7 +244,8 @@ TEST(Verifica, TheMixHasTheEquationsOfHigherDegree) {
         }
         for (const method how : {method::binomial_equation, method::biquadratic_equation, method::trinomial_equation,
                                  method::pure_equation, method::square_of_trinomial}) {
-            EXPECT_NE(used & method_bit(how), 0u) << seed << " " << static_cast<int>(how);
+            const bool can = how != method::trinomial_equation || has_polynomial_factoriser();
+            EXPECT_EQ((used & method_bit(how)) != 0, can) << seed << " " << static_cast<int>(how);
         }
         EXPECT_EQ(used & (method_bit(method::completing_square) | method_bit(method::complete)), 0u) << seed;
     }
