@@ -218,10 +218,11 @@ struct operand_answers {
 }
 
 // The teacher's sheet: the seed given or drawn, the exercises made and checked by the plan,
-// then written in the format asked for. Only the fattorizzazione completa needs the
-// factoriser, opened once when it is asked for. Never inlined into main: its console would
-// then stand in main's frame under every solution's deepest calls, past the stack's first
-// 128 KB, which a limit on memory may leave no room to grow into.
+// then written in the format asked for. Only the fattorizzazione completa and the equazione
+// trinomia (whose factor only the factoriser finds irreducible) need the factoriser, opened
+// once when one of them is asked for, or the textbook's mix, which has the equazione trinomia. Never inlined into main:
+// its console would then stand in main's frame under every solution's deepest calls, past the stack's first 128 KB,
+// which a limit on memory may leave no room to grow into.
 [[gnu::noinline]] int write_verifica(const command_line& line) {
     sheet_request request;
     request.seed = line.has_seed ? line.seed : draw_seed();
@@ -229,7 +230,8 @@ struct operand_answers {
     request.version_count = line.versions;
     request.methods = line.methods;
     polynomial_factoriser factoriser;
-    if ((line.methods & method_bit(method::complete)) != 0 && has_polynomial_factoriser()) {
+    const method_set needs_factoriser = method_bit(method::complete) | method_bit(method::trinomial_equation);
+    if ((line.methods == 0 || (line.methods & needs_factoriser) != 0) && has_polynomial_factoriser()) {
         factoriser = opened_factoriser(); // once, for every exercise that needs it
     }
     // The room of the checks, about 300 KB as the dialogue's explanation, and the sheet: off the

@@ -514,13 +514,26 @@ class Completion(unittest.TestCase):
                                 (["--", "--c"], ""), (["x^2", "--comp"], "--complete"), (["x"], ""),
                                 (["--veri"], "--verifica"), (["--verifica", "--e"], "--esercizi --explain"),
                                 (["--verifica", "--s"], "--seme"), (["--verifica", "--metodi", "regola"],
-                                                                     "regola\\ di\\ Ruffini")):
+                                                                     "regola\\ di\\ Ruffini"),
+                                (["--verifica", "--metodi", "equazione\\ b"],
+                                 "equazione\\ binomia equazione\\ biquadratica")):
             with self.subTest(words=words):
                 line = ("source %s; COMP_WORDS=(scomponi %s); COMP_CWORD=%d; _scomponi; echo \"${COMPREPLY[*]}\""
                         % (script, " ".join("'%s'" % w for w in words), len(words)))
                 done = subprocess.run(["bash", "-c", line], capture_output=True, timeout=TIMEOUT)
                 self.assertEqual(done.stdout.decode().strip(), expected)
 
+
+    def test_bash_completes_every_method_the_program_takes(self):
+        # The program's own list, in its message for an unknown method.
+        refused = run(b"", "--verifica", "--metodi", "?").stderr.decode("latin-1")
+        names = re.findall(r"'([^']*)'", refused.splitlines()[0].split("i metodi sono:", 1)[1])
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "scomponi.bash-completion")
+        line = ("source %s; COMP_WORDS=(scomponi --verifica --metodi ''); COMP_CWORD=3; _scomponi; "
+                "printf '%%s\\n' \"${COMPREPLY[@]}\"" % script)
+        done = subprocess.run(["bash", "-c", line], capture_output=True, timeout=TIMEOUT)
+        self.assertEqual(done.stdout.decode().replace("\\ ", " ").split("\n")[:-1], names)
+        self.assertIn("equazione trinomia", names)
 
 if __name__ == "__main__":
     unittest.main()

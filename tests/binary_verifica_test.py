@@ -42,6 +42,34 @@ def sheet(*arguments):
     return json.loads(result.stdout), result.stdout
 
 
+# The exercise book's own ways, asked for together.
+NEW_METHODS = ("somma di quadrati,quadrato di trinomio,equazione pura,completamento del quadrato,"
+               "equazione binomia,equazione biquadratica,equazione trinomia")
+
+
+def exact_value(parti):
+    """The solution's exact value from its JSON parts: a fraction, a surd
+    (meno_b + segno fuori sqrt(radicando)) / denominatore, an n-th root
+    segno fuori radicando^(1/n) / denominatore, or the real n-th root of a surd."""
+    form = parti["forma"]
+    if form == "razionale":
+        return sympy.Rational(int(parti["numeratore"]), int(parti["denominatore"]))
+    if form == "radicale":
+        return (int(parti["meno_b"]) + parti["segno"] * int(parti["fuori"]) * sympy.sqrt(int(parti["radicando"]))) \
+            / int(parti["denominatore"])
+    if form == "radice":
+        return parti["segno"] * int(parti["fuori"]) * sympy.real_root(int(parti["radicando"]), parti["indice"]) \
+            / int(parti["denominatore"])
+    assert form == "radice_annidata", parti
+    return parti["segno"] * sympy.real_root(exact_value(parti["radicando"]), parti["indice"])
+
+
+def is_zero_of(value, polynomial):
+    """Whether the exact value is a zero of the polynomial: its minimal polynomial divides it."""
+    minimal = sympy.Poly(sympy.minimal_polynomial(value, X), X)
+    return sympy.rem(polynomial, minimal).is_zero
+
+
 def equation_of(testo):
     left = testo.removesuffix(" = 0")
     return parse_expr(left.replace("^", "**"), local_dict={"x": X},
@@ -52,7 +80,8 @@ class Sheet(unittest.TestCase):
     def test_each_solution_is_the_programs_own_and_sympys(self):
         for seed in ("1", "2", "77", "123456"):
             for extra in ([], ["--esercizi", "12", "--versioni", "3"],
-                          ["--metodi", "regola di Ruffini,raccoglimento parziale", "--esercizi", "5"]):
+                          ["--metodi", "regola di Ruffini,raccoglimento parziale", "--esercizi", "5"],
+                          ["--metodi", NEW_METHODS, "--esercizi", "14"]):
                 data, _ = sheet("--seme", seed, *extra)
                 self.assertEqual(data["seme"], seed)
                 for version in data["versioni"]:
@@ -72,6 +101,13 @@ class Sheet(unittest.TestCase):
                         self.assertEqual(len(values), len(roots), testo)
                         for value, root in zip(values, roots):
                             self.assertAlmostEqual(value, float(root), places=9, msg=testo)
+                        # Each exact form (a fraction, a surd, an n-th root, a nested root) is a
+                        # zero of the equation, the one its value names.
+                        polynomial = sympy.Poly(equation_of(testo), X)
+                        for solution in exercise["soluzione"]["soluzioni"]:
+                            exact = exact_value(solution["parti"])
+                            self.assertTrue(is_zero_of(exact, polynomial), (testo, solution["testo"]))
+                            self.assertAlmostEqual(float(exact), solution["valore"], places=9, msg=testo)
 
     def test_the_versions_share_the_shape_with_other_numbers(self):
         data, _ = sheet("--seme", "5", "--esercizi", "40", "--versioni", "3")
@@ -129,7 +165,8 @@ class Sheet(unittest.TestCase):
     @unittest.skipUnless(shutil.which("pdflatex") or os.environ.get("CI"), "pdflatex is not installed")
     def test_the_latex_document_compiles(self):
         for arguments in (["--seme", "9", "--esercizi", "40", "--versioni", "3"],
-                          ["--seme", "10", "--metodi", "trinomio di secondo grado", "--versioni", "1"]):
+                          ["--seme", "10", "--metodi", "trinomio di secondo grado", "--versioni", "1"],
+                          ["--seme", "11", "--metodi", NEW_METHODS, "--esercizi", "21", "--versioni", "2"]):
             document = run("--verifica", "--latex", *arguments)
             self.assertEqual(document.returncode, 0)
             document.stdout.decode("ascii")  # the document is ASCII in every locale
@@ -147,16 +184,39 @@ class Sheet(unittest.TestCase):
         # the equation, and S is the set of SymPy's real roots, exactly.
         def expression(latex):
             text = latex.replace("\\left\\{", "").replace("\\right\\}", "").replace("\\ ", " ")
-            text = re.sub(r"\\sqrt\{([0-9]+)\}", r"sqrt(\1)", text)
-            text = re.sub(r"\\dfrac\{([^{}]*)\}\{([^{}]*)\}", r"((\1)/(\2))", text)
+            # \sqrt{a}, \sqrt[n]{a} and \dfrac{a}{b}, nested, by their braces.
+            out, closing, k = [], [], 0
+            while k < len(text):
+                root = re.match(r"\\sqrt(?:\[([0-9]+)\])?\{", text[k:])
+                if root:
+                    out.append("root((")
+                    closing.append(")," + (root.group(1) or "2") + ")")
+                    k += root.end()
+                elif text.startswith("\\dfrac{", k):
+                    out.append("((")
+                    closing.append("FRAC")
+                    k += len("\\dfrac{")
+                elif text[k] == "}" and closing[-1] == "FRAC":
+                    self.assertEqual(text[k + 1], "{", latex)
+                    out.append(")/(")
+                    closing[-1] = "))"
+                    k += 2
+                elif text[k] == "}":
+                    out.append(closing.pop())
+                    k += 1
+                else:
+                    out.append(text[k])
+                    k += 1
+            text = "".join(out)
             self.assertNotIn("\\", text, latex)
-            return parse_expr(text.replace("^", "**"), local_dict={"x": X, "sqrt": sympy.sqrt},
+            return parse_expr(text.replace("^", "**"), local_dict={"x": X, "root": sympy.real_root},
                               transformations=standard_transformations + (implicit_multiplication,))
 
-        for seed in ("10", "11", "12"):
+        lists = ("trinomio di secondo grado,raccoglimento parziale,raccoglimento totale,regola di Ruffini,"
+                 "differenza di quadrati", NEW_METHODS)
+        for seed, methods in (("10", lists[0]), ("11", lists[0]), ("12", lists[0]), ("13", lists[1]), ("14", lists[1])):
             document = run("--verifica", "--latex", "--seme", seed, "--versioni", "2", "--esercizi", "12",
-                           "--metodi", "trinomio di secondo grado,raccoglimento parziale,raccoglimento totale,"
-                                       "regola di Ruffini,differenza di quadrati").stdout.decode("ascii")
+                           "--metodi", methods).stdout.decode("ascii")
             corrections = document.split("\\section*{Soluzioni")[1:]
             self.assertEqual(len(corrections), 2)
             items = [item for part in corrections for item in part.split("\\item ")[1:]]
@@ -170,8 +230,13 @@ class Sheet(unittest.TestCase):
                 given = maths[2].removeprefix("S = ")
                 values = [] if given == "\\emptyset" else [expression(v) for v in given.split(";")]
                 self.assertEqual(len(values), len(wanted), item)
-                for value, root in zip(values, wanted):
-                    self.assertEqual(sympy.simplify(value - root), 0, item)
+                for value, root, text in zip(values, wanted, given.split(";")):
+                    if "\\sqrt[" in text or re.search(r"\\sqrt\{[^0-9}]", text):
+                        # An n-th or a nested root: a zero of the equation, and the one in its place.
+                        self.assertTrue(is_zero_of(value, sympy.Poly(equation, X)), item)
+                        self.assertAlmostEqual(float(value), float(root), places=12, msg=item)
+                    else:
+                        self.assertEqual(sympy.simplify(value - root), 0, item)
 
     def test_wrong_values_are_refused(self):
         for arguments, message in (

@@ -182,6 +182,20 @@ TEST(CommandLine, TheSheetsOptions) {
          false,
          false,
          ""},
+        {{"--verifica", "--metodi",
+          "Equazione Binomia,equazione BIQUADRATICA, equazione trinomia,equazione pura,somma di quadrati,"
+          "Completamento del Quadrato,quadrato di trinomio"},
+         command::dialogue,
+         8,
+         2,
+         0,
+         method_bit(method::binomial_equation) | method_bit(method::biquadratic_equation) |
+             method_bit(method::trinomial_equation) | method_bit(method::pure_equation) |
+             method_bit(method::sum_of_squares) | method_bit(method::completing_square) |
+             method_bit(method::square_of_trinomial),
+         false,
+         false,
+         ""},
         // "--v" and "--e" keep their meaning: --version, --explain.
         {{"--v", "--verifica"}, command::version, 8, 2, 0, 0, false, false, ""},
         {{"--verifica", "--esercizi", "0"},
@@ -247,9 +261,10 @@ TEST(CommandLine, TheSheetsOptions) {
          false,
          false,
          "scomponi: metodo sconosciuto: 'Ruffini'; i metodi sono: 'raccoglimento totale', 'differenza di "
-         "quadrati', 'somma di cubi', 'differenza di cubi', 'quadrato di binomio', 'trinomio notevole', 'trinomio "
-         "di secondo grado', 'cubo di binomio', 'raccoglimento parziale', 'regola di Ruffini', 'fattorizzazione "
-         "completa'\n"},
+         "quadrati', 'somma di quadrati', 'somma di cubi', 'differenza di cubi', 'quadrato di binomio', 'quadrato "
+         "di trinomio', 'trinomio notevole', 'equazione pura', 'trinomio di secondo grado', 'cubo di binomio', "
+         "'raccoglimento parziale', 'regola di Ruffini', 'completamento del quadrato', 'equazione binomia', "
+         "'equazione biquadratica', 'equazione trinomia', 'fattorizzazione completa'\n"},
         {{"--seme", "3"},
          command::refused,
          8,

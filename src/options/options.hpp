@@ -86,7 +86,7 @@ command_line parse_command_line(int argc, const char* const* argv);
 // Pieces that come from the user (an argument's bytes) are marked in `from_user`, one bit
 // each: write_error_lines writes them escaped.
 struct error_lines {
-    std::array<std::string_view, 48> pieces;
+    std::array<std::string_view, 64> pieces;
     std::size_t count = 0;
     std::uint64_t from_user = 0;
     static_assert(std::tuple_size_v<decltype(pieces)> <= 64, "one bit of from_user per piece");

@@ -45,15 +45,22 @@ enum class builder : std::uint8_t {
     squares,                      // p^2 x^2 - q^2
     squares_fourth,               // p^4 x^4 - q^4
     squares_sixth,                // p^6 x^6 - q^6
+    sum_squares_common,           // c x (x^2 + d)
+    sum_squares_notable,          // (x^2 - a^2)(x^2 + d), d not a^2
     sum_cubes_monic,              // x^3 + q^3
     sum_cubes,                    // p^3 x^3 + q^3
     difference_cubes_monic,       // x^3 - q^3
     difference_cubes,             // p^3 x^3 - q^3
     square_binomial_monic,        // (x + q)^2
     square_binomial,              // (p x + q)^2
+    trinomial_square_notable,     // (x^2 - (r + s) x + r s)^2 = (x - r)^2 (x - s)^2
+    trinomial_square_none,        // (x^2 + a x + b)^2, a^2 < 4b
     notable,                      // (x - r)(x - s)
     notable_fourth,               // (x^2 - a^2)(x^2 - b^2)
     notable_sixth,                // (x^3 - 1)(x^3 - b^3)
+    pure_monic,                   // x^2 - n, n not a square
+    pure,                         // a x^2 - c, c / a not a square
+    pure_common,                  // c x (x^2 - n), n not a square
     second_degree,                // (p x - q)(r x - s), pr > 1
     second_degree_radicals,       // a x^2 + b x + c, its discriminant positive and not a square
     second_degree_none,           // a x^2 + b x + c, its discriminant negative
@@ -66,6 +73,15 @@ enum class builder : std::uint8_t {
     ruffini_fraction,             // (p x - q)(x - s)(x - t)
     ruffini_irreducible,          // (x - r)(x^2 + b x + c), its discriminant negative
     ruffini_quartic,              // (x - r)(x - s)(x - t)(x - u)
+    completing_fourth,            // p^4 x^4 + 4 q^4 or 4 p^4 x^4 + q^4 (x^4 + 4, 4x^4 + 1)
+    completing_trinomial,         // (x^2 + m)^2 - n^2 x^2, its factors without rational zeros
+    binomial_cube,                // x^3 - c, c of either sign and not a cube
+    binomial_fourth,              // x^4 - c, c not a square
+    binomial_fifth,               // x^5 - c, c of either sign and not a fifth power
+    binomial_sixth,               // x^6 - c, c neither a square nor a cube
+    biquadratic_four,             // x^4 - 2h x^2 + c, 0 < c < h^2: t = h +- sqrt(h^2 - c), both positive
+    biquadratic_two,              // x^4 + 2h x^2 - c, c > 0: one t positive, one negative
+    trinomial_cubic,              // x^6 - 2h x^3 + c, 0 < c < h^2: t = h +- sqrt(h^2 - c), x = cbrt(t)
     complete_quartic,             // (x^2 + a x + b)(x^2 + c x + d), both without real zeros
 };
 
@@ -78,7 +94,7 @@ struct shape {
 };
 
 using m = method;
-constexpr std::array<shape, 31> shapes = {{
+constexpr std::array<shape, 47> shapes = {{
     {builder::common_linear_monic, m::common_factor, {m::common_factor}, 1, false},
     {builder::common_linear, m::common_factor, {m::common_factor}, 1, false},
     {builder::common_square_linear, m::common_factor, {m::common_factor}, 1, true},
@@ -88,7 +104,7 @@ constexpr std::array<shape, 31> shapes = {{
     {builder::squares, m::difference_of_squares, {m::difference_of_squares}, 1, false},
     {builder::squares_fourth,
      m::difference_of_squares,
-     {m::difference_of_squares, m::difference_of_squares, m::irreducible_quadratic},
+     {m::difference_of_squares, m::difference_of_squares, m::sum_of_squares},
      3,
      false},
     {builder::squares_sixth,
@@ -96,6 +112,12 @@ constexpr std::array<shape, 31> shapes = {{
      {m::difference_of_squares, m::difference_of_cubes, m::irreducible_quadratic, m::sum_of_cubes,
       m::irreducible_quadratic},
      5,
+     false},
+    {builder::sum_squares_common, m::sum_of_squares, {m::common_factor, m::sum_of_squares}, 2, false},
+    {builder::sum_squares_notable,
+     m::sum_of_squares,
+     {m::sum_product_trinomial, m::difference_of_squares, m::sum_of_squares},
+     3,
      false},
     {builder::sum_cubes_monic, m::sum_of_cubes, {m::sum_of_cubes, m::irreducible_quadratic}, 2, false},
     {builder::sum_cubes, m::sum_of_cubes, {m::sum_of_cubes, m::irreducible_quadratic}, 2, false},
@@ -107,6 +129,16 @@ constexpr std::array<shape, 31> shapes = {{
     {builder::difference_cubes, m::difference_of_cubes, {m::difference_of_cubes, m::irreducible_quadratic}, 2, false},
     {builder::square_binomial_monic, m::square_of_binomial, {m::square_of_binomial}, 1, true},
     {builder::square_binomial, m::square_of_binomial, {m::square_of_binomial}, 1, true},
+    {builder::trinomial_square_notable,
+     m::square_of_trinomial,
+     {m::square_of_trinomial, m::sum_product_trinomial},
+     2,
+     true},
+    {builder::trinomial_square_none,
+     m::square_of_trinomial,
+     {m::square_of_trinomial, m::irreducible_quadratic},
+     2,
+     true},
     {builder::notable, m::sum_product_trinomial, {m::sum_product_trinomial}, 1, false},
     {builder::notable_fourth,
      m::sum_product_trinomial,
@@ -119,18 +151,38 @@ constexpr std::array<shape, 31> shapes = {{
       m::irreducible_quadratic},
      5,
      false},
+    {builder::pure_monic, m::pure_equation, {m::pure_equation}, 1, false},
+    {builder::pure, m::pure_equation, {m::pure_equation}, 1, false},
+    {builder::pure_common, m::pure_equation, {m::common_factor, m::pure_equation}, 2, false},
     {builder::second_degree, m::quadratic_trinomial, {m::quadratic_trinomial}, 1, false},
     {builder::second_degree_radicals, m::quadratic_trinomial, {m::irreducible_quadratic}, 1, false},
     {builder::second_degree_none, m::quadratic_trinomial, {m::irreducible_quadratic}, 1, false},
     {builder::cube_monic, m::cube_of_binomial, {m::cube_of_binomial}, 1, true},
     {builder::cube, m::cube_of_binomial, {m::cube_of_binomial}, 1, true},
-    {builder::grouping_none, m::grouping, {m::grouping, m::irreducible_quadratic}, 2, false},
+    {builder::grouping_none, m::grouping, {m::grouping, m::sum_of_squares}, 2, false},
     {builder::grouping_squares, m::grouping, {m::grouping, m::difference_of_squares}, 2, false},
-    {builder::grouping_radicals, m::grouping, {m::grouping, m::irreducible_quadratic}, 2, false},
+    {builder::grouping_radicals, m::grouping, {m::grouping, m::pure_equation}, 2, false},
     {builder::ruffini_integers, m::ruffini, {m::ruffini, m::sum_product_trinomial}, 2, false},
     {builder::ruffini_fraction, m::ruffini, {m::ruffini, m::quadratic_trinomial}, 2, false},
     {builder::ruffini_irreducible, m::ruffini, {m::ruffini, m::irreducible_quadratic}, 2, false},
     {builder::ruffini_quartic, m::ruffini, {m::ruffini, m::ruffini, m::sum_product_trinomial}, 3, false},
+    {builder::completing_fourth,
+     m::completing_square,
+     {m::completing_square, m::irreducible_quadratic, m::irreducible_quadratic},
+     3,
+     false},
+    {builder::completing_trinomial,
+     m::completing_square,
+     {m::completing_square, m::irreducible_quadratic, m::irreducible_quadratic},
+     3,
+     false},
+    {builder::binomial_cube, m::binomial_equation, {m::binomial_equation}, 1, false},
+    {builder::binomial_fourth, m::binomial_equation, {m::binomial_equation}, 1, false},
+    {builder::binomial_fifth, m::binomial_equation, {m::binomial_equation}, 1, false},
+    {builder::binomial_sixth, m::binomial_equation, {m::binomial_equation}, 1, false},
+    {builder::biquadratic_four, m::biquadratic_equation, {m::biquadratic_equation}, 1, false},
+    {builder::biquadratic_two, m::biquadratic_equation, {m::biquadratic_equation}, 1, false},
+    {builder::trinomial_cubic, m::trinomial_equation, {m::trinomial_equation}, 1, false},
     {builder::complete_quartic, m::complete, {m::complete}, 1, false},
 }};
 
@@ -361,6 +413,104 @@ std::optional<polynomial> draw(builder b, random_stream& r) {
         }
         return product(trinomial(1, 1, a, bq), trinomial(1, 1, c, dq));
     }
+    case builder::sum_squares_common: {
+        const std::int64_t d = random_between(r, 1, 12);
+        return product(monomial_of(random_between(r, 1, 6), 1), binomial(1, 2, d));
+    }
+    case builder::sum_squares_notable: {
+        const std::int64_t a = random_between(r, 1, 5);
+        const std::int64_t d = random_between(r, 1, 9);
+        if (d == a * a) {
+            return std::nullopt;
+        }
+        return product(binomial(1, 2, -a * a), binomial(1, 2, d));
+    }
+    case builder::trinomial_square_notable: {
+        const std::int64_t s = nonzero_between(r, -4, 4);
+        const std::int64_t t = nonzero_between(r, -4, 4);
+        if (s >= t || s == -t) {
+            return std::nullopt;
+        }
+        const polynomial f = trinomial(1, 1, -(s + t), s * t);
+        return product(f, f);
+    }
+    case builder::trinomial_square_none: {
+        const std::int64_t a = nonzero_between(r, -4, 4);
+        const std::int64_t c = random_between(r, 1, 9);
+        if (a * a - 4 * c >= 0) {
+            return std::nullopt;
+        }
+        const polynomial f = trinomial(1, 1, a, c);
+        return product(f, f);
+    }
+    case builder::pure_monic:
+    case builder::pure: {
+        const std::int64_t a = b == builder::pure ? random_between(r, 2, 6) : 1;
+        const std::int64_t c = random_between(r, 2, 50);
+        if (!coprime(a, c) || whole_square_root(a * c)) {
+            return std::nullopt;
+        }
+        return binomial(a, 2, -c);
+    }
+    case builder::pure_common: {
+        const std::int64_t n = random_between(r, 2, 20);
+        if (whole_square_root(n)) {
+            return std::nullopt;
+        }
+        return product(monomial_of(random_between(r, 1, 6), 1), binomial(1, 2, -n));
+    }
+    case builder::completing_fourth: {
+        // p^4 x^4 + 4 q^4 = (p^2 x^2 + 2 q^2)^2 - (2 p q x)^2, and 4 p^4 x^4 + q^4 alike.
+        const std::int64_t p = random_between(r, 1, 3);
+        const std::int64_t q = random_between(r, 1, 3);
+        const bool four_first = random_between(r, 0, 1) == 1;
+        if (!coprime(p, q)) {
+            return std::nullopt;
+        }
+        const std::int64_t p4 = p * p * p * p;
+        const std::int64_t q4 = q * q * q * q;
+        return four_first ? binomial(4 * p4, 4, q4) : binomial(p4, 4, 4 * q4);
+    }
+    case builder::completing_trinomial: {
+        // x^4 + (2m - n^2) x^2 + m^2 = (x^2 + m)^2 - (n x)^2: x^4 + x^2 + 1, x^4 - 6x^2 + 1.
+        const std::int64_t m = nonzero_between(r, -9, 9);
+        const std::int64_t n = random_between(r, 1, 6);
+        if (2 * m == n * n) {
+            return std::nullopt; // a binomial: the shape before
+        }
+        return trinomial(1, 2, 2 * m - n * n, m * m);
+    }
+    case builder::binomial_cube:
+    case builder::binomial_fifth: {
+        const std::int32_t n = b == builder::binomial_cube ? 3 : 5;
+        const std::int64_t c = nonzero_between(r, -60, 60);
+        if (whole_root(static_cast<std::uint64_t>(c < 0 ? -c : c), n)) {
+            return std::nullopt;
+        }
+        return binomial(1, n, -c);
+    }
+    case builder::binomial_fourth:
+    case builder::binomial_sixth: {
+        const std::int32_t n = b == builder::binomial_fourth ? 4 : 6;
+        const std::int64_t c = random_between(r, 2, 80);
+        if (whole_square_root(c) || whole_root(static_cast<std::uint64_t>(c), 3)) {
+            return std::nullopt;
+        }
+        return binomial(1, n, -c);
+    }
+    case builder::biquadratic_four:
+    case builder::biquadratic_two:
+    case builder::trinomial_cubic: {
+        // x^2k - 2h x^k + c: t = h +- sqrt(h^2 - c), h^2 - c positive and not a square; both t
+        // positive but for the biquadratica's second shape, x^4 + 2x^2 - 2 (t = -1 +- sqrt(3)).
+        const bool positive = b != builder::biquadratic_two;
+        const std::int64_t h = positive ? random_between(r, 2, 6) : nonzero_between(r, -5, 5);
+        const std::int64_t c = positive ? random_between(r, 1, 35) : -random_between(r, 1, 20);
+        if (h * h - c <= 1 || h * h - c > 30 || whole_square_root(h * h - c) || (positive && c >= h * h)) {
+            return std::nullopt;
+        }
+        return trinomial(1, b == builder::trinomial_cubic ? 3 : 2, -2 * h, c);
+    }
     }
     return std::nullopt;
 }
@@ -374,6 +524,8 @@ struct exercise_kind {
     std::int32_t content = 0;
     std::array<std::int32_t, max_degree> factors{};
     std::size_t factor_count = 0;
+    // The solutions of each form (a factor of degree 3 or more has as many as it has real zeros).
+    std::array<std::size_t, 5> forms{};
 
     bool operator==(const exercise_kind&) const = default;
 };
@@ -394,6 +546,12 @@ exercise_kind kind_of(const polynomial& p, const exercise_solution& solution) {
         kind.factors[kind.factor_count++] = (f.factor.degree * 32 + f.multiplicity) * 32 + form;
     }
     std::sort(kind.factors.begin(), kind.factors.begin() + static_cast<std::ptrdiff_t>(kind.factor_count));
+    for (std::size_t k = 0; k < solution.solutions.solution_count; ++k) {
+        const auto form = static_cast<std::size_t>(solution.solutions.solutions[k].form);
+        if (form < kind.forms.size()) {
+            ++kind.forms[form];
+        }
+    }
     return kind;
 }
 
@@ -413,6 +571,24 @@ bool within_bounds(const polynomial& p) {
         }
     }
     return p.leading() > 0;
+}
+
+// The denominator a student writes under a solution: the fraction's, the surd's
+// ((-b +- sqrt(d)) / 2a), the radical's once rationalised, the inner surd's of a nested root.
+std::int64_t solution_denominator(const real_solutions& real, const real_solution& x) {
+    switch (x.form) {
+    case solution_form::rational:
+        return x.exact.denominator;
+    case solution_form::surd:
+        return real.factors[x.factor].surd.denominator;
+    case solution_form::radical:
+        return x.root.denominator;
+    case solution_form::nested:
+        return x.nested.t.denominator;
+    case solution_form::approximated:
+        break;
+    }
+    return 1;
 }
 
 // The plan's solution has exactly the shape's steps, every factor irreducible, every solution
@@ -435,7 +611,7 @@ bool solution_fits(const exercise_solution& solution, const shape& s) {
     for (std::size_t k = 0; k < solution.solutions.solution_count; ++k) {
         const real_solution& x = solution.solutions.solutions[k];
         if (x.form == solution_form::approximated ||
-            (x.form == solution_form::rational && x.exact.denominator > largest_solution_denominator)) {
+            solution_denominator(solution.solutions, x) > largest_solution_denominator) {
             return false;
         }
     }
@@ -526,6 +702,13 @@ void solve_exercise(const polynomial& p, const polynomial_factoriser& factoriser
     }
 }
 
+// The groups left out of the textbook's mix: the fattorizzazione completa (its exercises need
+// the factoriser, and no textbook method), the completamento del quadrato (an artifice a sheet
+// asks for by name) and the somma di quadrati on its own (the note comes within the mix, in
+// x^4 - 16 and in the raccoglimento parziale's (2x + 3)(x^2 + 4)).
+constexpr method_set outside_the_mix =
+    method_bit(method::complete) | method_bit(method::completing_square) | method_bit(method::sum_of_squares);
+
 void make_sheet(const sheet_request& request, const polynomial_factoriser& factoriser, exercise_solution& work,
                 sheet& result) {
     result.status = sheet_status::done;
@@ -538,10 +721,13 @@ void make_sheet(const sheet_request& request, const polynomial_factoriser& facto
     std::array<std::uint8_t, shapes.size()> eligible{};
     std::size_t eligible_count = 0;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
-        const bool wanted = request.methods == 0 ? shapes[i].group != method::complete
+        const bool wanted = request.methods == 0 ? (method_bit(shapes[i].group) & outside_the_mix) == 0
                                                  : (method_bit(shapes[i].group) & request.methods) != 0;
-        const bool can_solve =
-            shapes[i].group != method::complete || factoriser.factor != nullptr || factoriser.open != nullptr;
+        // The fattorizzazione completa and the equazione trinomia (an irreducible factor that
+        // only the factoriser tells) need the factoriser.
+        const bool needs_factoriser =
+            shapes[i].group == method::complete || shapes[i].group == method::trinomial_equation;
+        const bool can_solve = !needs_factoriser || factoriser.factor != nullptr || factoriser.open != nullptr;
         if (wanted && can_solve) {
             eligible[eligible_count++] = static_cast<std::uint8_t>(i);
         }

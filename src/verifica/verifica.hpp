@@ -6,12 +6,13 @@
 // The sheet: V versions (fila A, B, ...) of N exercises. Exercise i has one shape in every
 // version (the same steps, in the same order, the same degree and number of terms, the same
 // kinds of factors and solutions) and other numbers; no polynomial comes twice in the sheet;
-// every coefficient is within 200 in magnitude, every rational solution has a denominator of
-// 6 at most, every solution is exact (a fraction or a square root), the degree is 5 at most
-// (6 for the binomials and trinomials in x^3, such as x^6 - 1 and x^6 - 9x^3 + 8, which the
-// products notable split); no two factors of an exercise share a zero, unless its
-// shape is a power (the square and the cube of a binomial, x^2 gathered by the raccoglimento
-// totale).
+// every coefficient is within 200 in magnitude, every solution has a denominator of 6 at most
+// (a fraction's, a surd's, a rationalised radical's), every solution is exact (a fraction, a
+// square root, an n-th root such as the cube root of 2, a nested root such as
+// sqrt(2 + sqrt(3))), the degree is 5 at most (6 for the binomials and trinomials in x^3, such
+// as x^6 - 1, x^6 - 2 and x^6 - 4x^3 + 1, the equazioni binomie and trinomie); no two factors
+// of an exercise share a zero, unless its shape is a power (the square and the cube of a
+// binomial, the square of a trinomial, x^2 gathered by the raccoglimento totale).
 //
 // The numbers come from a generator of its own (splitmix64, unsigned arithmetic only), so one
 // seed gives the same sheet on every platform. The seed is given by the caller: drawing one
@@ -44,7 +45,7 @@ constexpr std::size_t most_versions = 6;
 constexpr std::int64_t largest_exercise_coefficient = 200;
 constexpr std::int64_t largest_solution_denominator = 6;
 constexpr std::int32_t largest_exercise_degree = 5;
-constexpr std::int32_t largest_binomial_degree = 6; // binomials and trinomials in x^3
+constexpr std::int32_t largest_binomial_degree = 6; // binomials and trinomials in x^3 (binomie, trinomie)
 
 // A set of methods, one bit each: the bit of m is 1 << m.
 using method_set = std::uint32_t;
@@ -58,17 +59,24 @@ struct method_name_entry {
     std::string_view name;
     method_set methods;
 };
-constexpr std::array<method_name_entry, 11> exercise_method_names = {{
+constexpr std::array<method_name_entry, 18> exercise_method_names = {{
     {"raccoglimento totale", method_bit(method::common_factor)},
     {"differenza di quadrati", method_bit(method::difference_of_squares)},
+    {"somma di quadrati", method_bit(method::sum_of_squares)},
     {"somma di cubi", method_bit(method::sum_of_cubes)},
     {"differenza di cubi", method_bit(method::difference_of_cubes)},
     {"quadrato di binomio", method_bit(method::square_of_binomial)},
+    {"quadrato di trinomio", method_bit(method::square_of_trinomial)},
     {"trinomio notevole", method_bit(method::sum_product_trinomial)},
+    {"equazione pura", method_bit(method::pure_equation)},
     {"trinomio di secondo grado", method_bit(method::quadratic_trinomial) | method_bit(method::irreducible_quadratic)},
     {"cubo di binomio", method_bit(method::cube_of_binomial)},
     {"raccoglimento parziale", method_bit(method::grouping)},
     {"regola di Ruffini", method_bit(method::ruffini)},
+    {"completamento del quadrato", method_bit(method::completing_square)},
+    {"equazione binomia", method_bit(method::binomial_equation)},
+    {"equazione biquadratica", method_bit(method::biquadratic_equation)},
+    {"equazione trinomia", method_bit(method::trinomial_equation)},
     {"fattorizzazione completa", method_bit(method::complete)},
 }};
 
@@ -76,8 +84,9 @@ constexpr std::array<method_name_entry, 11> exercise_method_names = {{
 method_set method_set_named(std::string_view name);
 
 // What a sheet is made of. `methods` 0 is the textbook's mix (every method but the
-// fattorizzazione completa, whose exercises need the factoriser); otherwise every exercise
-// uses at least one of them.
+// fattorizzazione completa, whose exercises need the factoriser, the completamento del
+// quadrato, an artifice, and the somma di quadrati on its own, which comes within other
+// shapes); otherwise every exercise uses at least one of them.
 struct sheet_request {
     std::uint64_t seed = 0;
     std::size_t exercise_count = 8; // 1 to most_exercises

@@ -49,7 +49,10 @@ test("the Verifica view", async (t) => {
       for (const [query, args] of [["?verifica=8&seme=3", ["--esercizi", "8", "--seme", "3"]],
                                    ["?verifica=5&seme=77&metodi=regola+di+Ruffini,cubo+di+binomio&versioni=3",
                                     ["--esercizi", "5", "--seme", "77", "--metodi", "regola di Ruffini,cubo di binomio",
-                                     "--versioni", "3"]]]) {
+                                     "--versioni", "3"]],
+                                   ["?verifica=7&seme=12&metodi=equazione+binomia,equazione+trinomia,quadrato+di+trinomio",
+                                    ["--esercizi", "7", "--seme", "12", "--metodi",
+                                     "equazione binomia,equazione trinomia,quadrato di trinomio"]]]) {
         await openSheet(page, origin, query);
         const state = await page.evaluate(shown);
         const expected = sheetOnLinux(args);
@@ -59,6 +62,17 @@ test("the Verifica view", async (t) => {
                                                 ...expected.versioni.map((v) => "Soluzioni \u2014 Fila " + v.nome)]);
         assert.match(state.header, /Nome.*Classe.*Data/);
       }
+    });
+
+    await t.test("the form offers every method the program takes, in its order", async () => {
+      const refused = spawnSync(linux, ["--verifica", "--metodi", "?"], { env: { ...process.env, LC_ALL: "C.UTF-8" } });
+      const line = refused.stderr.toString("latin1").split("\n")[0];
+      const names = [...line.split("i metodi sono:")[1].matchAll(/'([^']*)'/g)].map((m) => m[1]);
+      assert.ok(names.includes("equazione biquadratica"), line);
+      await page.goto(origin + "/index.html", { waitUntil: "networkidle" });
+      const offered = await page.evaluate(() =>
+        [...document.querySelectorAll("#verifica-metodi input[type=checkbox]")].map((b) => b.value));
+      assert.deepStrictEqual(offered, names);
     });
 
     await t.test("the form makes a sheet and gives it its link", async () => {
