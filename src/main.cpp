@@ -6,8 +6,11 @@
 #include "console/seed_source.hpp"
 #include "console/standard_console.hpp"
 #include "dialogue/dialogue.hpp"
+#include "dialogue/relation_dialogue.hpp"
 #include "irreducible/irreducible_factors.hpp"
+#include "notation/relation.hpp"
 #include "options/options.hpp"
+#include "options/relation_messages.hpp"
 #include "verifica/verifica.hpp"
 #include "writers/sheet_writers.hpp"
 
@@ -151,6 +154,42 @@ polynomial_factoriser opened_factoriser() {
     return factoriser.factoriser;
 }
 
+// The forma normale as the driver takes it.
+polynomial polynomial_of(const relation_polynomial& p) {
+    polynomial out;
+    out.degree = p.degree < 0 ? 0 : p.degree;
+    for (std::int32_t i = 0; i <= p.degree; ++i) {
+        out.coefficients[static_cast<std::size_t>(i)] = p.coefficients[static_cast<std::size_t>(i)];
+    }
+    return out;
+}
+
+relation_request request_of(const operand_relation& r) {
+    relation_request request;
+    switch (r.relation) {
+    case relation_kind::equal:
+        request.relation = comparison::equal;
+        break;
+    case relation_kind::less:
+        request.relation = comparison::less;
+        break;
+    case relation_kind::greater:
+        request.relation = comparison::greater;
+        break;
+    case relation_kind::less_equal:
+        request.relation = comparison::less_equal;
+        break;
+    case relation_kind::greater_equal:
+        request.relation = comparison::greater_equal;
+        break;
+    }
+    request.numerator = polynomial_of(r.numerator);
+    request.denominator = polynomial_of(r.denominator);
+    request.has_denominator = r.has_denominator;
+    request.second_side = r.second_side;
+    return request;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define SCOMPONI_LEAK_CHECK_AT_EXIT 1
 #elif defined(__has_feature)
@@ -224,8 +263,28 @@ int main(int argc, char** argv) {
         return end_of_run(write_verifica(line));
     }
     operand_polynomial polynomial;
+    // An inequality, a fraction with x in a denominator, or (solved) an equation that reduces
+    // to a constant: read with its relation and denominators.
+    operand_relation relation;
+    bool with_relation = false;
     if (line.has_operand) {
-        polynomial = parse_operand(line.operand);
+        with_relation = has_inequality(line.operand);
+        if (!with_relation) {
+            polynomial = parse_operand(line.operand);
+            with_relation = polynomial.error == operand_error::divide_by_polynomial ||
+                            (polynomial.error == operand_error::degree_zero && (line.explain || line.json));
+        }
+        if (with_relation) {
+            relation = parse_relation(line.operand);
+            if (relation.error != relation_error::none) {
+                std::array<char, 64> numbers;
+                if (line.json) {
+                    return refuse_as_json(describe_relation_error(relation, numbers), relation_position(relation));
+                }
+                return refuse(describe_relation_error(relation, numbers));
+            }
+            polynomial = operand_polynomial{};
+        }
         if (polynomial.error != operand_error::none) {
             std::array<char, 64> numbers;
             if (line.json) {
@@ -236,7 +295,7 @@ int main(int argc, char** argv) {
     }
     // Opened once, before the first prompt: a factoriser that cannot run is said here.
     factoriser_availability factoriser;
-    if (line.explain && line.has_operand) {
+    if ((line.explain || with_relation) && line.has_operand) {
         // Nothing to wait for: opened only if a factor needs it, which most do not.
         factoriser.factoriser.open = opened_factoriser;
     } else if (line.explain) {
@@ -268,6 +327,13 @@ int main(int argc, char** argv) {
         given_product_of(polynomial, given);
         given.squares = polynomial.squares_given;
         settings.given = &given;
+    }
+    relation_request request;
+    if (with_relation) {
+        request = request_of(relation);
+        settings.relation = &request;
+        settings.explain = !line.json;
+        con.echo_answers = false;
     }
     const int status = run_dialogue(con, settings, factoriser.factoriser);
     return end_of_run(finish(con, status));

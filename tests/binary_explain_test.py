@@ -84,6 +84,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 + 1 = 0: nessuna soluzione reale
 
 Soluzione reale: x = 1/2
+S = {1/2}
 """,
     "6x^3 - 2x^2": b"""Equazione: 6x^3 - 2x^2 = 0
 
@@ -97,6 +98,7 @@ x^2 = 0: x = 0 (doppia)
 3x - 1 = 0: x = 1/3
 
 Soluzioni reali in ordine crescente: x1 = 0 (doppia), x2 = 1/3
+S = {0; 1/3}
 """,
     "x^3 - x": b"""Equazione: x^3 - x = 0
 
@@ -114,6 +116,7 @@ x = 0
 x - 1 = 0: x = 1
 
 Soluzioni reali in ordine crescente: x1 = -1, x2 = 0, x3 = 1
+S = {-1; 0; 1}
 """,
     "2x^2 - 8": b"""Equazione: 2x^2 - 8 = 0
 
@@ -130,6 +133,7 @@ x + 2 = 0: x = -2
 x - 2 = 0: x = 2
 
 Soluzioni reali in ordine crescente: x1 = -2, x2 = 2
+S = {-2; 2}
 """,
     # A monomial is its own factorisation: no step.
     "3x^5": b"""Equazione: 3x^5 = 0
@@ -140,6 +144,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^5 = 0: x = 0 (molteplicit\xe0 5)
 
 Soluzione reale: x = 0 (molteplicit\xe0 5)
+S = {0}
 """,
     "-2x^2": b"""Equazione: -2x^2 = 0
 
@@ -149,6 +154,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 = 0: x = 0 (doppia)
 
 Soluzione reale: x = 0 (doppia)
+S = {0}
 """,
     "x^5 - x": b"""Equazione: x^5 - x = 0
 
@@ -173,6 +179,7 @@ x - 1 = 0: x = 1
 x^2 + 1 = 0: nessuna soluzione reale
 
 Soluzioni reali in ordine crescente: x1 = -1, x2 = 0, x3 = 1
+S = {-1; 0; 1}
 """,
     "-x^4 + 2x^2 - 1": b"""Equazione: -x^4 + 2x^2 - 1 = 0
 
@@ -192,6 +199,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x - 1)^2 = 0: x = 1 (doppia)
 
 Soluzioni reali in ordine crescente: x1 = -1 (doppia), x2 = 1 (doppia)
+S = {-1; 1}
 """,
     "8x^3 + 27": b"""Equazione: 8x^3 + 27 = 0
 
@@ -208,6 +216,7 @@ Soluzioni (legge di annullamento del prodotto):
 4x^2 - 6x + 9 = 0: nessuna soluzione reale
 
 Soluzione reale: x = -3/2
+S = {-3/2}
 """,
     "x^6 - 1": b"""Equazione: x^6 - 1 = 0
 
@@ -235,6 +244,7 @@ x^2 - x + 1 = 0: nessuna soluzione reale
 x^2 + x + 1 = 0: nessuna soluzione reale
 
 Soluzioni reali in ordine crescente: x1 = -1, x2 = 1
+S = {-1; 1}
 """,
     "4x^4 + 12x^2 + 9": b"""Equazione: 4x^4 + 12x^2 + 9 = 0
 
@@ -250,6 +260,7 @@ Soluzioni (legge di annullamento del prodotto):
 (2x^2 + 3)^2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^2 + 7x + 12": b"""Equazione: x^2 + 7x + 12 = 0
 
@@ -263,6 +274,7 @@ x + 4 = 0: x = -4
 x + 3 = 0: x = -3
 
 Soluzioni reali in ordine crescente: x1 = -4, x2 = -3
+S = {-4; -3}
 """,
     "x^4 - 5x^2 + 4": b"""Equazione: x^4 - 5x^2 + 4 = 0
 
@@ -284,6 +296,7 @@ x - 1 = 0: x = 1
 x - 2 = 0: x = 2
 
 Soluzioni reali in ordine crescente: x1 = -2, x2 = -1, x3 = 1, x4 = 2
+S = {-2; -1; 1; 2}
 """,
     "6x^2 - x - 2": b"""Equazione: 6x^2 - x - 2 = 0
 
@@ -297,6 +310,7 @@ Soluzioni (legge di annullamento del prodotto):
 3x - 2 = 0: x = 2/3
 
 Soluzioni reali in ordine crescente: x1 = -1/2, x2 = 2/3
+S = {-1/2; 2/3}
 """,
     "4x^4 - 5x^2 + 1": b"""Equazione: 4x^4 - 5x^2 + 1 = 0
 
@@ -318,6 +332,7 @@ x + 1 = 0: x = -1
 x - 1 = 0: x = 1
 
 Soluzioni reali in ordine crescente: x1 = -1, x2 = -1/2, x3 = 1/2, x4 = 1
+S = {-1; -1/2; 1/2; 1}
 """,
     "x^3 - 3x^2 + 3x - 1": b"""Equazione: x^3 - 3x^2 + 3x - 1 = 0
 
@@ -330,6 +345,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x - 1)^3 = 0: x = 1 (tripla)
 
 Soluzione reale: x = 1 (tripla)
+S = {1}
 """,
     "2x^3 + 3x^2 + 3x + 1": b"""Equazione: 2x^3 + 3x^2 + 3x + 1 = 0
 
@@ -363,6 +379,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 + x + 1 = 0: nessuna soluzione reale
 
 Soluzione reale: x = -1/2
+S = {-1/2}
 """,
     "x^4 - 4x^3 + 6x^2 - 4x + 1": b"""Equazione: x^4 - 4x^3 + 6x^2 - 4x + 1 = 0
 
@@ -378,6 +395,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x - 1)^4 = 0: x = 1 (molteplicit\xe0 4)
 
 Soluzione reale: x = 1 (molteplicit\xe0 4)
+S = {1}
 """,
     "x^3 - 59x^2 - 59x - 60": b"""Equazione: x^3 - 59x^2 - 59x - 60 = 0
 
@@ -427,6 +445,7 @@ x - 60 = 0: x = 60
 x^2 + x + 1 = 0: nessuna soluzione reale
 
 Soluzione reale: x = 60
+S = {60}
 """,
     "x^2 - 2x - 1": b"""Equazione: x^2 - 2x - 1 = 0
 
@@ -439,6 +458,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 - 2x - 1 = 0: x = 1 - sqrt(2), x = 1 + sqrt(2)
 
 Soluzioni reali in ordine crescente: x1 = 1 - sqrt(2), x2 = 1 + sqrt(2)
+S = {1 - sqrt(2); 1 + sqrt(2)}
 """,
     "2x - 3": b"""Equazione: 2x - 3 = 0
 
@@ -448,6 +468,7 @@ Soluzioni (legge di annullamento del prodotto):
 2x - 3 = 0: x = 3/2
 
 Soluzione reale: x = 3/2
+S = {3/2}
 """,
     "(x^2 - 4)(x + 1)": b"""Equazione: (x^2 - 4)(x + 1) = 0
 Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
@@ -463,6 +484,7 @@ x + 1 = 0: x = -1
 x - 2 = 0: x = 2
 
 Soluzioni reali in ordine crescente: x1 = -2, x2 = -1, x3 = 2
+S = {-2; -1; 2}
 """,
     "x(x - 1)(2x + 3)": b"""Equazione: x(x - 1)(2x + 3) = 0
 Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
@@ -475,6 +497,7 @@ x = 0
 x - 1 = 0: x = 1
 
 Soluzioni reali in ordine crescente: x1 = -3/2, x2 = 0, x3 = 1
+S = {-3/2; 0; 1}
 """,
     "(2x - 4)^2(x^2 + 1)": b"""Equazione: (2x - 4)^2(x^2 + 1) = 0
 Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
@@ -492,6 +515,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 + 1 = 0: nessuna soluzione reale
 
 Soluzione reale: x = 2 (doppia)
+S = {2}
 """,
     "x^2 + 3x - 9": b"""Equazione: x^2 + 3x - 9 = 0
 
@@ -504,6 +528,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 + 3x - 9 = 0: x = (-3 - 3sqrt(5))/2, x = (-3 + 3sqrt(5))/2
 
 Soluzioni reali in ordine crescente: x1 = (-3 - 3sqrt(5))/2, x2 = (-3 + 3sqrt(5))/2
+S = {(-3 - 3sqrt(5))/2; (-3 + 3sqrt(5))/2}
 """,
     "3x^2 - 4x + 1": b"""Equazione: 3x^2 - 4x + 1 = 0
 
@@ -517,6 +542,7 @@ Soluzioni (legge di annullamento del prodotto):
 x - 1 = 0: x = 1
 
 Soluzioni reali in ordine crescente: x1 = 1/3, x2 = 1
+S = {1/3; 1}
 """,
     "(x - 2)(x^2 + 2x + 4)(x - 1)(x^2 + x + 1)": b"""Equazione: (x - 2)(x^2 + 2x + 4)(x - 1)(x^2 + x + 1) = 0
 Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
@@ -536,6 +562,7 @@ x^2 + x + 1 = 0: nessuna soluzione reale
 x^2 + 2x + 4 = 0: nessuna soluzione reale
 
 Soluzioni reali in ordine crescente: x1 = 1, x2 = 2
+S = {1; 2}
 """,
     "x^3 - 2": b"""Equazione: x^3 - 2 = 0
 
@@ -548,6 +575,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^3 - 2 = 0: x = 2^(1/3)
 
 Soluzione reale: x = 2^(1/3)
+S = {2^(1/3)}
 """,
     "x^2 + 4": b"""Equazione: x^2 + 4 = 0
 
@@ -560,6 +588,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 + 4 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^2 - 3": b"""Equazione: x^2 - 3 = 0
 
@@ -572,6 +601,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 - 3 = 0: x = -sqrt(3), x = sqrt(3)
 
 Soluzioni reali in ordine crescente: x1 = -sqrt(3), x2 = sqrt(3)
+S = {-sqrt(3); sqrt(3)}
 """,
     "2x^2 - 3": b"""Equazione: 2x^2 - 3 = 0
 
@@ -584,6 +614,7 @@ Soluzioni (legge di annullamento del prodotto):
 2x^2 - 3 = 0: x = -sqrt(6)/2, x = sqrt(6)/2
 
 Soluzioni reali in ordine crescente: x1 = -sqrt(6)/2, x2 = sqrt(6)/2
+S = {-sqrt(6)/2; sqrt(6)/2}
 """,
     "x^4 - 2": b"""Equazione: x^4 - 2 = 0
 
@@ -596,6 +627,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^4 - 2 = 0: x = -2^(1/4), x = 2^(1/4)
 
 Soluzioni reali in ordine crescente: x1 = -2^(1/4), x2 = 2^(1/4)
+S = {-2^(1/4); 2^(1/4)}
 """,
     "x^4 + 2": b"""Equazione: x^4 + 2 = 0
 
@@ -608,6 +640,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^4 + 2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "2x^3 - 3": b"""Equazione: 2x^3 - 3 = 0
 
@@ -620,6 +653,7 @@ Soluzioni (legge di annullamento del prodotto):
 2x^3 - 3 = 0: x = 12^(1/3)/2
 
 Soluzione reale: x = 12^(1/3)/2
+S = {12^(1/3)/2}
 """,
     "x^6 - 5x^3 + 4": b"""Equazione: x^6 - 5x^3 + 4 = 0
 
@@ -643,6 +677,7 @@ x^2 + x + 1 = 0: nessuna soluzione reale
 x^3 - 4 = 0: x = 4^(1/3)
 
 Soluzioni reali in ordine crescente: x1 = 1, x2 = 4^(1/3)
+S = {1; 4^(1/3)}
 """,
     "x^4 + 4": b"""Equazione: x^4 + 4 = 0
 
@@ -662,6 +697,7 @@ x^2 - 2x + 2 = 0: nessuna soluzione reale
 x^2 + 2x + 2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^4 + x^2 + 1": b"""Equazione: x^4 + x^2 + 1 = 0
 
@@ -681,6 +717,7 @@ x^2 - x + 1 = 0: nessuna soluzione reale
 x^2 + x + 1 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^4 - 4x^2 + 1": b"""Equazione: x^4 - 4x^2 + 1 = 0
 
@@ -695,6 +732,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^4 - 4x^2 + 1 = 0: x = -sqrt(2 + sqrt(3)), x = -sqrt(2 - sqrt(3)), x = sqrt(2 - sqrt(3)), x = sqrt(2 + sqrt(3))
 
 Soluzioni reali in ordine crescente: x1 = -sqrt(2 + sqrt(3)), x2 = -sqrt(2 - sqrt(3)), x3 = sqrt(2 - sqrt(3)), x4 = sqrt(2 + sqrt(3))
+S = {-sqrt(2 + sqrt(3)); -sqrt(2 - sqrt(3)); sqrt(2 - sqrt(3)); sqrt(2 + sqrt(3))}
 """,
     "x^4 + 2x^3 + 3x^2 + 2x + 1": b"""Equazione: x^4 + 2x^3 + 3x^2 + 2x + 1 = 0
 
@@ -710,6 +748,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x^2 + x + 1)^2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^4 - 2x^3 + 3x^2 - 2x + 1": b"""Equazione: x^4 - 2x^3 + 3x^2 - 2x + 1 = 0
 
@@ -725,6 +764,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x^2 - x + 1)^2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^4 + 2x^3 - x^2 - 2x + 1": b"""Equazione: x^4 + 2x^3 - x^2 - 2x + 1 = 0
 
@@ -740,6 +780,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x^2 + x - 1)^2 = 0: x = (-1 - sqrt(5))/2 (doppia), x = (-1 + sqrt(5))/2 (doppia)
 
 Soluzioni reali in ordine crescente: x1 = (-1 - sqrt(5))/2 (doppia), x2 = (-1 + sqrt(5))/2 (doppia)
+S = {(-1 - sqrt(5))/2; (-1 + sqrt(5))/2}
 """,
     "x^6 - 3x^3 + 1": b"""Equazione: x^6 - 3x^3 + 1 = 0
 
@@ -754,6 +795,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^6 - 3x^3 + 1 = 0: x = ((3 - sqrt(5))/2)^(1/3), x = ((3 + sqrt(5))/2)^(1/3)
 
 Soluzioni reali in ordine crescente: x1 = ((3 - sqrt(5))/2)^(1/3), x2 = ((3 + sqrt(5))/2)^(1/3)
+S = {((3 - sqrt(5))/2)^(1/3); ((3 + sqrt(5))/2)^(1/3)}
 """,
     "x^4 + x^2 + 2": b"""Equazione: x^4 + x^2 + 2 = 0
 
@@ -766,6 +808,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^4 + x^2 + 2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^5 - 3": b"""Equazione: x^5 - 3 = 0
 
@@ -778,6 +821,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^5 - 3 = 0: x = 3^(1/5)
 
 Soluzione reale: x = 3^(1/5)
+S = {3^(1/5)}
 """,
     "(x^2 - 1)^2 - (x + 1)^2": b"""Equazione: (x^2 - 1)^2 - (x + 1)^2 = 0
 
@@ -798,6 +842,7 @@ x = 0
 x - 2 = 0: x = 2
 
 Soluzioni reali in ordine crescente: x1 = -1 (doppia), x2 = 0, x3 = 2
+S = {-1; 0; 2}
 """,
 }
 
@@ -814,6 +859,7 @@ x^2 - x + 3 = 0: nessuna soluzione reale
 x^2 + x + 2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
 }
 
@@ -986,7 +1032,7 @@ class Textbook(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
 
     def test_a_refused_operand(self):
-        for operand, position in (("x^2 + y", 7), ("x^2 +", 6), ("0x^2 + 3", None)):
+        for operand, position in (("x^2 + y", 7), ("x^2 +", 6), ("x^20 + 3", None)):
             done = run("--json", operand)
             self.assertEqual(done.returncode, 2)
             refusal = json.loads(done.stdout)

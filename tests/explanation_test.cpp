@@ -31,7 +31,8 @@ const std::string difference_of_squares = "Equazione: x^2 - 1 = 0\n"
                                           "x + 1 = 0: x = -1\n"
                                           "x - 1 = 0: x = 1\n"
                                           "\n"
-                                          "Soluzioni reali in ordine crescente: x1 = -1, x2 = 1\n";
+                                          "Soluzioni reali in ordine crescente: x1 = -1, x2 = 1\n"
+                                          "S = {-1; 1}\n";
 
 TEST(Explanation, ThePromptsThenTheWholeSolutionThenTheKey) {
     const auto run = run_on("2\n1\n0\n-1\n", 27, 0, explaining(true));

@@ -7,6 +7,7 @@
 
 #include "core/numbers.hpp"
 #include "core/run_state.hpp"
+#include "dialogue/relation_dialogue.hpp"
 #include "methods/plan.hpp"
 #include "rational/fractions.hpp"
 #include "roots/factor_order.hpp"
@@ -225,7 +226,9 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
 std::int32_t run_dialogue(console& con, const dialogue_settings& settings, const polynomial_factoriser& factoriser) {
     run_state state;
     std::int32_t outcome = status_bad_input;
-    if (settings.explain || settings.json) {
+    if (settings.relation != nullptr) {
+        outcome = run_relation(con, settings, *settings.relation, factoriser);
+    } else if (settings.explain || settings.json) {
         outcome = run_explanation(con, settings, factoriser);
     } else if (read_degree(con, state.current) && read_coefficients(con, state.current)) {
         echo_equation(con, state.current, settings);

@@ -36,6 +36,10 @@ struct equation_changes {
 void write_explanation(console& con, const explanation& e, const real_solutions* solutions,
                        const equation_changes& changes);
 
+// The steps of the plan, each after an empty line, then "Scomposizione: " and the product:
+// the factorisation of one polynomial of a fraction, without its equation.
+void write_explanation_steps(console& con, const explanation& e);
+
 // The same as one JSON object on one line, then a line feed.
 void write_explanation_json(console& con, const explanation& e, const real_solutions* solutions,
                             const equation_changes& changes);

@@ -1,0 +1,106 @@
+#include "dialogue/relation_dialogue.hpp"
+
+#include "methods/plan.hpp"
+#include "writers/explanation.hpp"
+#include "writers/relation_writers.hpp"
+
+namespace scomponi {
+
+namespace {
+
+bool is_zero(const polynomial& p) {
+    return p.degree == 0 && p.coefficients[0] == 0;
+}
+
+// p's factorisation by the plan, in `work`; a constant is its own content.
+bool factor_polynomial(const polynomial& p, const polynomial_factoriser& factoriser, explanation& work,
+                       irreducible_factorisation& out) {
+    out = irreducible_factorisation{};
+    if (p.degree == 0) {
+        out.content = p.coefficients[0];
+        return true;
+    }
+    explain_factorisation(p, factoriser, work);
+    out = work.factorisation;
+    return work.complete;
+}
+
+void write_factoring(console& con, std::string_view title, const polynomial& p, const polynomial_factoriser& factoriser,
+                     explanation& work) {
+    write_text(con, "\n");
+    write_text(con, title);
+    write_polynomial(con, notation_of(con), p);
+    write_text(con, "\n");
+    if (p.degree == 0) {
+        return;
+    }
+    explain_factorisation(p, factoriser, work);
+    write_explanation_steps(con, work);
+}
+
+} // namespace
+
+std::int32_t run_relation(console& con, const dialogue_settings& settings, const relation_request& request,
+                          const polynomial_factoriser& factoriser) {
+    explanation work; // about 260 KB, as the explanation of an equation
+    irreducible_factorisation numerator;
+    irreducible_factorisation denominator;
+    const bool zero = is_zero(request.numerator);
+    bool complete = zero || factor_polynomial(request.numerator, factoriser, work, numerator);
+    if (request.has_denominator) {
+        complete = factor_polynomial(request.denominator, factoriser, work, denominator) && complete;
+    }
+    if (settings.json) {
+        write_json_refusal(con, "disequazioni ed equazioni fratte: la soluzione in JSON non \xE8 disponibile", 0);
+        flush_output(con);
+        return status_bad_input;
+    }
+    const bool inequality = request.relation != comparison::equal;
+    write_text(con, inequality ? (request.has_denominator ? "Disequazione fratta" : "Disequazione")
+                               : (request.has_denominator ? "Equazione fratta" : "Equazione"));
+    write_text(con, "\n");
+    if (!complete) {
+        write_text(con, "Un fattore resta non scomposto: le soluzioni non sono determinate.\n");
+        return status_not_factored;
+    }
+    sign_study study; // the solutions' table, 40 KB, and the rows
+    study_signs(numerator, zero, denominator, request.relation, study);
+    if (study.status != study_status::done) {
+        write_text(con, study.status == study_status::too_many
+                            ? "I fattori distinti del numeratore e del denominatore insieme hanno grado maggiore di "
+                              "19: lo studio del segno non \xE8 possibile.\n"
+                            : "Gli zeri non si possono determinare.\n");
+        return status_not_factored;
+    }
+    if (request.has_denominator) {
+        write_conditions(con, study);
+    }
+    write_text(con, "\nForma normale");
+    if (request.has_denominator) {
+        write_text(con, " (tutti i termini al primo membro, sul minimo comune multiplo dei denominatori)");
+    } else if (request.second_side) {
+        write_text(con, " (tutti i termini al primo membro)");
+    }
+    write_text(con, ":\n");
+    write_normal_form(con, request.numerator, request.has_denominator ? &request.denominator : nullptr,
+                      request.relation);
+    write_text(con, "\n");
+    if (!zero && request.numerator.degree > 0) {
+        write_factoring(con, request.has_denominator ? "Numeratore: " : "Polinomio: ", request.numerator, factoriser,
+                        work);
+    }
+    if (request.has_denominator) {
+        write_factoring(con, "Denominatore: ", request.denominator, factoriser, work);
+    }
+    if (!inequality) {
+        if (!zero && request.numerator.degree > 0) {
+            write_fraction_zeros(con, study);
+        }
+    } else if (!zero && study.row_count > 0) {
+        write_sign_study(con, study);
+    }
+    write_solution_set(con, study);
+    return status_factored;
+}
+
+} // namespace scomponi
