@@ -871,6 +871,8 @@ Un fattore resta non scomposto: le soluzioni non sono determinate.
 """
 
 # The raccoglimento parziale of 2x^3 - x^2 + 2x - 1 as JSON, whole.
+HALF = {"testo": "1/2", "valore": 0.5, "esatta": True,
+        "parti": {"forma": "razionale", "numeratore": "1", "denominatore": "2"}}
 EXAMPLE_JSON = {
     "polinomio": ["2", "-1", "2", "-1"],
     "passi": [
@@ -886,6 +888,8 @@ EXAMPLE_JSON = {
                                                   {"polinomio": ["1", "0", "1"], "esponente": 1}], "completa": True},
     "soluzioni": [{"testo": "1/2", "valore": 0.5, "molteplicita": 1, "esatta": True, "fattore": 0,
                    "parti": {"forma": "razionale", "numeratore": "1", "denominatore": "2"}}],
+    "insieme": {"testo": "x = 1/2", "intervalli_testo": "S = {1/2}", "intervalli": [
+        {"da": HALF, "da_compreso": True, "a": HALF, "a_compreso": True}]},
 }
 
 

@@ -214,7 +214,14 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
     const real_solutions solutions = e.complete ? solve_in_order(e.factorisation) : real_solutions{};
     const bool solved = e.complete && solutions.status == solving::done;
     if (settings.json) {
-        write_explanation_json(con, e, solved ? &solutions : nullptr, settings.changes);
+        // The solution set of the equation, from the same factorisation.
+        sign_study set;
+        const irreducible_factorisation none;
+        if (solved) {
+            study_signs(e.factorisation, false, none, comparison::equal, set);
+        }
+        const bool with_set = solved && set.status == study_status::done;
+        write_explanation_json(con, e, solved ? &solutions : nullptr, settings.changes, with_set ? &set : nullptr);
     } else {
         write_explanation(con, e, solved ? &solutions : nullptr, settings.changes);
     }

@@ -2,6 +2,7 @@
 
 #include "methods/plan.hpp"
 #include "writers/explanation.hpp"
+#include "writers/json_output.hpp"
 #include "writers/relation_writers.hpp"
 
 namespace scomponi {
@@ -38,6 +39,60 @@ void write_factoring(console& con, std::string_view title, const polynomial& p, 
     write_explanation_steps(con, work);
 }
 
+// The solution as one JSON object: the members of an equation's, those of the fraction and
+// of the sign study.
+std::int32_t write_json(console& con, const relation_request& request, bool zero, bool complete,
+                        const irreducible_factorisation& numerator, const irreducible_factorisation& denominator,
+                        const polynomial_factoriser& factoriser, explanation& work) {
+    sign_study study;
+    if (complete) {
+        study_signs(numerator, zero, denominator, request.relation, study);
+    }
+    const bool solved = complete && study.status == study_status::done;
+    json_writer json = make_json_writer(con);
+    begin_object(json);
+    write_key(json, "polinomio");
+    write_polynomial(json, request.numerator);
+    if (request.has_denominator) {
+        write_key(json, "denominatore");
+        write_polynomial(json, request.denominator);
+    }
+    write_comparison_json(json, request.relation);
+    auto plan = [&](const polynomial& p, std::string_view steps, std::string_view factorisation) {
+        if (p.degree > 0) {
+            explain_factorisation(p, factoriser, work);
+            write_plan_json(json, work, steps, factorisation);
+            return;
+        }
+        write_key(json, steps);
+        begin_array(json);
+        end_array(json);
+        write_key(json, factorisation);
+        begin_object(json);
+        write_key(json, "costante");
+        write_decimal_string(json, p.coefficients[0]);
+        write_key(json, "fattori");
+        begin_array(json);
+        end_array(json);
+        write_key(json, "completa");
+        write_boolean(json, true);
+        end_object(json);
+    };
+    plan(request.numerator, "passi", "scomposizione");
+    if (request.has_denominator) {
+        plan(request.denominator, "passi_denominatore", "scomposizione_denominatore");
+    }
+    if (solved) {
+        write_study_json(json, study);
+    } else {
+        write_key(json, "soluzioni");
+        write_null(json);
+    }
+    end_object(json);
+    write_ascii(con, "\n");
+    return solved ? status_factored : status_not_factored;
+}
+
 } // namespace
 
 std::int32_t run_relation(console& con, const dialogue_settings& settings, const relation_request& request,
@@ -51,9 +106,7 @@ std::int32_t run_relation(console& con, const dialogue_settings& settings, const
         complete = factor_polynomial(request.denominator, factoriser, work, denominator) && complete;
     }
     if (settings.json) {
-        write_json_refusal(con, "disequazioni ed equazioni fratte: la soluzione in JSON non \xE8 disponibile", 0);
-        flush_output(con);
-        return status_bad_input;
+        return write_json(con, request, zero, complete, numerator, denominator, factoriser, work);
     }
     const bool inequality = request.relation != comparison::equal;
     write_text(con, inequality ? (request.has_denominator ? "Disequazione fratta" : "Disequazione")

@@ -13,6 +13,8 @@
 #include "console/console.hpp"
 #include "methods/plan.hpp"
 #include "roots/real_roots.hpp"
+#include "signs/signs.hpp"
+#include "writers/json_output.hpp"
 #include "writers/textbook_notation.hpp"
 
 namespace scomponi {
@@ -41,8 +43,16 @@ void write_explanation(console& con, const explanation& e, const real_solutions*
 void write_explanation_steps(console& con, const explanation& e);
 
 // The same as one JSON object on one line, then a line feed.
+// With `set`, the solution set as "insieme" (relation_writers.hpp).
 void write_explanation_json(console& con, const explanation& e, const real_solutions* solutions,
-                            const equation_changes& changes);
+                            const equation_changes& changes, const sign_study* set = nullptr);
+
+// One real solution as a value object: {"testo", "valore", "esatta", "parti"}.
+void write_value_object(json_writer& json, const real_solutions& solutions, const real_solution& s);
+
+// The plan's "passi" and "scomposizione", under the keys given.
+void write_plan_json(json_writer& json, const explanation& e, std::string_view steps_key,
+                     std::string_view factorisation_key);
 
 // {"errore": message, "posizione": position or null}, then a line feed: the message is the
 // Latin-1 text of the refusal without "scomponi: " and its line feed; position 0 is null.

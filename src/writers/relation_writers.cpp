@@ -492,6 +492,154 @@ void write_fraction_zeros(console& con, const sign_study& study) {
     }
 }
 
+void write_comparison_json(json_writer& json, comparison relation) {
+    write_key(json, "relazione");
+    write_string_by(json, [relation](console& con) { write_comparison(con, notation{}, relation); });
+}
+
+namespace {
+
+// The texts of the set under UTF-8, as in a UTF-8 locale, whatever the console's.
+template <typename Write> void write_utf8_string(json_writer& json, Write write) {
+    write_string_by(json, [&write](console& con) {
+        const bool was = con.utf8_texts;
+        con.utf8_texts = true;
+        write(con);
+        con.utf8_texts = was;
+    });
+}
+
+void write_points_json(json_writer& json, const sign_study& study, const bool* which) {
+    begin_array(json);
+    for (std::size_t i = 0; i < study.point_count; ++i) {
+        if (which == nullptr || which[i]) {
+            write_value_object(json, study.solutions, study.solutions.solutions[i]);
+        }
+    }
+    end_array(json);
+}
+
+void write_signs_json(json_writer& json, const std::array<char, most_entries>& signs, std::size_t k) {
+    begin_array(json);
+    for (std::size_t e = 0; e < 2 * k + 1; ++e) {
+        const char c = signs[e];
+        write_string_by(json, [c](console& con) {
+            write_ascii(con, c == 'n' ? "\xE2\x88\x84" : c == ' ' ? "" : std::string_view(&c, 1));
+        });
+    }
+    end_array(json);
+}
+
+} // namespace
+
+void write_study_json(json_writer& json, const sign_study& study) {
+    const std::size_t k = study.point_count;
+    write_key(json, "soluzioni");
+    begin_array(json);
+    for (std::size_t i = 0; i < k; ++i) {
+        const real_solution& s = study.solutions.solutions[i];
+        const std::int32_t multiplicity = study.in_numerator[s.factor];
+        if (multiplicity == 0) {
+            continue;
+        }
+        begin_object(json);
+        write_key(json, "testo");
+        write_string_by(json, [&](console& con) { write_solution_value(con, notation{}, study.solutions, s); });
+        write_key(json, "valore");
+        write_number(json, s.value);
+        write_key(json, "molteplicita");
+        write_number(json, static_cast<std::int64_t>(multiplicity));
+        write_key(json, "esatta");
+        write_boolean(json, s.form != solution_form::approximated);
+        write_key(json, "accettabile");
+        write_boolean(json, !study.zero_of_denominator[i]);
+        end_object(json);
+    }
+    end_array(json);
+    write_key(json, "esclusi");
+    write_points_json(json, study, study.zero_of_denominator.data());
+    if (study.relation == comparison::equal) {
+        std::array<bool, most_points> both{};
+        for (std::size_t i = 0; i < k; ++i) {
+            both[i] = study.zero_of_numerator[i] && study.zero_of_denominator[i];
+        }
+        write_key(json, "non_accettabili");
+        write_points_json(json, study, both.data());
+    } else {
+        write_key(json, "segni");
+        begin_object(json);
+        write_key(json, "punti");
+        write_points_json(json, study, nullptr);
+        write_key(json, "righe");
+        begin_array(json);
+        for (std::size_t r = 0; r < study.row_count; ++r) {
+            const sign_row& row = study.rows[r];
+            begin_object(json);
+            write_key(json, "fattore");
+            begin_object(json);
+            write_key(json, "polinomio");
+            write_polynomial(json, row.factor);
+            write_key(json, "esponente");
+            write_number(json, static_cast<std::int64_t>(row.exponent));
+            end_object(json);
+            write_key(json, "denominatore");
+            write_boolean(json, row.denominator);
+            write_key(json, "segni");
+            write_signs_json(json, row.signs, k);
+            end_object(json);
+        }
+        end_array(json);
+        write_key(json, "prodotto");
+        write_signs_json(json, study.product, k);
+        end_object(json);
+    }
+    write_solution_set_json(json, study);
+}
+
+void write_solution_set_json(json_writer& json, const sign_study& study) {
+    write_key(json, "insieme");
+    begin_object(json);
+    write_key(json, "testo");
+    write_utf8_string(json, [&study](console& con) {
+        if (study.relation == comparison::equal && study.interval_count > 0 && !(study.intervals[0].from_infinite)) {
+            for (std::size_t i = 0; i < study.interval_count; ++i) {
+                write_ascii(con, i > 0 ? symbols_of(notation_of(con)).either : "");
+                write_ascii(con, "x = ");
+                write_point(con, study, study.intervals[i].from);
+            }
+            return;
+        }
+        write_inequalities(con, study, study.intervals.data(), study.interval_count);
+    });
+    write_key(json, "intervalli_testo");
+    write_utf8_string(json, [&study](console& con) { write_interval_set(con, study); });
+    write_key(json, "intervalli");
+    begin_array(json);
+    for (std::size_t i = 0; i < study.interval_count; ++i) {
+        const set_interval& in = study.intervals[i];
+        begin_object(json);
+        write_key(json, "da");
+        if (in.from_infinite) {
+            write_null(json);
+        } else {
+            write_value_object(json, study.solutions, study.solutions.solutions[in.from]);
+        }
+        write_key(json, "da_compreso");
+        write_boolean(json, in.from_included);
+        write_key(json, "a");
+        if (in.to_infinite) {
+            write_null(json);
+        } else {
+            write_value_object(json, study.solutions, study.solutions.solutions[in.to]);
+        }
+        write_key(json, "a_compreso");
+        write_boolean(json, in.to_included);
+        end_object(json);
+    }
+    end_array(json);
+    end_object(json);
+}
+
 void write_solution_set(console& con, const sign_study& study) {
     if (study.relation != comparison::equal) {
         write_text(con, "\nSoluzione: ");

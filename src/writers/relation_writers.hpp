@@ -7,6 +7,7 @@
 #include "console/console.hpp"
 #include "core/run_state.hpp"
 #include "signs/signs.hpp"
+#include "writers/json_output.hpp"
 #include "writers/textbook_notation.hpp"
 
 namespace scomponi {
@@ -29,5 +30,15 @@ void write_fraction_zeros(console& con, const sign_study& study);
 // The solution: for an inequality "Soluzione: x < -1 ∨ x ≥ 3" and "S = ]-∞; -1[ ∪ [3; +∞[";
 // for an equation "S = {-5}".
 void write_solution_set(console& con, const sign_study& study);
+
+// "relazione": "=", "<", ">", "<=" or ">=".
+void write_comparison_json(json_writer& json, comparison relation);
+
+// "soluzioni" (the zeros of N, with their multiplicities), "esclusi", for an equation
+// "non_accettabili", for an inequality "segni", and "insieme".
+void write_study_json(json_writer& json, const sign_study& study);
+
+// "insieme": {"testo", "intervalli_testo", "intervalli"}: the texts in UTF-8.
+void write_solution_set_json(json_writer& json, const sign_study& study);
 
 } // namespace scomponi
