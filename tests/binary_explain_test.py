@@ -888,6 +888,7 @@ EXAMPLE_JSON = {
                                                   {"polinomio": ["1", "0", "1"], "esponente": 1}], "completa": True},
     "soluzioni": [{"testo": "1/2", "valore": 0.5, "molteplicita": 1, "esatta": True, "fattore": 0,
                    "parti": {"forma": "razionale", "numeratore": "1", "denominatore": "2"}}],
+    "relazione": "=", "esclusi": [], "non_accettabili": [],
     "insieme": {"testo": "x = 1/2", "intervalli_testo": "S = {1/2}", "intervalli": [
         {"da": HALF, "da_compreso": True, "a": HALF, "a_compreso": True}]},
 }

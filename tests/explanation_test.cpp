@@ -67,6 +67,7 @@ TEST(Explanation, TheJsonHasNoPromptWhateverTheWayTheInputComes) {
         R"("parti":{"forma":"razionale","numeratore":"-1","denominatore":"1"}},)"
         R"({"testo":"1","valore":1,"molteplicita":1,"esatta":true,"fattore":1,)"
         R"("parti":{"forma":"razionale","numeratore":"1","denominatore":"1"}}],)"
+        R"("relazione":"=","esclusi":[],"non_accettabili":[],)"
         R"("insieme":{"testo":"x = -1 )"
         "\xE2\x88\xA8"
         R"( x = 1","intervalli_testo":"S = {-1; 1}","intervalli":[)"

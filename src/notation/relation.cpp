@@ -790,10 +790,6 @@ void read_relation(reader& in, operand_relation& result) {
         if (form.d.c[0] < 0) {
             divide_by_number(form.n, -1);
         }
-        const int128 g = content(form.n);
-        if (g > 1) {
-            divide_by_number(form.n, g);
-        }
         form.d = constant(1);
     } else if (form.d.c[static_cast<std::size_t>(form.d.degree)] < 0) {
         divide_by_number(form.n, -1);

@@ -550,7 +550,15 @@ void write_explanation_json(console& con, const explanation& e, const real_solut
     } else {
         write_null(json);
     }
+    // An equation without denominators: nothing excluded, nothing not acceptable.
+    write_comparison_json(json, comparison::equal);
+    write_key(json, "esclusi");
+    begin_array(json);
+    end_array(json);
     if (set != nullptr) {
+        write_key(json, "non_accettabili");
+        begin_array(json);
+        end_array(json);
         write_solution_set_json(json, *set);
     }
     end_object(json);
