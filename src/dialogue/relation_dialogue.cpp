@@ -83,7 +83,7 @@ std::int32_t write_json(console& con, const relation_request& request, bool zero
         plan(request.denominator, "passi_denominatore", "scomposizione_denominatore");
     }
     if (solved) {
-        write_study_json(json, study);
+        write_study_json(json, study, numerator);
     } else {
         write_key(json, "soluzioni");
         write_null(json);

@@ -47,8 +47,10 @@ void write_explanation_steps(console& con, const explanation& e);
 void write_explanation_json(console& con, const explanation& e, const real_solutions* solutions,
                             const equation_changes& changes, const sign_study* set = nullptr);
 
-// One real solution as a value object: {"testo", "valore", "esatta", "parti"}.
-void write_value_object(json_writer& json, const real_solutions& solutions, const real_solution& s);
+// One real solution as a value object: {"testo", "valore", "esatta", "parti"}; with a
+// multiplicity above 0 also "molteplicita", with a factor from 0 also "fattore".
+void write_value_object(json_writer& json, const real_solutions& solutions, const real_solution& s,
+                        std::int32_t multiplicity = 0, std::int64_t factor = -1);
 
 // The plan's "passi" and "scomposizione", under the keys given.
 void write_plan_json(json_writer& json, const explanation& e, std::string_view steps_key,

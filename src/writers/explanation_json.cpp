@@ -565,14 +565,23 @@ void write_explanation_json(console& con, const explanation& e, const real_solut
     write_ascii(con, "\n");
 }
 
-void write_value_object(json_writer& json, const real_solutions& solutions, const real_solution& s) {
+void write_value_object(json_writer& json, const real_solutions& solutions, const real_solution& s,
+                        std::int32_t multiplicity, std::int64_t factor) {
     begin_object(json);
     write_key(json, "testo");
     write_string_by(json, [&](console& con) { write_solution_value(con, notation{}, solutions, s); });
     write_key(json, "valore");
     write_number(json, s.value);
+    if (multiplicity > 0) {
+        write_key(json, "molteplicita");
+        write_number(json, static_cast<std::int64_t>(multiplicity));
+    }
     write_key(json, "esatta");
     write_boolean(json, s.form != solution_form::approximated);
+    if (factor >= 0) {
+        write_key(json, "fattore");
+        write_number(json, factor);
+    }
     write_parts(json, solutions, s);
     end_object(json);
 }

@@ -532,28 +532,23 @@ void write_signs_json(json_writer& json, const std::array<char, most_entries>& s
 
 } // namespace
 
-void write_study_json(json_writer& json, const sign_study& study) {
+void write_study_json(json_writer& json, const sign_study& study, const irreducible_factorisation& numerator) {
     const std::size_t k = study.point_count;
     write_key(json, "soluzioni");
     begin_array(json);
     for (std::size_t i = 0; i < k; ++i) {
         const real_solution& s = study.solutions.solutions[i];
         const std::int32_t multiplicity = study.in_numerator[s.factor];
-        if (multiplicity == 0) {
-            continue;
+        if (multiplicity == 0 || study.zero_of_denominator[i]) {
+            continue; // not a zero of the fraction: its C.E. exclude it
         }
-        begin_object(json);
-        write_key(json, "testo");
-        write_string_by(json, [&](console& con) { write_solution_value(con, notation{}, study.solutions, s); });
-        write_key(json, "valore");
-        write_number(json, s.value);
-        write_key(json, "molteplicita");
-        write_number(json, static_cast<std::int64_t>(multiplicity));
-        write_key(json, "esatta");
-        write_boolean(json, s.form != solution_form::approximated);
-        write_key(json, "accettabile");
-        write_boolean(json, !study.zero_of_denominator[i]);
-        end_object(json);
+        std::int64_t factor = -1;
+        for (std::size_t f = 0; f < numerator.count; ++f) {
+            if (same_polynomial(numerator.factors[f].factor, study.factors.factors[s.factor].factor)) {
+                factor = static_cast<std::int64_t>(f);
+            }
+        }
+        write_value_object(json, study.solutions, s, multiplicity, factor);
     }
     end_array(json);
     write_key(json, "esclusi");

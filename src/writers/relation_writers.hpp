@@ -34,9 +34,10 @@ void write_solution_set(console& con, const sign_study& study);
 // "relazione": "=", "<", ">", "<=" or ">=".
 void write_comparison_json(json_writer& json, comparison relation);
 
-// "soluzioni" (the zeros of N, with their multiplicities), "esclusi", for an equation
-// "non_accettabili", for an inequality "segni", and "insieme".
-void write_study_json(json_writer& json, const sign_study& study);
+// "soluzioni" (the zeros of the fraction, those of N that the C.E. keep, as value objects, with their multiplicities
+// and their factors' places in N's factorisation `numerator`), "esclusi", for an equation "non_accettabili", for an
+// inequality "segni", and "insieme".
+void write_study_json(json_writer& json, const sign_study& study, const irreducible_factorisation& numerator);
 
 // "insieme": {"testo", "intervalli_testo", "intervalli"}: the texts in UTF-8.
 void write_solution_set_json(json_writer& json, const sign_study& study);
