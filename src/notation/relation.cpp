@@ -1,5 +1,7 @@
 #include "notation/relation.hpp"
 
+#include <utility>
+
 #include "core/numbers.hpp"
 
 namespace scomponi {

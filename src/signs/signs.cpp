@@ -138,7 +138,7 @@ void study_signs(const irreducible_factorisation& numerator, bool zero, const ir
         for (std::size_t r = 0; r < result.row_count; ++r) {
             negative = negative != (result.rows[r].signs[2 * j] == '-');
         }
-        result.product[2 * j] = negative ? '-' : '+';
+        result.product[2 * j] = zero ? '0' : negative ? '-' : '+'; // N identically 0: the fraction too
         if (j < k) {
             result.product[2 * j + 1] = result.zero_of_denominator[j] ? 'n' : '0';
         }

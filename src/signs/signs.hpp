@@ -23,7 +23,8 @@ namespace scomponi {
 
 enum class comparison : std::uint8_t { equal, less, greater, less_equal, greater_equal };
 
-// Entries of a row: on the intervals '+' or '-', at the points '0' (the row vanishes), 'n'
+// Entries of a row: on the intervals '+' or '-' ('0' in the product row when N is identically
+// 0), at the points '0' (the row vanishes), 'n'
 // (the fraction is not defined there: only in the product row) or ' ' (nothing written).
 constexpr std::size_t most_points = max_degree;
 constexpr std::size_t most_entries = 2 * most_points + 1;
