@@ -683,11 +683,19 @@ const scomponiSpiegazione = (function () {
       last.append(signTable(solution));
     } else if (solution.polinomio.length > 1) {
       last.append(h("p", {}, "Per la legge di annullamento del prodotto, N(x) = 0:"));
-      last.append(h("ul", { class: "per-fattore" }, ...byFactor(solution.scomposizione.fattori, listed)));
-      for (const v of solution.non_accettabili || []) {
-        last.append(h("p", { class: "non-accettabile" }, h("var", {}, "x"), " = ", h("span", { class: "formula" }, value(v)),
-                      " non accettabile (C.E.)"));
-      }
+      const refused = solution.non_accettabili || [];
+      const lines = byFactor(solution.scomposizione.fattori, listed.concat(refused.map((v) => ({ ...v, escluso: true }))));
+      // A zero that the C.E. exclude: said so in its factor's line.
+      lines.forEach((line, place) => {
+        if (refused.some((v) => v.fattore === place)) {
+          line.querySelectorAll(".formula").forEach((e) => {
+            if (refused.some((v) => v.fattore === place && String(v.valore) === e.getAttribute("data-valore"))) {
+              e.after(" non accettabile");
+            }
+          });
+        }
+      });
+      last.append(h("ul", { class: "per-fattore" }, ...lines));
     }
     if (solution.segni) {
       last.append(h("p", { class: "insieme-testo" }, "Soluzione: ", ...setNodes(solution.insieme, true)));
@@ -769,9 +777,14 @@ const scomponiSpiegazione = (function () {
   }
 
   function solutions(solution) {
-    if (isRelation(solution) && solution.insieme) {
-      return [h("li", { class: "insieme-testo" }, ...setNodes(solution.insieme, solution.segni !== undefined)),
+    if (isRelation(solution) && solution.insieme && solution.segni) {
+      return [h("li", { class: "insieme-testo" }, ...setNodes(solution.insieme, true)),
               h("li", { class: "insieme" }, ...setNodes(solution.insieme, false))];
+    }
+    if (isRelation(solution) && solution.insieme) {
+      const found = solution.soluzioni || [];
+      return found.map((s, i) => h("li", { "data-valore": String(s.valore) }, ...solutionLine(s, found.length > 1 ? i + 1 : 0)))
+        .concat([h("li", { class: "insieme" }, ...setNodes(solution.insieme, false))]);
     }
     const found = solution.soluzioni;
     if (!Array.isArray(found)) {

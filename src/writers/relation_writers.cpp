@@ -509,11 +509,25 @@ template <typename Write> void write_utf8_string(json_writer& json, Write write)
     });
 }
 
-void write_points_json(json_writer& json, const sign_study& study, const bool* which) {
+// The place of the factor of point i in N's factorisation, -1 when it is none of N's.
+std::int64_t numerator_place(const sign_study& study, const irreducible_factorisation& numerator, std::size_t i) {
+    const polynomial& p = study.factors.factors[study.solutions.solutions[i].factor].factor;
+    for (std::size_t f = 0; f < numerator.count; ++f) {
+        if (same_polynomial(numerator.factors[f].factor, p)) {
+            return static_cast<std::int64_t>(f);
+        }
+    }
+    return -1;
+}
+
+// The points with `which` (all with null); with `numerator`, each with its factor's place in it.
+void write_points_json(json_writer& json, const sign_study& study, const bool* which,
+                       const irreducible_factorisation* numerator = nullptr) {
     begin_array(json);
     for (std::size_t i = 0; i < study.point_count; ++i) {
         if (which == nullptr || which[i]) {
-            write_value_object(json, study.solutions, study.solutions.solutions[i]);
+            write_value_object(json, study.solutions, study.solutions.solutions[i], 0,
+                               numerator != nullptr ? numerator_place(study, *numerator, i) : -1);
         }
     }
     end_array(json);
@@ -542,13 +556,7 @@ void write_study_json(json_writer& json, const sign_study& study, const irreduci
         if (multiplicity == 0 || study.zero_of_denominator[i]) {
             continue; // not a zero of the fraction: its C.E. exclude it
         }
-        std::int64_t factor = -1;
-        for (std::size_t f = 0; f < numerator.count; ++f) {
-            if (same_polynomial(numerator.factors[f].factor, study.factors.factors[s.factor].factor)) {
-                factor = static_cast<std::int64_t>(f);
-            }
-        }
-        write_value_object(json, study.solutions, s, multiplicity, factor);
+        write_value_object(json, study.solutions, s, multiplicity, numerator_place(study, numerator, i));
     }
     end_array(json);
     write_key(json, "esclusi");
@@ -559,7 +567,7 @@ void write_study_json(json_writer& json, const sign_study& study, const irreduci
             both[i] = study.zero_of_numerator[i] && study.zero_of_denominator[i];
         }
         write_key(json, "non_accettabili");
-        write_points_json(json, study, both.data());
+        write_points_json(json, study, both.data(), &numerator);
     } else {
         write_key(json, "segni");
         begin_object(json);

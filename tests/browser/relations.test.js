@@ -84,7 +84,10 @@ test("inequalities and fractions in the page", async (t) => {
       assert.strictEqual(state.error, null);
       assert.match(state.conditions, /x ≠ −2 ∧ x ≠ 2/);
       const text = await page.evaluate(() => document.getElementById("spiegazione").textContent);
-      assert.match(text, /x = 2 non accettabile/);
+      assert.match(text, /x − 2 = 0: x = 2 non accettabile/);
+      assert.match(text, /x \+ 5 = 0: x = −5/);
+      const listed = await page.evaluate(() => [...document.querySelectorAll("#soluzioni li")].map((e) => e.textContent));
+      assert.deepStrictEqual(listed, ["x = −5", "S = {−5}"]);
       assert.strictEqual(state.set.replace(/\u2212/g, "-"), "S = {-5}");
       assert.strictEqual(state.rows, null);
       assert.strictEqual(state.asymptotes.length, 2);
