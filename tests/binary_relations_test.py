@@ -322,6 +322,26 @@ class AgainstSympy(unittest.TestCase):
             if relation != "=":
                 self.check_signs(solution["segni"], n / d, operand)
 
+    def test_numerator_and_denominator_of_degree_19(self):
+        # Their distinct factors together past degree 19: zeros merged from two tables.
+        for left, denominator, relation in (("(x^19 - 2)/(x^19 - 2x + 1)", "(x^19 - 2x + 1)", "<"),
+                                            ("(x^10 - 3)(x^9 + 2)/((x^10 - 2)(x^9 - 5x + 1))",
+                                             "((x^10 - 2)(x^9 - 5x + 1))", ">="),
+                                            ("(x^19 - 2)/(x^19 - 3)", "(x^19 - 3)", "=")):
+            operand = left + " " + relation + " 0"
+            done = run("--json", operand)
+            self.assertEqual(done.returncode, 0, operand)
+            solution = json.loads(done.stdout)
+            theirs = pieces_by_signs(parse_side(left), parse_side(denominator), relation)
+            mine = ours(solution["insieme"])
+            self.assertEqual(len(mine), len(theirs), operand)
+            for a, b in zip(mine, theirs):
+                same_end(self, a[0], b[0], operand)
+                same_end(self, a[1], b[1], operand)
+                self.assertEqual((a[2], a[3]), (b[2], b[3]), operand)
+            if relation != "=":
+                self.check_signs(solution["segni"], parse_side(left), operand)
+
     def check_signs(self, signs, fraction, operand):
         """Each row's sign on each interval is the sign of its factor at a rational point inside."""
         points = [p["valore"] for p in signs["punti"]]

@@ -3,6 +3,7 @@
 // each row's polynomial at a rational point of each interval.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -156,11 +157,20 @@ TEST(SignStudy, EachRowIsTheSignOfItsFactorAtARationalPointOfEachInterval) {
     EXPECT_TRUE(study.zero_of_numerator[3] && study.zero_of_denominator[3]);
 }
 
-TEST(SignStudy, TheDistinctFactorsOfNAndDTogetherOfDegree19AtMost) {
+TEST(SignStudy, FactorsOfNAndDPastDegree19TogetherMergedInOrder) {
+    // (x^10 - 2)(x - 1) / ((x^10 - 3)(2x + 1)) < 0: the tenth roots of 2 and 3, 1 and -1/2.
     sign_study study;
-    study_signs(factorisation_of(1, {{{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -2}, 1}}), false,
-                factorisation_of(1, {{{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -3}, 1}}), comparison::less, study);
-    EXPECT_EQ(study.status, study_status::too_many);
+    study_signs(factorisation_of(1, {{{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -2}, 1}, {{1, -1}, 1}}), false,
+                factorisation_of(1, {{{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -3}, 1}, {{2, 1}, 1}}), comparison::less, study);
+    ASSERT_EQ(study.status, study_status::done);
+    ASSERT_EQ(study.point_count, 6u);
+    const double tenth = 1.0 / 10;
+    const std::vector<double> expected = {-std::pow(3.0, tenth), -std::pow(2.0, tenth), -0.5, 1,
+                                          std::pow(2.0, tenth),  std::pow(3.0, tenth)};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_NEAR(study.solutions.solutions[i].value, expected[i], 1e-9) << i;
+    }
+    EXPECT_EQ(std::string(study.product.data(), 13), "+n-0+n-0+0-n+");
 }
 
 } // namespace

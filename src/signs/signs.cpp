@@ -1,5 +1,8 @@
 #include "signs/signs.hpp"
 
+#include <compare>
+#include <optional>
+
 #include "roots/factor_order.hpp"
 
 namespace scomponi {
@@ -65,6 +68,164 @@ void fill_row(sign_row& row, std::size_t factor, const real_solutions& s, std::s
     }
 }
 
+// ---- Two tables of solutions made one: the zeros of N's factors and those of D's others,
+// each table ordered by the roots layer, merged by exact comparisons.
+
+// Where a zero is known to be: the rational point p/q (q > 0), or the open interval
+// (n / 2^e, (n + 1) / 2^e) holding it alone among its factor's zeros, with the sign of the
+// factor at its lower end; a negative e stands for the factor 2^-e.
+struct located_zero {
+    bool exact = false;
+    big_integer p, q;
+    big_integer n;
+    std::int32_t e = 0;
+    std::int32_t sign_below = 0;
+    const polynomial* f = nullptr;
+};
+
+located_zero located(const real_solution& s, const polynomial& f) {
+    located_zero z;
+    z.f = &f;
+    if (s.form == solution_form::rational) {
+        z.exact = true;
+        z.p = big_integer(s.exact.numerator);
+        z.q = big_integer(s.exact.denominator);
+        return z;
+    }
+    z.n = big_integer(s.interval.numerator);
+    z.e = s.interval.exponent;
+    z.sign_below = s.sign_below;
+    return z;
+}
+
+// m / 2^e as the fraction u / v.
+void dyadic(const big_integer& m, std::int32_t e, big_integer& u, big_integer& v) {
+    u = e >= 0 ? m : shifted_left(m, -e);
+    v = e >= 0 ? power_of_two<big_integer_limbs>(e) : big_integer(1);
+}
+
+// a/b compared with c/d (b, d > 0).
+std::strong_ordering compare_fractions(const big_integer& a, const big_integer& b, const big_integer& c,
+                                       const big_integer& d) {
+    return a * d <=> c * b;
+}
+
+// The zero's interval halved, on the side that holds it; false past the capacity.
+bool narrow(located_zero& z) {
+    big_integer u, v;
+    dyadic(z.n + z.n + big_integer(1), z.e + 1, u, v);
+    const std::optional<int> s = sign_at(*z.f, u, v);
+    if (!s || *s == 0) {
+        return false;
+    }
+    z.n = z.n + z.n + big_integer(*s == z.sign_below ? 1 : 0);
+    z.e += 1;
+    return true;
+}
+
+// Whether zero a is below zero b (they are never equal: their factors are distinct and
+// irreducible); nullopt when it cannot be told within the capacity.
+std::optional<bool> below(located_zero a, located_zero b) {
+    for (int step = 0; step < 4000; ++step) {
+        big_integer alo, alov, ahi, ahiv, blo, blov, bhi, bhiv;
+        if (a.exact) {
+            alo = ahi = a.p;
+            alov = ahiv = a.q;
+        } else {
+            dyadic(a.n, a.e, alo, alov);
+            dyadic(a.n + big_integer(1), a.e, ahi, ahiv);
+        }
+        if (b.exact) {
+            blo = bhi = b.p;
+            blov = bhiv = b.q;
+        } else {
+            dyadic(b.n, b.e, blo, blov);
+            dyadic(b.n + big_integer(1), b.e, bhi, bhiv);
+        }
+        if (alo.overflowed() || ahi.overflowed() || blo.overflowed() || bhi.overflowed()) {
+            return std::nullopt;
+        }
+        if (a.exact && b.exact) {
+            return compare_fractions(a.p, a.q, b.p, b.q) < 0;
+        }
+        if (compare_fractions(ahi, ahiv, blo, blov) <= 0) {
+            return true;
+        }
+        if (compare_fractions(bhi, bhiv, alo, alov) <= 0) {
+            return false;
+        }
+        // A rational point inside the other's interval: the sign of the other's factor there.
+        if (a.exact || b.exact) {
+            const located_zero& r = a.exact ? a : b;
+            const located_zero& z = a.exact ? b : a;
+            const std::optional<int> s = sign_at(*z.f, r.p, r.q);
+            if (!s || *s == 0) {
+                return std::nullopt;
+            }
+            const bool r_below = *s == z.sign_below;
+            return a.exact ? r_below : !r_below;
+        }
+        if (!narrow(a) || !narrow(b)) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// The solutions of `top` then those of `bottom` in one table, in increasing order, their
+// factors in one factorisation `all` (top's first). False when they do not fit or cannot be
+// ordered.
+bool merge_solutions(const irreducible_factorisation& top, const real_solutions& a,
+                     const irreducible_factorisation& bottom, const real_solutions& b, irreducible_factorisation& all,
+                     real_solutions& merged) {
+    if (a.factor_count + b.factor_count > merged.factors.size() ||
+        a.solution_count + b.solution_count > merged.solutions.size() ||
+        top.count + bottom.count > all.factors.size()) {
+        return false;
+    }
+    all = irreducible_factorisation{};
+    for (std::size_t i = 0; i < top.count; ++i) {
+        all.factors[all.count++] = top.factors[i];
+    }
+    for (std::size_t i = 0; i < bottom.count; ++i) {
+        all.factors[all.count++] = bottom.factors[i];
+    }
+    merged = real_solutions{};
+    merged.capacity_bits = a.capacity_bits > b.capacity_bits ? a.capacity_bits : b.capacity_bits;
+    for (std::size_t i = 0; i < a.factor_count; ++i) {
+        merged.factors[merged.factor_count] = a.factors[i];
+        merged.factors[merged.factor_count++].solution_count = 0;
+    }
+    for (std::size_t i = 0; i < b.factor_count; ++i) {
+        merged.factors[merged.factor_count] = b.factors[i];
+        merged.factors[merged.factor_count].factor += top.count;
+        merged.factors[merged.factor_count++].solution_count = 0;
+    }
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.solution_count || j < b.solution_count) {
+        bool take_a = j == b.solution_count;
+        if (i < a.solution_count && j < b.solution_count) {
+            const real_solution& x = a.solutions[i];
+            const real_solution& y = b.solutions[j];
+            const std::optional<bool> first = below(located(x, top.factors[a.factors[x.factor].factor].factor),
+                                                    located(y, bottom.factors[b.factors[y.factor].factor].factor));
+            if (!first) {
+                return false;
+            }
+            take_a = *first;
+        }
+        real_solution s = take_a ? a.solutions[i++] : b.solutions[j++];
+        if (!take_a) {
+            s.factor += a.factor_count;
+        }
+        factor_entry& entry = merged.factors[s.factor];
+        entry.solutions[entry.solution_count++] = static_cast<std::uint8_t>(merged.solution_count);
+        merged.solutions[merged.solution_count++] = s;
+    }
+    return true;
+}
+
 } // namespace
 
 void study_signs(const irreducible_factorisation& numerator, bool zero, const irreducible_factorisation& denominator,
@@ -74,15 +235,34 @@ void study_signs(const irreducible_factorisation& numerator, bool zero, const ir
     result.numerator_zero = zero;
     result.factors = irreducible_factorisation{};
     std::int32_t degree = 0;
-    if (!(zero ? true : add_distinct(result.factors, numerator, degree)) ||
-        !add_distinct(result.factors, denominator, degree)) {
-        result.status = study_status::too_many;
-        return;
-    }
-    result.solutions = solve_in_order(result.factors);
-    if (result.solutions.status != solving::done) {
-        result.status = study_status::too_large;
-        return;
+    if ((zero || add_distinct(result.factors, numerator, degree)) &&
+        add_distinct(result.factors, denominator, degree)) {
+        result.solutions = solve_in_order(result.factors);
+        if (result.solutions.status != solving::done) {
+            result.status = study_status::too_large;
+            return;
+        }
+    } else {
+        // Together past degree 19: N's factors and D's others solved apart, then merged.
+        irreducible_factorisation top;
+        irreducible_factorisation bottom;
+        std::int32_t top_degree = 0;
+        add_distinct(top, numerator, top_degree);
+        for (std::size_t i = 0; i < denominator.count; ++i) {
+            if (exponent_in(top, denominator.factors[i].factor) == 0) {
+                bottom.factors[bottom.count++] = {denominator.factors[i].factor, 1};
+            }
+        }
+        const real_solutions a = solve_in_order(top);
+        const real_solutions b = solve_in_order(bottom);
+        if (a.status != solving::done || b.status != solving::done) {
+            result.status = study_status::too_large;
+            return;
+        }
+        if (!merge_solutions(top, a, bottom, b, result.factors, result.solutions)) {
+            result.status = study_status::too_many;
+            return;
+        }
     }
     const real_solutions& s = result.solutions;
     const std::size_t k = s.solution_count;
