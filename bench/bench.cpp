@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/primes.hpp"
@@ -668,6 +669,32 @@ void paired_process_json(benchmark::State& state) {
 }
 BENCHMARK(paired_process_json)
     ->DenseRange(0, static_cast<int>(explain_cases().size()) - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(200);
+
+// Inequalities and fractional equations as whole processes, side by side with the C
+// program (see run_paired): the operand alone, which the dialogue answers as --explain, and
+// --json; the last a numerator of degree 19 over a denominator of degree 19.
+const std::array<std::pair<const char*, const char*>, 4> relation_cases = {{
+    {"inequality_over_x_plus_1", "(x - 3)/(x + 1) >= 0"},
+    {"fractional_equation", "x/(x - 2) + 1/(x + 2) = 8/(x^2 - 4)"},
+    {"degree_19_over_degree_19", "(x^2 - 1)^9 (x - 2) / ((x^2 - 4)^9 (x + 3)) >= 0"},
+    {"irreducible_degree_19_over_19", "(x^19 - 2)/(x^19 - 2x + 1) < 0"},
+}};
+
+void paired_process_relation(benchmark::State& state) {
+    const auto& c = relation_cases[static_cast<std::size_t>(state.range(0))];
+    run_paired(state, c.first, "", "--no-wait", c.second);
+}
+BENCHMARK(paired_process_relation)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200);
+
+void paired_process_relation_json(benchmark::State& state) {
+    const auto& c = relation_cases[static_cast<std::size_t>(state.range(0))];
+    run_paired(state, c.first, "", "--json", c.second);
+}
+BENCHMARK(paired_process_relation_json)
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Iterations(200);

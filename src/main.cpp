@@ -7,8 +7,11 @@
 #include "console/standard_console.hpp"
 #include "core/allocation.hpp"
 #include "dialogue/dialogue.hpp"
+#include "dialogue/relation_dialogue.hpp"
 #include "irreducible/irreducible_factors.hpp"
+#include "notation/relation.hpp"
 #include "options/options.hpp"
+#include "options/relation_messages.hpp"
 #include "verifica/verifica.hpp"
 #include "writers/sheet_writers.hpp"
 
@@ -152,6 +155,42 @@ polynomial_factoriser opened_factoriser() {
     return factoriser.factoriser;
 }
 
+// The forma normale as the driver takes it.
+polynomial polynomial_of(const relation_polynomial& p) {
+    polynomial out;
+    out.degree = p.degree < 0 ? 0 : p.degree;
+    for (std::int32_t i = 0; i <= p.degree; ++i) {
+        out.coefficients[static_cast<std::size_t>(i)] = p.coefficients[static_cast<std::size_t>(i)];
+    }
+    return out;
+}
+
+relation_request request_of(const operand_relation& r) {
+    relation_request request;
+    switch (r.relation) {
+    case relation_kind::equal:
+        request.relation = comparison::equal;
+        break;
+    case relation_kind::less:
+        request.relation = comparison::less;
+        break;
+    case relation_kind::greater:
+        request.relation = comparison::greater;
+        break;
+    case relation_kind::less_equal:
+        request.relation = comparison::less_equal;
+        break;
+    case relation_kind::greater_equal:
+        request.relation = comparison::greater_equal;
+        break;
+    }
+    request.numerator = polynomial_of(r.numerator);
+    request.denominator = polynomial_of(r.denominator);
+    request.has_denominator = r.has_denominator;
+    request.second_side = r.second_side;
+    return request;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define SCOMPONI_LEAK_CHECK_AT_EXIT 1
 #elif defined(__has_feature)
@@ -182,6 +221,8 @@ struct operand_answers {
     std::array<char, exact_digits + 1> multiplier_digits{};
     std::size_t multiplier_size = 0;
     allocated<given_product> given;
+    bool with_relation = false; // then the relation and the denominators read:
+    relation_request request;
 };
 
 // The operand read, or refused with its message. Never inlined into main: the reading's tables
@@ -190,7 +231,26 @@ struct operand_answers {
     operand_answers result;
     operand_polynomial polynomial;
     if (line.has_operand) {
-        polynomial = parse_operand(line.operand);
+        // An inequality, a fraction with x in a denominator, or (solved) an equation that
+        // reduces to a constant: read with its relation and denominators.
+        result.with_relation = has_inequality(line.operand);
+        if (!result.with_relation) {
+            polynomial = parse_operand(line.operand);
+            result.with_relation = polynomial.error == operand_error::divide_by_polynomial ||
+                                   (polynomial.error == operand_error::degree_zero && (line.explain || line.json));
+        }
+        if (result.with_relation) {
+            const operand_relation relation = parse_relation(line.operand);
+            if (relation.error != relation_error::none) {
+                std::array<char, 64> numbers;
+                result.refused = line.json ? refuse_as_json(describe_relation_error(relation, numbers),
+                                                            relation_position(relation))
+                                           : refuse(describe_relation_error(relation, numbers));
+                return result;
+            }
+            result.request = request_of(relation);
+            polynomial = operand_polynomial{};
+        }
         if (polynomial.error != operand_error::none) {
             std::array<char, 64> numbers;
             result.refused = line.json
@@ -286,7 +346,7 @@ int main(int argc, char** argv) {
     }
     // Opened once, before the first prompt: a factoriser that cannot run is said here.
     factoriser_availability factoriser;
-    if (line.explain && line.has_operand) {
+    if ((line.explain || operand.with_relation) && line.has_operand) {
         // Nothing to wait for: opened only if a factor needs it, which most do not.
         factoriser.factoriser.open = opened_factoriser;
     } else if (line.explain) {
@@ -314,6 +374,11 @@ int main(int argc, char** argv) {
     settings.changes = operand.changes;
     settings.changes.multiplier = {operand.multiplier_digits.data(), operand.multiplier_size};
     settings.given = operand.given.get();
+    if (operand.with_relation) {
+        settings.relation = &operand.request;
+        settings.explain = !line.json;
+        con.echo_answers = false;
+    }
     const int status = run_dialogue(con, settings, factoriser.factoriser);
     return end_of_run(finish(con, status));
 }

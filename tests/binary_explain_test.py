@@ -85,6 +85,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 + 1 = 0: nessuna soluzione reale
 
 Soluzione reale: x = 1/2
+S = {1/2}
 """,
     "6x^3 - 2x^2": b"""Equazione: 6x^3 - 2x^2 = 0
 
@@ -98,6 +99,7 @@ x^2 = 0: x = 0 (doppia)
 3x - 1 = 0: x = 1/3
 
 Soluzioni reali in ordine crescente: x1 = 0 (doppia), x2 = 1/3
+S = {0; 1/3}
 """,
     "x^3 - x": b"""Equazione: x^3 - x = 0
 
@@ -115,6 +117,7 @@ x = 0
 x - 1 = 0: x = 1
 
 Soluzioni reali in ordine crescente: x1 = -1, x2 = 0, x3 = 1
+S = {-1; 0; 1}
 """,
     "2x^2 - 8": b"""Equazione: 2x^2 - 8 = 0
 
@@ -131,6 +134,7 @@ x + 2 = 0: x = -2
 x - 2 = 0: x = 2
 
 Soluzioni reali in ordine crescente: x1 = -2, x2 = 2
+S = {-2; 2}
 """,
     # A monomial is its own factorisation: no step.
     "3x^5": b"""Equazione: 3x^5 = 0
@@ -141,6 +145,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^5 = 0: x = 0 (molteplicit\xe0 5)
 
 Soluzione reale: x = 0 (molteplicit\xe0 5)
+S = {0}
 """,
     "-2x^2": b"""Equazione: -2x^2 = 0
 
@@ -150,6 +155,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 = 0: x = 0 (doppia)
 
 Soluzione reale: x = 0 (doppia)
+S = {0}
 """,
     "x^5 - x": b"""Equazione: x^5 - x = 0
 
@@ -174,6 +180,7 @@ x - 1 = 0: x = 1
 x^2 + 1 = 0: nessuna soluzione reale
 
 Soluzioni reali in ordine crescente: x1 = -1, x2 = 0, x3 = 1
+S = {-1; 0; 1}
 """,
     "-x^4 + 2x^2 - 1": b"""Equazione: -x^4 + 2x^2 - 1 = 0
 
@@ -193,6 +200,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x - 1)^2 = 0: x = 1 (doppia)
 
 Soluzioni reali in ordine crescente: x1 = -1 (doppia), x2 = 1 (doppia)
+S = {-1; 1}
 """,
     "8x^3 + 27": b"""Equazione: 8x^3 + 27 = 0
 
@@ -209,6 +217,7 @@ Soluzioni (legge di annullamento del prodotto):
 4x^2 - 6x + 9 = 0: nessuna soluzione reale
 
 Soluzione reale: x = -3/2
+S = {-3/2}
 """,
     "x^6 - 1": b"""Equazione: x^6 - 1 = 0
 
@@ -236,6 +245,7 @@ x^2 - x + 1 = 0: nessuna soluzione reale
 x^2 + x + 1 = 0: nessuna soluzione reale
 
 Soluzioni reali in ordine crescente: x1 = -1, x2 = 1
+S = {-1; 1}
 """,
     "4x^4 + 12x^2 + 9": b"""Equazione: 4x^4 + 12x^2 + 9 = 0
 
@@ -251,6 +261,7 @@ Soluzioni (legge di annullamento del prodotto):
 (2x^2 + 3)^2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^2 + 7x + 12": b"""Equazione: x^2 + 7x + 12 = 0
 
@@ -264,6 +275,7 @@ x + 4 = 0: x = -4
 x + 3 = 0: x = -3
 
 Soluzioni reali in ordine crescente: x1 = -4, x2 = -3
+S = {-4; -3}
 """,
     "x^4 - 5x^2 + 4": b"""Equazione: x^4 - 5x^2 + 4 = 0
 
@@ -285,6 +297,7 @@ x - 1 = 0: x = 1
 x - 2 = 0: x = 2
 
 Soluzioni reali in ordine crescente: x1 = -2, x2 = -1, x3 = 1, x4 = 2
+S = {-2; -1; 1; 2}
 """,
     "6x^2 - x - 2": b"""Equazione: 6x^2 - x - 2 = 0
 
@@ -298,6 +311,7 @@ Soluzioni (legge di annullamento del prodotto):
 3x - 2 = 0: x = 2/3
 
 Soluzioni reali in ordine crescente: x1 = -1/2, x2 = 2/3
+S = {-1/2; 2/3}
 """,
     "4x^4 - 5x^2 + 1": b"""Equazione: 4x^4 - 5x^2 + 1 = 0
 
@@ -319,6 +333,7 @@ x + 1 = 0: x = -1
 x - 1 = 0: x = 1
 
 Soluzioni reali in ordine crescente: x1 = -1, x2 = -1/2, x3 = 1/2, x4 = 1
+S = {-1; -1/2; 1/2; 1}
 """,
     "x^3 - 3x^2 + 3x - 1": b"""Equazione: x^3 - 3x^2 + 3x - 1 = 0
 
@@ -331,6 +346,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x - 1)^3 = 0: x = 1 (tripla)
 
 Soluzione reale: x = 1 (tripla)
+S = {1}
 """,
     "2x^3 + 3x^2 + 3x + 1": b"""Equazione: 2x^3 + 3x^2 + 3x + 1 = 0
 
@@ -364,6 +380,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 + x + 1 = 0: nessuna soluzione reale
 
 Soluzione reale: x = -1/2
+S = {-1/2}
 """,
     "x^4 - 4x^3 + 6x^2 - 4x + 1": b"""Equazione: x^4 - 4x^3 + 6x^2 - 4x + 1 = 0
 
@@ -379,6 +396,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x - 1)^4 = 0: x = 1 (molteplicit\xe0 4)
 
 Soluzione reale: x = 1 (molteplicit\xe0 4)
+S = {1}
 """,
     "x^3 - 59x^2 - 59x - 60": b"""Equazione: x^3 - 59x^2 - 59x - 60 = 0
 
@@ -428,6 +446,7 @@ x - 60 = 0: x = 60
 x^2 + x + 1 = 0: nessuna soluzione reale
 
 Soluzione reale: x = 60
+S = {60}
 """,
     "x^2 - 2x - 1": b"""Equazione: x^2 - 2x - 1 = 0
 
@@ -440,6 +459,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 - 2x - 1 = 0: x = 1 - sqrt(2), x = 1 + sqrt(2)
 
 Soluzioni reali in ordine crescente: x1 = 1 - sqrt(2), x2 = 1 + sqrt(2)
+S = {1 - sqrt(2); 1 + sqrt(2)}
 """,
     "2x - 3": b"""Equazione: 2x - 3 = 0
 
@@ -449,6 +469,7 @@ Soluzioni (legge di annullamento del prodotto):
 2x - 3 = 0: x = 3/2
 
 Soluzione reale: x = 3/2
+S = {3/2}
 """,
     "(x^2 - 4)(x + 1)": b"""Equazione: (x^2 - 4)(x + 1) = 0
 Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
@@ -464,6 +485,7 @@ x + 1 = 0: x = -1
 x - 2 = 0: x = 2
 
 Soluzioni reali in ordine crescente: x1 = -2, x2 = -1, x3 = 2
+S = {-2; -1; 2}
 """,
     "x(x - 1)(2x + 3)": b"""Equazione: x(x - 1)(2x + 3) = 0
 Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
@@ -476,6 +498,7 @@ x = 0
 x - 1 = 0: x = 1
 
 Soluzioni reali in ordine crescente: x1 = -3/2, x2 = 0, x3 = 1
+S = {-3/2; 0; 1}
 """,
     "(2x - 4)^2(x^2 + 1)": b"""Equazione: (2x - 4)^2(x^2 + 1) = 0
 Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
@@ -493,6 +516,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 + 1 = 0: nessuna soluzione reale
 
 Soluzione reale: x = 2 (doppia)
+S = {2}
 """,
     "x^2 + 3x - 9": b"""Equazione: x^2 + 3x - 9 = 0
 
@@ -505,6 +529,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 + 3x - 9 = 0: x = (-3 - 3sqrt(5))/2, x = (-3 + 3sqrt(5))/2
 
 Soluzioni reali in ordine crescente: x1 = (-3 - 3sqrt(5))/2, x2 = (-3 + 3sqrt(5))/2
+S = {(-3 - 3sqrt(5))/2; (-3 + 3sqrt(5))/2}
 """,
     "3x^2 - 4x + 1": b"""Equazione: 3x^2 - 4x + 1 = 0
 
@@ -518,6 +543,7 @@ Soluzioni (legge di annullamento del prodotto):
 x - 1 = 0: x = 1
 
 Soluzioni reali in ordine crescente: x1 = 1/3, x2 = 1
+S = {1/3; 1}
 """,
     "(x - 2)(x^2 + 2x + 4)(x - 1)(x^2 + x + 1)": b"""Equazione: (x - 2)(x^2 + 2x + 4)(x - 1)(x^2 + x + 1) = 0
 Il primo membro \xe8 un prodotto: scompongo ciascun fattore.
@@ -537,6 +563,7 @@ x^2 + x + 1 = 0: nessuna soluzione reale
 x^2 + 2x + 4 = 0: nessuna soluzione reale
 
 Soluzioni reali in ordine crescente: x1 = 1, x2 = 2
+S = {1; 2}
 """,
     "x^3 - 2": b"""Equazione: x^3 - 2 = 0
 
@@ -549,6 +576,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^3 - 2 = 0: x = 2^(1/3)
 
 Soluzione reale: x = 2^(1/3)
+S = {2^(1/3)}
 """,
     "x^2 + 4": b"""Equazione: x^2 + 4 = 0
 
@@ -561,6 +589,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 + 4 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^2 - 3": b"""Equazione: x^2 - 3 = 0
 
@@ -573,6 +602,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^2 - 3 = 0: x = -sqrt(3), x = sqrt(3)
 
 Soluzioni reali in ordine crescente: x1 = -sqrt(3), x2 = sqrt(3)
+S = {-sqrt(3); sqrt(3)}
 """,
     "2x^2 - 3": b"""Equazione: 2x^2 - 3 = 0
 
@@ -585,6 +615,7 @@ Soluzioni (legge di annullamento del prodotto):
 2x^2 - 3 = 0: x = -sqrt(6)/2, x = sqrt(6)/2
 
 Soluzioni reali in ordine crescente: x1 = -sqrt(6)/2, x2 = sqrt(6)/2
+S = {-sqrt(6)/2; sqrt(6)/2}
 """,
     "x^4 - 2": b"""Equazione: x^4 - 2 = 0
 
@@ -597,6 +628,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^4 - 2 = 0: x = -2^(1/4), x = 2^(1/4)
 
 Soluzioni reali in ordine crescente: x1 = -2^(1/4), x2 = 2^(1/4)
+S = {-2^(1/4); 2^(1/4)}
 """,
     "x^4 + 2": b"""Equazione: x^4 + 2 = 0
 
@@ -609,6 +641,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^4 + 2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "2x^3 - 3": b"""Equazione: 2x^3 - 3 = 0
 
@@ -621,6 +654,7 @@ Soluzioni (legge di annullamento del prodotto):
 2x^3 - 3 = 0: x = 12^(1/3)/2
 
 Soluzione reale: x = 12^(1/3)/2
+S = {12^(1/3)/2}
 """,
     "x^6 - 5x^3 + 4": b"""Equazione: x^6 - 5x^3 + 4 = 0
 
@@ -644,6 +678,7 @@ x^2 + x + 1 = 0: nessuna soluzione reale
 x^3 - 4 = 0: x = 4^(1/3)
 
 Soluzioni reali in ordine crescente: x1 = 1, x2 = 4^(1/3)
+S = {1; 4^(1/3)}
 """,
     "x^4 + 4": b"""Equazione: x^4 + 4 = 0
 
@@ -663,6 +698,7 @@ x^2 - 2x + 2 = 0: nessuna soluzione reale
 x^2 + 2x + 2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^4 + x^2 + 1": b"""Equazione: x^4 + x^2 + 1 = 0
 
@@ -682,6 +718,7 @@ x^2 - x + 1 = 0: nessuna soluzione reale
 x^2 + x + 1 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^4 - 4x^2 + 1": b"""Equazione: x^4 - 4x^2 + 1 = 0
 
@@ -696,6 +733,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^4 - 4x^2 + 1 = 0: x = -sqrt(2 + sqrt(3)), x = -sqrt(2 - sqrt(3)), x = sqrt(2 - sqrt(3)), x = sqrt(2 + sqrt(3))
 
 Soluzioni reali in ordine crescente: x1 = -sqrt(2 + sqrt(3)), x2 = -sqrt(2 - sqrt(3)), x3 = sqrt(2 - sqrt(3)), x4 = sqrt(2 + sqrt(3))
+S = {-sqrt(2 + sqrt(3)); -sqrt(2 - sqrt(3)); sqrt(2 - sqrt(3)); sqrt(2 + sqrt(3))}
 """,
     "x^4 + 2x^3 + 3x^2 + 2x + 1": b"""Equazione: x^4 + 2x^3 + 3x^2 + 2x + 1 = 0
 
@@ -711,6 +749,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x^2 + x + 1)^2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^4 - 2x^3 + 3x^2 - 2x + 1": b"""Equazione: x^4 - 2x^3 + 3x^2 - 2x + 1 = 0
 
@@ -726,6 +765,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x^2 - x + 1)^2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^4 + 2x^3 - x^2 - 2x + 1": b"""Equazione: x^4 + 2x^3 - x^2 - 2x + 1 = 0
 
@@ -741,6 +781,7 @@ Soluzioni (legge di annullamento del prodotto):
 (x^2 + x - 1)^2 = 0: x = (-1 - sqrt(5))/2 (doppia), x = (-1 + sqrt(5))/2 (doppia)
 
 Soluzioni reali in ordine crescente: x1 = (-1 - sqrt(5))/2 (doppia), x2 = (-1 + sqrt(5))/2 (doppia)
+S = {(-1 - sqrt(5))/2; (-1 + sqrt(5))/2}
 """,
     "x^6 - 3x^3 + 1": b"""Equazione: x^6 - 3x^3 + 1 = 0
 
@@ -755,6 +796,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^6 - 3x^3 + 1 = 0: x = ((3 - sqrt(5))/2)^(1/3), x = ((3 + sqrt(5))/2)^(1/3)
 
 Soluzioni reali in ordine crescente: x1 = ((3 - sqrt(5))/2)^(1/3), x2 = ((3 + sqrt(5))/2)^(1/3)
+S = {((3 - sqrt(5))/2)^(1/3); ((3 + sqrt(5))/2)^(1/3)}
 """,
     "x^4 + x^2 + 2": b"""Equazione: x^4 + x^2 + 2 = 0
 
@@ -767,6 +809,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^4 + x^2 + 2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
     "x^5 - 3": b"""Equazione: x^5 - 3 = 0
 
@@ -779,6 +822,7 @@ Soluzioni (legge di annullamento del prodotto):
 x^5 - 3 = 0: x = 3^(1/5)
 
 Soluzione reale: x = 3^(1/5)
+S = {3^(1/5)}
 """,
     "(x^2 - 1)^2 - (x + 1)^2": b"""Equazione: (x^2 - 1)^2 - (x + 1)^2 = 0
 
@@ -799,6 +843,7 @@ x = 0
 x - 2 = 0: x = 2
 
 Soluzioni reali in ordine crescente: x1 = -1 (doppia), x2 = 0, x3 = 2
+S = {-1; 0; 2}
 """,
 }
 
@@ -815,6 +860,7 @@ x^2 - x + 3 = 0: nessuna soluzione reale
 x^2 + x + 2 = 0: nessuna soluzione reale
 
 L'equazione non ha soluzioni reali.
+S = {}
 """,
 }
 
@@ -829,6 +875,8 @@ Un fattore resta non scomposto: le soluzioni non sono determinate.
 """
 
 # The raccoglimento parziale of 2x^3 - x^2 + 2x - 1 as JSON, whole.
+HALF = {"testo": "1/2", "valore": 0.5, "esatta": True,
+        "parti": {"forma": "razionale", "numeratore": "1", "denominatore": "2"}}
 EXAMPLE_JSON = {
     "polinomio": ["2", "-1", "2", "-1"],
     "passi": [
@@ -844,6 +892,9 @@ EXAMPLE_JSON = {
                                                   {"polinomio": ["1", "0", "1"], "esponente": 1}], "completa": True},
     "soluzioni": [{"testo": "1/2", "valore": 0.5, "molteplicita": 1, "esatta": True, "fattore": 0,
                    "parti": {"forma": "razionale", "numeratore": "1", "denominatore": "2"}}],
+    "relazione": "=", "esclusi": [], "non_accettabili": [],
+    "insieme": {"testo": "x = 1/2", "intervalli_testo": "S = {1/2}", "intervalli": [
+        {"da": HALF, "da_compreso": True, "a": HALF, "a_compreso": True}]},
 }
 
 
@@ -989,7 +1040,7 @@ class Textbook(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
 
     def test_a_refused_operand(self):
-        for operand, position in (("x^2 + y", 7), ("x^2 +", 6), ("0x^2 + 3", None)):
+        for operand, position in (("x^2 + y", 7), ("x^2 +", 6), ("x^20 + 3", None)):
             done = run("--json", operand)
             self.assertEqual(done.returncode, 2)
             refusal = json.loads(done.stdout)
@@ -1315,9 +1366,10 @@ class Generated(unittest.TestCase):
                     self.assertGreater(square_free.count_roots(*fewer), 1, (where, given))
             # Two distinct zeros never read alike, and the text of --explain writes the same.
             self.assertEqual(len(set(texts)), len(texts), where)
-            last = run("--explain", "--no-wait", where).stdout.decode("latin-1").splitlines()[-1]
-            self.assertTrue(last.startswith("Soluzioni reali in ordine crescente: "), (where, last))
-            self.assertEqual([w.split(" ")[2] for w in last.split(": ", 1)[1].split(", ")], texts, where)
+            *_, listed, solution_set = run("--explain", "--no-wait", where).stdout.decode("latin-1").splitlines()
+            self.assertTrue(listed.startswith("Soluzioni reali in ordine crescente: "), (where, listed))
+            self.assertEqual([w.split(" ")[2] for w in listed.split(": ", 1)[1].split(", ")], texts, where)
+            self.assertEqual(solution_set, "S = {" + "; ".join(texts) + "}", where)
 
     def test_random_textbook_products(self):
         rng = random.Random(4099)

@@ -31,7 +31,8 @@ const std::string difference_of_squares = "Equazione: x^2 - 1 = 0\n"
                                           "x + 1 = 0: x = -1\n"
                                           "x - 1 = 0: x = 1\n"
                                           "\n"
-                                          "Soluzioni reali in ordine crescente: x1 = -1, x2 = 1\n";
+                                          "Soluzioni reali in ordine crescente: x1 = -1, x2 = 1\n"
+                                          "S = {-1; 1}\n";
 
 TEST(Explanation, ThePromptsThenTheWholeSolutionThenTheKey) {
     const auto run = run_on("2\n1\n0\n-1\n", 27, 0, explaining(true));
@@ -65,7 +66,19 @@ TEST(Explanation, TheJsonHasNoPromptWhateverTheWayTheInputComes) {
         R"("soluzioni":[{"testo":"-1","valore":-1,"molteplicita":1,"esatta":true,"fattore":0,)"
         R"("parti":{"forma":"razionale","numeratore":"-1","denominatore":"1"}},)"
         R"({"testo":"1","valore":1,"molteplicita":1,"esatta":true,"fattore":1,)"
-        R"("parti":{"forma":"razionale","numeratore":"1","denominatore":"1"}}]})"
+        R"("parti":{"forma":"razionale","numeratore":"1","denominatore":"1"}}],)"
+        R"("relazione":"=","esclusi":[],"non_accettabili":[],)"
+        R"("insieme":{"testo":"x = -1 )"
+        "\xE2\x88\xA8"
+        R"( x = 1","intervalli_testo":"S = {-1; 1}","intervalli":[)"
+        R"({"da":{"testo":"-1","valore":-1,"esatta":true,)"
+        R"("parti":{"forma":"razionale","numeratore":"-1","denominatore":"1"}},"da_compreso":true,)"
+        R"("a":{"testo":"-1","valore":-1,"esatta":true,)"
+        R"("parti":{"forma":"razionale","numeratore":"-1","denominatore":"1"}},"a_compreso":true},)"
+        R"({"da":{"testo":"1","valore":1,"esatta":true,)"
+        R"("parti":{"forma":"razionale","numeratore":"1","denominatore":"1"}},"da_compreso":true,)"
+        R"("a":{"testo":"1","valore":1,"esatta":true,)"
+        R"("parti":{"forma":"razionale","numeratore":"1","denominatore":"1"}},"a_compreso":true}]}})"
         "\n";
     for (const std::size_t chunk : {0, 1, 3}) {
         const auto run = run_on("2 1 0 -1", 13, chunk, explaining(false, true));

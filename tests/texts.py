@@ -71,4 +71,5 @@ def in_utf8(ascii_text):
     text = re.sub(r"(?<![\w^])x(\d+)(?= [=~] )", lambda m: "x" + "".join(chr(0x2080 + int(d)) for d in m.group(1)), text)
     text = re.sub("(x[\u2080-\u2089]*) ~ ", "\\1 \u2248 ", text)
     text = re.sub(r"\+-(?!-)", "\u00b1", text.replace("Delta", "\u0394"))  # not Ruffini's table's "+---"
+    text = re.sub(r"^S = \{\}$", "S = \u2205", text, flags=re.M)
     return text.encode("utf-8")

@@ -600,7 +600,160 @@ const scomponiSpiegazione = (function () {
   // "fattori_dati", solved factor by factor; a difference of two squares as written,
   // "quadrati_dati"), the steps, the factorisation and the solutions, factor by factor and
   // then in increasing order, x₁, x₂, …
+  // --- An inequality, an equation with denominators or one that reduces to a constant: the
+  // C.E., the forma normale, the factorisation of N and of D, the zeros not acceptable or the
+  // tabella dei segni (`table.segni`), and the solution in both forms.
+
+  const relationSigns = { "=": "=", "<": "<", ">": ">", "<=": "≤", ">=": "≥" };
+
+  function isRelation(solution) {
+    return solution.passi_denominatore !== undefined || (solution.relazione || "=") !== "=" ||
+           (solution.insieme !== undefined && solution.polinomio.length === 1);
+  }
+
+  function factored(title, steps, split, listed) {
+    const part = h("section", { class: "fattorizzazione" }, h("h3", {}, title));
+    const found = { factors: (split && split.fattori) || [], list: listed };
+    for (const s of steps || []) {
+      part.append(step(s, found));
+    }
+    if (split) {
+      part.append(h("p", {}, "Scomposizione: ", expression(N.product(split.costante, split.fattori))));
+    }
+    return part;
+  }
+
+  function signTable(solution) {
+    const segni = solution.segni;
+    const points = segni.punti;
+    const head = h("tr", {}, h("td", {}));
+    for (const p of points) {
+      head.append(h("td", { class: "intervallo" }));
+      head.append(h("th", { scope: "col", class: "punto" }, value(p)));
+    }
+    head.append(h("td", { class: "intervallo" }));
+    const cells = (signs) => signs.map((c, i) => h("td", { class: i % 2 ? "punto" : "intervallo" }, c === "-" ? "−" : c));
+    const rows = segni.righe.map((r) => h("tr", { class: r.denominatore ? "denominatore" : "numeratore" },
+                                          h("th", { scope: "row" }, N.factor(r.fattore.polinomio, r.fattore.esponente, true)),
+                                          ...cells(r.segni)));
+    const whole = solution.denominatore ? "N(x)/D(x)" : "P(x)";
+    rows.push(h("tr", { class: "prodotto" }, h("th", { scope: "row" }, whole), ...cells(segni.prodotto)));
+    return h("div", { class: "scorre" }, h("table", { class: "segni" }, h("caption", {}, "Tabella dei segni"),
+                                             h("thead", {}, head), h("tbody", {}, ...rows)));
+  }
+
+  // The solution set in the page's notation, from its intervals: as a set ("S = ]−∞; −1[ ∪
+  // [3; +∞["), or as inequalities joined by "∨" (`inequalities`); values in the notation of the
+  // solutions, the pieces free to wrap between them.
+  function setNodes(insieme, inequalities) {
+    const all = insieme.intervalli;
+    const v = (e) => h("span", { class: "formula" }, value(e));
+    const joined = (pieces, by) => pieces.flatMap((p, i) => (i ? [by] : []).concat(p));
+    const point = (i) => i.da && i.a && i.da.valore === i.a.valore && i.da_compreso && i.a_compreso;
+    const whole = all.length === 1 && !all[0].da && !all[0].a;
+    const holes = all.length > 1 && !all[0].da && !all[all.length - 1].a &&
+                  all.every((i, k) => k === 0 || (!i.da_compreso && !all[k - 1].a_compreso &&
+                                                  i.da.valore === all[k - 1].a.valore));
+    if (inequalities) {
+      if (!all.length) {
+        return ["impossibile"];
+      }
+      if (whole) {
+        return ["∀", h("var", {}, "x"), " ∈ ℝ"];
+      }
+      const x = () => h("var", {}, "x");
+      if (holes) {
+        return joined(all.slice(1).map((i) => [x(), " ≠ ", v(i.da)]), " ∧ ");
+      }
+      return joined(all.map((i) => {
+        if (point(i)) {
+          return [x(), " = ", v(i.da)];
+        }
+        const left = i.da ? [v(i.da), i.da_compreso ? " ≤ " : " < "] : [];
+        if (i.da && !i.a) {
+          return [x(), i.da_compreso ? " ≥ " : " > ", v(i.da)];
+        }
+        return left.concat([x(), i.a_compreso ? " ≤ " : " < ", v(i.a)]);
+      }), " ∨ ");
+    }
+    if (!all.length) {
+      return ["S = ∅"];
+    }
+    if (whole) {
+      return ["S = ℝ"];
+    }
+    if (holes) {
+      return ["S = ℝ − {"].concat(joined(all.slice(1).map((i) => [v(i.da)]), "; "), ["}"]);
+    }
+    if (all.every(point)) {
+      return ["S = {"].concat(joined(all.map((i) => [v(i.da)]), "; "), ["}"]);
+    }
+    return ["S = "].concat(joined(all.map((i) => point(i) ? ["{", v(i.da), "}"] :
+      [i.da ? (i.da_compreso ? "[" : "]") : "]−∞", ...(i.da ? [v(i.da)] : []), "; ",
+       ...(i.a ? [v(i.a), i.a_compreso ? "]" : "["] : ["+∞["])]), " ∪ "));
+  }
+
+  function relationSteps(solution) {
+    const all = [];
+    const sign = relationSigns[solution.relazione || "="];
+    const fraction = solution.denominatore !== undefined;
+    if (fraction) {
+      const excluded = solution.esclusi || [];
+      const x = () => h("var", {}, "x");
+      all.push(h("p", { class: "condizioni" }, "C.E.: ", ...(excluded.length ?
+        excluded.flatMap((v, i) => (i ? [" ∧ "] : []).concat([x(), " ≠ ", h("span", { class: "formula" }, value(v))])) :
+        ["∀", x(), " ∈ ℝ"])));
+    }
+    const normal = fraction ? [ "(", N.polynomial(solution.polinomio), ")/(", N.polynomial(solution.denominatore), ")" ]
+                            : [ N.polynomial(solution.polinomio) ];
+    all.push(h("p", { class: "equazione" }, "Forma normale: ", h("span", { class: "espressione" }, ...normal,
+                                                                 " " + sign + " 0")));
+    const listed = Array.isArray(solution.soluzioni) ? solution.soluzioni : [];
+    if (solution.polinomio.length > 1) {
+      all.push(factored(fraction ? "Numeratore" : "Polinomio", solution.passi, solution.scomposizione, listed));
+    }
+    if (fraction) {
+      all.push(factored("Denominatore", solution.passi_denominatore, solution.scomposizione_denominatore, []));
+    }
+    if (!solution.insieme) {
+      all.push(h("p", {}, "Senza la scomposizione completa le soluzioni non sono date."));
+      return all;
+    }
+    const last = h("section", { class: "soluzioni-passo" }, h("h3", {}, "Soluzione"));
+    if (solution.segni) {
+      last.append(signTable(solution));
+    } else if (solution.polinomio.length > 1) {
+      last.append(h("p", {}, "Per la legge di annullamento del prodotto, N(x) = 0:"));
+      const refused = solution.non_accettabili || [];
+      const lines = byFactor(solution.scomposizione.fattori, listed.concat(refused.map((v) => ({ ...v, escluso: true }))));
+      // A zero that the C.E. exclude: said so in its factor's line.
+      lines.forEach((line, place) => {
+        if (refused.some((v) => v.fattore === place)) {
+          line.querySelectorAll(".formula").forEach((e) => {
+            if (refused.some((v) => v.fattore === place && String(v.valore) === e.getAttribute("data-valore"))) {
+              e.after(" non accettabile");
+            }
+          });
+        }
+      });
+      last.append(h("ul", { class: "per-fattore" }, ...lines));
+    }
+    if (solution.segni) {
+      last.append(h("p", { class: "insieme-testo" }, "Soluzione: ", ...setNodes(solution.insieme, true)));
+    } else if (solution.insieme.intervalli.length && !solution.insieme.intervalli[0].da) {
+      last.append(h("p", { class: "insieme-testo" }, "L'equazione è un'identità."));
+    } else if (!solution.insieme.intervalli.length) {
+      last.append(h("p", { class: "insieme-testo" }, "L'equazione è impossibile."));
+    }
+    last.append(h("p", { class: "insieme" }, ...setNodes(solution.insieme, false)));
+    all.push(last);
+    return all;
+  }
+
   function steps(solution) {
+    if (isRelation(solution)) {
+      return relationSteps(solution);
+    }
     const all = [];
     if ((solution.trasformazioni || []).length) {
       all.push(h("ul", { class: "trasformazioni" }, ...solution.trasformazioni.map((t) => h("li", {}, t + "."))));
@@ -638,6 +791,9 @@ const scomponiSpiegazione = (function () {
         ...listed.flatMap((s, i) => (i ? ["; "] : []).concat(
           h("span", { class: "formula" }, ...solutionLine(s, listed.length > 1 ? i + 1 : 0))))] :
         ["L'equazione non ha soluzioni reali."])));
+      if (solution.insieme) {
+        last.append(h("p", { class: "insieme" }, ...setNodes(solution.insieme, false)));
+      }
     }
     all.push(last);
     return all;
@@ -667,6 +823,15 @@ const scomponiSpiegazione = (function () {
   }
 
   function solutions(solution) {
+    if (isRelation(solution) && solution.insieme && solution.segni) {
+      return [h("li", { class: "insieme-testo" }, ...setNodes(solution.insieme, true)),
+              h("li", { class: "insieme" }, ...setNodes(solution.insieme, false))];
+    }
+    if (isRelation(solution) && solution.insieme) {
+      const found = solution.soluzioni || [];
+      return found.map((s, i) => h("li", { "data-valore": String(s.valore) }, ...solutionLine(s, found.length > 1 ? i + 1 : 0)))
+        .concat([h("li", { class: "insieme" }, ...setNodes(solution.insieme, false))]);
+    }
     const found = solution.soluzioni;
     if (!Array.isArray(found)) {
       return [h("li", { class: "nessuna" }, "non date: la scomposizione non è completa")];

@@ -34,8 +34,15 @@ const scomponiGrafico = (function () {
     return p.reduce((v, c) => v * x + c, 0);
   }
 
-  // The polynomial as a function, from the factorisation when there is one.
+  // The polynomial as a function, from the factorisation when there is one; for a fraction,
+  // N/D from the factorisations of both.
   function curveOf(solution) {
+    const below = solution.scomposizione_denominatore;
+    if (below && Array.isArray(below.fattori)) {
+      const top = curveOf({ scomposizione: solution.scomposizione, polinomio: solution.polinomio });
+      const bottom = curveOf({ scomposizione: below, polinomio: solution.denominatore });
+      return (x) => top(x) / bottom(x);
+    }
     const split = solution.scomposizione;
     if (split && Array.isArray(split.fattori)) {
       const c = Number(split.costante);
@@ -190,8 +197,12 @@ const scomponiGrafico = (function () {
   // whole interval where that is flat), and the zeros, each with its label inside the frame
   // where neither the curve nor another label nor a mark runs over it. Gives the scales and
   // the curve's points, for a closer look where zeros crowd.
-  function panel(svg, f, zeros, low, high, inner, size) {
+  function panel(svg, f, zeros, low, high, inner, size, relation = {}) {
     const { width, frame } = size;
+    // A fraction's vertical asymptotes: the curve is cut there, and the scale ignores the
+    // curve near them.
+    const poles = relation.poles || [];
+    const nearPole = (x) => poles.some((p) => Math.abs(x - p) < (high - low) * 0.04);
     const xs = [], ys = [];
     for (let i = 0; i <= samples; i++) {
       const x = low + ((high - low) * i) / samples;
@@ -203,14 +214,14 @@ const scomponiGrafico = (function () {
     const scaleOf = (keep) => {
       let lo = 0, hi = 0;
       ys.forEach((y, i) => {
-        if (Number.isFinite(y) && keep(xs[i])) {
+        if (Number.isFinite(y) && keep(xs[i]) && !nearPole(xs[i])) {
           lo = Math.min(lo, y);
           hi = Math.max(hi, y);
         }
       });
       return [lo, hi];
     };
-    let [bottom, top] = inner ? scaleOf((x) => x >= inner[0] && x <= inner[1]) : [0, 0];
+    let [bottom, top] = inner && !poles.length ? scaleOf((x) => x >= inner[0] && x <= inner[1]) : [0, 0];
     if (!(top - bottom > 0)) {
       [bottom, top] = scaleOf(() => true);
     }
@@ -258,13 +269,45 @@ const scomponiGrafico = (function () {
       element("line", { class: "asse", x1: sx(0), x2: sx(0), y1: box.top, y2: box.bottom }, svg);
     }
 
-    // The curve, cut where it leaves the scale; its pieces kept as points of the drawing.
+    // A solution set on the x axis: its intervals shaded, their ends filled where they are
+    // included and hollow where not, and the values the C.E. exclude hollow.
+    for (const p of poles) {
+      element("line", { class: "asintoto", x1: sx(p), x2: sx(p), y1: box.top, y2: box.bottom }, svg);
+    }
+    if (relation.set) {
+      const set = element("g", { class: "insieme-grafico" }, svg);
+      const ends = [];
+      for (const i of relation.set) {
+        const from = i.da ? Number(i.da.valore) : low, to = i.a ? Number(i.a.valore) : high;
+        if (to > from) {
+          element("line", { class: "insieme-intervallo", x1: sx(Math.max(from, low)), x2: sx(Math.min(to, high)),
+                            y1: sy(0), y2: sy(0) }, set);
+        }
+        if (i.da) {
+          ends.push([from, i.da_compreso]);
+        }
+        if (i.a && !(i.da && to === from)) {
+          ends.push([to, i.a_compreso]);
+        }
+      }
+      for (const p of poles) {
+        ends.push([p, false]);
+      }
+      for (const [x, included] of ends) {
+        element("circle", { class: "estremo " + (included ? "compreso" : "escluso"), cx: sx(x), cy: sy(0), r: 4.5,
+                            "data-compreso": String(included) }, set);
+      }
+    }
+
+    // The curve, cut where it leaves the scale and at the asymptotes; its pieces kept as
+    // points of the drawing.
     const d = [];
     const pieces = [];
     let open = false;
     for (let i = 0; i < samples; i++) {
       const y0 = ys[i], y1 = ys[i + 1];
-      const part = Number.isFinite(y0) && Number.isFinite(y1) ? clip(y0, y1, bottom, top) : null;
+      const across = poles.some((p) => p >= xs[i] && p <= xs[i + 1]);
+      const part = Number.isFinite(y0) && Number.isFinite(y1) && !across ? clip(y0, y1, bottom, top) : null;
       if (!part) {
         open = false;
         continue;
@@ -396,7 +439,8 @@ const scomponiGrafico = (function () {
     const zeros = (solution.soluzioni || []).map((s) => ({ text: s.testo, label: scomponiNotazione.solutionText(s),
                                                          value: Number(s.valore), exact: s.esatta !== false }))
       .filter((z) => Number.isFinite(z.value));
-    const values = zeros.map((z) => z.value);
+    const poles = (solution.esclusi || []).map((v) => Number(v.valore)).filter(Number.isFinite);
+    const values = zeros.map((z) => z.value).concat(poles).sort((a, b) => a - b);
     const points = values.length >= 2 ? values : values.concat(turningPoints(solution.polinomio));
     let low = points.length ? Math.min(...points) : -1;
     let high = points.length ? Math.max(...points) : 1;
@@ -405,7 +449,9 @@ const scomponiGrafico = (function () {
     const inner = values.length >= 2 ? [low, high] : null;
     low -= margin;
     high += margin;
-    const drawn = panel(svg, f, zeros, low, high, inner, mainSize);
+    const relation = { poles, set: solution.relazione && solution.relazione !== "=" && solution.insieme ?
+                                   solution.insieme.intervalli : null };
+    const drawn = panel(svg, f, zeros, low, high, inner, mainSize, relation);
 
     const description = svg.querySelector("desc");
     if (description) {
@@ -413,7 +459,10 @@ const scomponiGrafico = (function () {
       description.textContent = (names.length ? (names.length === 1 ? "Uno zero: " : names.length + " zeri: ") +
                                  names.join("; ") + "." : "Nessuno zero reale: la curva non tocca l'asse x.") +
                                 " Ascisse da " + numeral(low, drawn.horizontal.step) + " a " +
-                                numeral(high, drawn.horizontal.step) + ".";
+                                numeral(high, drawn.horizontal.step) + "." +
+                                (poles.length ? " Asintoti verticali: " + (solution.esclusi || []).map(
+                                  (v) => "x = " + scomponiNotazione.solutionText(v)).join("; ") + "." : "") +
+                                (relation.set ? " Soluzione sull'asse x: " + solution.insieme.intervalli_testo + "." : "");
     }
 
     const zoom = figure ? figure.querySelector("svg") : null;
@@ -435,7 +484,7 @@ const scomponiGrafico = (function () {
     const inside = zeros.filter((z) => z.value >= a - near && z.value <= b + near);
     // Shown before it is drawn: its labels are measured as laid out.
     figure.hidden = false;
-    const closer = panel(zoom, f, inside, a - near, b + near, [a, b], zoomSize);
+    const closer = panel(zoom, f, inside, a - near, b + near, [a, b], zoomSize, relation);
     const names = inside.map((z) => "x " + (z.exact ? "=" : "≈") + " " + z.label);
     const caption = figure.querySelector("figcaption");
     if (caption) {

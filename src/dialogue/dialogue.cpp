@@ -12,6 +12,7 @@
 #include "core/allocation.hpp"
 #include "core/numbers.hpp"
 #include "core/run_state.hpp"
+#include "dialogue/relation_dialogue.hpp"
 #include "methods/plan.hpp"
 #include "rational/fractions.hpp"
 #include "roots/factor_order.hpp"
@@ -193,17 +194,6 @@ struct solution_state {
     candidate_lists lists; // for the text's searches
 };
 
-// A run that could not have the memory it needs: what was written is delivered, then the
-// console fails as for the factoriser's own lack of memory ("memoria esaurita", status 2).
-std::int32_t out_of_memory(console& con) {
-    flush_output(con);
-    if (con.failure == io_failure::none) {
-        con.failure = io_failure::out_of_memory;
-        con.state = input_state::broken;
-    }
-    return status_failed;
-}
-
 // The solution of --explain or --json: the polynomial read (the prompts written only for a
 // person typing the answers of the text's run), the plan's steps and the real solutions.
 std::int32_t run_explanation(console& con, const dialogue_settings& settings, const polynomial_factoriser& factoriser) {
@@ -236,7 +226,7 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
     // limit on memory, ends the run with "memoria esaurita", never with a signal.
     const auto state = allocate<solution_state>();
     if (state == nullptr) {
-        return out_of_memory(con);
+        return ran_out_of_memory(con);
     }
     explanation& e = state->e;
     explain_factorisation(p, factoriser, e, settings.given);
@@ -247,14 +237,23 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
         if (solutions.status == solving::needs_room) {
             const auto room = allocate<real_roots_room>();
             if (room == nullptr) {
-                return out_of_memory(con);
+                return ran_out_of_memory(con);
             }
             solve_in_order(e.factorisation, solutions, room.get());
         }
     }
     const bool solved = e.complete && solutions.status == solving::done;
     if (settings.json) {
-        write_explanation_json(con, e, solved ? &solutions : nullptr, settings.changes);
+        // The solution set of the equation, from the same factorisation and solutions.
+        const auto set = solved ? allocate<sign_study>() : nullptr;
+        if (solved && set == nullptr) {
+            return ran_out_of_memory(con);
+        }
+        if (solved) {
+            study_solved(e.factorisation, solutions, comparison::equal, *set);
+        }
+        const bool with_set = solved && set->status == study_status::done;
+        write_explanation_json(con, e, solved ? &solutions : nullptr, settings.changes, with_set ? set.get() : nullptr);
     } else {
         write_explanation(con, e, solved ? &solutions : nullptr, settings.changes, state->lists);
     }
@@ -263,10 +262,23 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
 
 } // namespace
 
+// A run that could not have the memory it needs: what was written is delivered, then the
+// console fails as for the factoriser's own lack of memory ("memoria esaurita", status 2).
+std::int32_t ran_out_of_memory(console& con) {
+    flush_output(con);
+    if (con.failure == io_failure::none) {
+        con.failure = io_failure::out_of_memory;
+        con.state = input_state::broken;
+    }
+    return status_failed;
+}
+
 std::int32_t run_dialogue(console& con, const dialogue_settings& settings, const polynomial_factoriser& factoriser) {
     run_state state;
     std::int32_t outcome = status_bad_input;
-    if (settings.explain || settings.json) {
+    if (settings.relation != nullptr) {
+        outcome = run_relation(con, settings, *settings.relation, factoriser);
+    } else if (settings.explain || settings.json) {
         outcome = run_explanation(con, settings, factoriser);
     } else if (read_degree(con, state.current) && read_coefficients(con, state.current)) {
         echo_equation(con, state.current, settings);
@@ -283,7 +295,7 @@ std::int32_t run_dialogue(console& con, const dialogue_settings& settings, const
                 lists = allocate<candidate_lists>();
             }
             if (state.current.degree > 2 && lists == nullptr) {
-                outcome = out_of_memory(con);
+                outcome = ran_out_of_memory(con);
             } else {
                 if (extract_zeros(con, state, settings, lists.get()) && write_final_factorisation(con, state)) {
                     outcome = status_factored;

@@ -10,6 +10,12 @@
 
 namespace scomponi {
 
+struct relation_request; // dialogue/relation_dialogue.hpp
+
+// A run that could not have the memory it needs: what was written is delivered, then the
+// console fails as for the factoriser's own lack of memory ("memoria esaurita", status 2).
+std::int32_t ran_out_of_memory(console& con);
+
 // How a run goes beyond the dialogue itself; the defaults are the plain dialogue.
 struct dialogue_settings {
     // Wait for one key at the end and return its code. Off, the run returns its outcome:
@@ -32,6 +38,9 @@ struct dialogue_settings {
     // The command line's equation as a product = 0, factored factor by factor by the
     // explanation; null otherwise.
     const given_product* given = nullptr;
+    // The command line's inequality, or equation with denominators or reducing to a constant,
+    // in its forma normale: solved in place of the polynomial; null otherwise.
+    const relation_request* relation = nullptr;
 };
 
 // The exit status of a run without the key wait, by how it ended.

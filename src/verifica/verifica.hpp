@@ -29,6 +29,7 @@
 #include "methods/methods.hpp"
 #include "methods/plan.hpp"
 #include "roots/real_roots.hpp"
+#include "signs/signs.hpp"
 
 namespace scomponi {
 
@@ -124,6 +125,7 @@ struct exercise_solution {
     explanation plan;
     real_solutions solutions;
     bool solved = false; // complete, and its real solutions found
+    sign_study set;      // the room of its solution set, as --json writes it
 };
 
 // Solves p as the program does (--explain): `solution` gets the plan and the real solutions.

@@ -779,6 +779,7 @@ void write_solutions(console& con, const irreducible_factorisation& f, const rea
     }
     if (solutions.solution_count == 0) {
         write_text(con, "\nL'equazione non ha soluzioni reali.\n");
+        write_ascii(con, style.unicode ? "S = \xE2\x88\x85\n" : "S = {}\n");
         return;
     }
     write_text(con, solutions.solution_count == 1 ? "\nSoluzione reale: " : "\nSoluzioni reali in ordine crescente: ");
@@ -786,7 +787,12 @@ void write_solutions(console& con, const irreducible_factorisation& f, const rea
         write_ascii(con, k > 0 ? ", " : "");
         write_solution(con, solutions, solutions.solutions[k], solutions.solution_count == 1 ? 0 : k + 1);
     }
-    write_ascii(con, "\n");
+    write_ascii(con, "\nS = {");
+    for (std::size_t k = 0; k < solutions.solution_count; ++k) {
+        write_ascii(con, k > 0 ? "; " : "");
+        write_solution_value(con, style, solutions, solutions.solutions[k]);
+    }
+    write_ascii(con, "}\n");
 }
 
 void write_changes(console& con, const equation_changes& changes) {
@@ -839,6 +845,18 @@ void write_explanation(console& con, const explanation& e, const real_solutions*
     if (solutions != nullptr) {
         write_solutions(con, e.factorisation, *solutions);
     }
+}
+
+void write_explanation_steps(console& con, const explanation& e, candidate_lists& lists) {
+    const notation style = notation_of(con);
+    for (std::size_t i = 0; i < e.step_count; ++i) {
+        write_text(con, "\n");
+        write_step(con, e.steps[i], e, lists);
+    }
+    write_text(con, e.complete ? "\nScomposizione: " : "\nScomposizione non completa: ");
+    const factor_table factors = table_of(e.factorisation);
+    write_product(con, style, e.factorisation.content, factors.view());
+    write_text(con, "\n");
 }
 
 } // namespace scomponi

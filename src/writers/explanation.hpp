@@ -13,6 +13,8 @@
 #include "console/console.hpp"
 #include "methods/plan.hpp"
 #include "roots/real_roots.hpp"
+#include "signs/signs.hpp"
+#include "writers/json_output.hpp"
 #include "writers/report.hpp"
 #include "writers/textbook_notation.hpp"
 
@@ -38,9 +40,23 @@ struct equation_changes {
 void write_explanation(console& con, const explanation& e, const real_solutions* solutions,
                        const equation_changes& changes, candidate_lists& lists);
 
+// The steps of the plan, each after an empty line, then "Scomposizione: " and the product:
+// the factorisation of one polynomial of a fraction, without its equation.
+void write_explanation_steps(console& con, const explanation& e, candidate_lists& lists);
+
 // The same as one JSON object on one line, then a line feed.
+// With `set`, the solution set as "insieme" (relation_writers.hpp).
 void write_explanation_json(console& con, const explanation& e, const real_solutions* solutions,
-                            const equation_changes& changes);
+                            const equation_changes& changes, const sign_study* set = nullptr);
+
+// One real solution as a value object: {"testo", "valore", "esatta", "parti"}; with a
+// multiplicity above 0 also "molteplicita", with a factor from 0 also "fattore".
+void write_value_object(json_writer& json, const real_solutions& solutions, const real_solution& s,
+                        std::int32_t multiplicity = 0, std::int64_t factor = -1);
+
+// The plan's "passi" and "scomposizione", under the keys given.
+void write_plan_json(json_writer& json, const explanation& e, std::string_view steps_key,
+                     std::string_view factorisation_key);
 
 // {"errore": message, "posizione": position or null}, then a line feed: the message is the
 // Latin-1 text of the refusal without "scomponi: " and its line feed; position 0 is null.

@@ -3,6 +3,7 @@
 #include "core/big_integer.hpp"
 #include "writers/explanation.hpp"
 #include "writers/json_output.hpp"
+#include "writers/relation_writers.hpp"
 #include "writers/textbook_notation.hpp"
 
 namespace scomponi {
@@ -494,7 +495,7 @@ void write_powers(json_writer& json, const power_of_factor* factors, std::size_t
 } // namespace
 
 void write_explanation_json(console& con, const explanation& e, const real_solutions* solutions,
-                            const equation_changes& changes) {
+                            const equation_changes& changes, const sign_study* set) {
     json_writer json = make_json_writer(con);
     begin_object(json);
     write_key(json, "polinomio");
@@ -549,8 +550,68 @@ void write_explanation_json(console& con, const explanation& e, const real_solut
     } else {
         write_null(json);
     }
+    // An equation without denominators: nothing excluded, nothing not acceptable.
+    write_comparison_json(json, comparison::equal);
+    write_key(json, "esclusi");
+    begin_array(json);
+    end_array(json);
+    if (set != nullptr) {
+        write_key(json, "non_accettabili");
+        begin_array(json);
+        end_array(json);
+        write_solution_set_json(json, *set);
+    }
     end_object(json);
     write_ascii(con, "\n");
+}
+
+void write_value_object(json_writer& json, const real_solutions& solutions, const real_solution& s,
+                        std::int32_t multiplicity, std::int64_t factor) {
+    begin_object(json);
+    write_key(json, "testo");
+    write_string_by(json, [&](console& con) { write_solution_value(con, notation{}, solutions, s); });
+    write_key(json, "valore");
+    write_number(json, s.value);
+    if (multiplicity > 0) {
+        write_key(json, "molteplicita");
+        write_number(json, static_cast<std::int64_t>(multiplicity));
+    }
+    write_key(json, "esatta");
+    write_boolean(json, s.form != solution_form::approximated);
+    if (factor >= 0) {
+        write_key(json, "fattore");
+        write_number(json, factor);
+    }
+    write_parts(json, solutions, s);
+    end_object(json);
+}
+
+void write_plan_json(json_writer& json, const explanation& e, std::string_view steps_key,
+                     std::string_view factorisation_key) {
+    write_key(json, steps_key);
+    begin_array(json);
+    for (std::size_t i = 0; i < e.step_count; ++i) {
+        write_step(json, e.steps[i], e.given);
+    }
+    end_array(json);
+    write_key(json, factorisation_key);
+    begin_object(json);
+    write_key(json, "costante");
+    write_decimal_string(json, e.factorisation.content);
+    write_key(json, "fattori");
+    begin_array(json);
+    for (std::size_t i = 0; i < e.factorisation.count; ++i) {
+        begin_object(json);
+        write_key(json, "polinomio");
+        write_polynomial(json, e.factorisation.factors[i].factor);
+        write_key(json, "esponente");
+        write_number(json, static_cast<std::int64_t>(e.factorisation.factors[i].multiplicity));
+        end_object(json);
+    }
+    end_array(json);
+    write_key(json, "completa");
+    write_boolean(json, e.complete);
+    end_object(json);
 }
 
 void write_json_refusal(console& con, std::string_view message, std::size_t position) {

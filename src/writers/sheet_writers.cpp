@@ -156,12 +156,19 @@ std::int32_t no_key(void*) {
     return -1;
 }
 
-void write_solution_member(json_writer& json, const exercise_solution& solution) {
+void write_solution_member(json_writer& json, exercise_solution& solution) {
     begin_value(json);
     member_sink sink{json.con};
     console inner = make_console(byte_source{nullptr, nothing_to_read}, byte_sink{&sink, pass_on},
                                  keyboard{nullptr, no_key}, false, json.con->utf8_texts);
-    write_explanation_json(inner, solution.plan, solution.solved ? &solution.solutions : nullptr, equation_changes{});
+    // The solution set, as the program's own --json gives it.
+    sign_study& set = solution.set;
+    if (solution.solved) {
+        study_solved(solution.plan.factorisation, solution.solutions, comparison::equal, set);
+    }
+    const bool with_set = solution.solved && set.status == study_status::done;
+    write_explanation_json(inner, solution.plan, solution.solved ? &solution.solutions : nullptr, equation_changes{},
+                           with_set ? &set : nullptr);
     flush_output(inner);
 }
 
