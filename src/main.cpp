@@ -9,6 +9,7 @@
 #include "irreducible/irreducible_factors.hpp"
 #include "options/options.hpp"
 #include "verifica/verifica.hpp"
+#include "writers/literal_explanation.hpp"
 #include "writers/sheet_writers.hpp"
 
 namespace {
@@ -205,6 +206,48 @@ int write_verifica(const command_line& line) {
     return finish(con, 0);
 }
 
+// The refusal of a polynomial in letters, through the operand's messages.
+int refuse_letters(const command_line& line, const literal_operand& operand) {
+    operand_polynomial as_read;
+    as_read.error = operand.error;
+    as_read.position = operand.position;
+    as_read.detail = operand.detail;
+    as_read.degree = operand.degree;
+    std::array<char, 64> numbers;
+    if (line.json) {
+        return refuse_as_json(describe_operand_error(as_read, numbers), as_read.position);
+    }
+    return refuse(describe_operand_error(as_read, numbers));
+}
+
+// The scomposizione of a polynomial in two letters or more, as --explain or --json writes it:
+// status 0 when every factor is irreducible, 1 when one is left whole.
+int factor_in_letters(const command_line& line, const literal_operand& operand) {
+    literal_solution solution; // about 300 KB, as the explanation's tables
+    explain_literal(operand.polynomial, operand.letters, nullptr, solution);
+    console con = make_standard_console();
+    if (line.json) {
+        write_literal_json(con, solution, operand.denominator);
+    } else {
+        write_literal_explanation(con, solution, operand.denominator);
+    }
+    flush_output(con);
+    return finish(con, solution.outcome == literal_outcome::factored ? 0 : 1);
+}
+
+// The operand with its one letter written as x, for the equation in that letter; false when it
+// does not fit.
+bool renamed_to_x(std::string_view text, char letter, std::array<char, 4096>& buffer, std::string_view& renamed) {
+    if (text.size() > buffer.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        buffer[i] = text[i] == letter ? 'x' : text[i];
+    }
+    renamed = std::string_view(buffer.data(), text.size());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -224,8 +267,25 @@ int main(int argc, char** argv) {
         return end_of_run(write_verifica(line));
     }
     operand_polynomial polynomial;
+    char unknown = 'x';
     if (line.has_operand) {
         polynomial = parse_operand(line.operand);
+        if (polynomial.error == operand_error::other_letter) {
+            literal_operand letters; // about 7 KB
+            parse_literal_operand(line.operand, letters);
+            std::array<char, 4096> buffer;
+            std::string_view renamed;
+            if (letters.error == operand_error::none && letters.only_letter == 0) {
+                return end_of_run(factor_in_letters(line, letters));
+            }
+            if (letters.only_letter != 0 && renamed_to_x(line.operand, letters.only_letter, buffer, renamed)) {
+                // One letter: the equation in it, read and solved as one in x.
+                polynomial = parse_operand(renamed);
+                unknown = letters.only_letter;
+            } else if (letters.error != operand_error::none) {
+                return end_of_run(refuse_letters(line, letters));
+            }
+        }
         if (polynomial.error != operand_error::none) {
             std::array<char, 64> numbers;
             if (line.json) {
@@ -253,6 +313,7 @@ int main(int argc, char** argv) {
         }
     }
     console con = make_standard_console();
+    con.unknown = unknown;
     const typed_answers answers = answers_for(polynomial);
     memory_input memory{answers.view()};
     if (line.has_operand) {
@@ -260,7 +321,8 @@ int main(int argc, char** argv) {
         con.echo_answers = true;
     }
     dialogue_settings settings{!line.no_wait, line.complete, line.rational, line.ruffini};
-    settings.explain = line.explain;
+    settings.explain = line.explain || unknown != 'x'; // an equation in another letter is explained
+    settings.wait_for_key = settings.wait_for_key && unknown == 'x';
     settings.json = line.json;
     settings.changes = changes_of(polynomial);
     given_product given;
