@@ -211,6 +211,8 @@ int refuse_letters(const command_line& line, const literal_operand& operand) {
     operand_polynomial as_read;
     as_read.error = operand.error;
     as_read.position = operand.position;
+    as_read.other_position = operand.other_position;
+    as_read.sign = operand.sign;
     as_read.detail = operand.detail;
     as_read.degree = operand.degree;
     std::array<char, 64> numbers;

@@ -1000,6 +1000,7 @@ public:
             fail(is_close(c.code) ? operand_error::extra_parenthesis : operand_error::unexpected, pos_);
             if (is_close(c.code)) {
                 result_.detail = text_.substr(pos_, 1);
+                result_.sign = opening_of(c.code);
             }
             return;
         }
@@ -1295,9 +1296,13 @@ private:
             }
             const character close = next();
             if (close.code != static_cast<std::uint32_t>(closing_of(c.code))) {
-                return fail(is_close(close.code) ? operand_error::wrong_parenthesis
-                                                 : operand_error::missing_parenthesis,
-                            close.size == 0 ? start : pos_);
+                result_.sign = static_cast<char>(c.code);
+                result_.other_position = characters_before(text_, start) + 1;
+                if (is_close(close.code)) {
+                    result_.detail = text_.substr(pos_, 1);
+                }
+                return fail(
+                    is_close(close.code) ? operand_error::wrong_parenthesis : operand_error::missing_parenthesis, pos_);
             }
             ++pos_;
             --depth_;

@@ -143,6 +143,8 @@ typed_answers answers_for(const operand_polynomial& polynomial);
 struct literal_operand {
     operand_error error = operand_error::none;
     std::size_t position = 0;
+    std::size_t other_position = 0; // as operand_polynomial's
+    char sign = 0;
     std::string_view detail;
     std::int64_t degree = 0;
     literal_letters letters;
