@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,10 +198,9 @@ void fast_factor_over_integers(benchmark::State& state) {
 BENCHMARK(fast_factor_over_integers)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // The programs timed as whole processes, as a user runs them: copies written in 64 KB blocks,
-// as an installer writes a file, in a folder of their own that is removed at the end. The file
-// that the linker has just written runs slower (0.2 to 0.35 in ratio on the runs that call the
-// factoriser, with as many page faults) for as long as its pages stay in the page cache as the
-// linker left them: after `echo 3 > /proc/sys/vm/drop_caches` it runs as its copy does.
+// as an installer writes a file, in a folder of their own that is removed at the end. Another
+// build (SCOMPONI_OTHER_BINARY) is copied with its factoriser module when one is beside it,
+// each program in a folder of its own, so that each finds its own module as installed.
 class installed_programs {
 public:
     installed_programs() {
@@ -212,18 +212,30 @@ public:
         program_ = install(SCOMPONI_BINARY, "scomponi");
         trivial_ = install(TRIVIAL_BINARY, "trivial_line");
         if (const char* other = std::getenv("SCOMPONI_OTHER_BINARY")) {
-            other_ = install(other, "other");
+            const std::string other_folder = folder_ + "/other";
+            other_ = other;
+            if (mkdir(other_folder.c_str(), 0755) == 0) {
+                other_ = install(other, "other/scomponi");
+                const std::string from(other);
+                const std::size_t slash = from.rfind('/');
+                const std::string module =
+                    (slash == std::string::npos ? std::string() : from.substr(0, slash + 1)) + "scomponi-flint.so";
+                if (access(module.c_str(), R_OK) == 0) {
+                    other_module_ = install(module.c_str(), "other/scomponi-flint.so");
+                }
+            }
         }
     }
     ~installed_programs() {
         if (folder_.empty()) {
             return;
         }
-        for (const std::string* path : {&program_, &trivial_, &other_}) {
+        for (const std::string* path : {&program_, &trivial_, &other_, &other_module_}) {
             if (path->rfind(folder_ + "/", 0) == 0) {
                 std::remove(path->c_str());
             }
         }
+        rmdir((folder_ + "/other").c_str());
         rmdir(folder_.c_str());
     }
     installed_programs(const installed_programs&) = delete;
@@ -262,6 +274,7 @@ private:
     std::string program_ = SCOMPONI_BINARY;
     std::string trivial_ = TRIVIAL_BINARY;
     std::string other_;
+    std::string other_module_;
 };
 
 const installed_programs& installed() {
@@ -274,7 +287,9 @@ const installed_programs& installed() {
 // end, as a shell's pipe is read. A run's time is that of the program and of the pipe's
 // reader; the C program (bench/trivial_line.c) prints its one line, or, given a count, that
 // many bytes of it, so that it pays for the same output through the same pipe. The bytes
-// read are returned.
+// read are returned. A run that fails (one that cannot start, ends by a signal or with the
+// program's status of failure, 2: a module missing, memory exhausted, a bad input) ends the
+// benchmark with its reason, rather than being timed as if it had done its work.
 std::size_t run_process(const char* program, const std::string& input_file, const char* option = nullptr,
                         const char* second_option = nullptr) {
     int out[2];
@@ -302,9 +317,20 @@ std::size_t run_process(const char* program, const std::string& input_file, cons
         bytes += static_cast<std::size_t>(n);
     }
     close(out[0]);
+    int status = 0;
     if (started) {
-        int status = 0;
         waitpid(pid, &status, 0);
+    }
+    if (!started || !WIFEXITED(status) || WEXITSTATUS(status) == 2) {
+        std::fprintf(stderr, "%s %s %s on %s: %s %d\n", program, option ? option : "",
+                     second_option ? second_option : "", input_file.c_str(),
+                     !started            ? "could not start"
+                     : WIFEXITED(status) ? "status"
+                                         : "signal",
+                     !started            ? 0
+                     : WIFEXITED(status) ? WEXITSTATUS(status)
+                                         : WTERMSIG(status));
+        std::exit(1);
     }
     return bytes;
 }
@@ -535,6 +561,9 @@ const std::vector<explain_case>& explain_cases() {
             // (2^20 x + 3^4 5^4 7^4 11)(x^2 + x + 1): 10,000 fractions, the zero the last of them
             // (the worst searches' own case of 10,000 fractions is a raccoglimento parziale).
             {"ten_thousand_fractions_ruffini", {1048576, 1338105451, 1338105451, 1337056875}},
+            // x^19 + x + 2095133040: a search through the 1,600 divisors of the most divisible
+            // 32-bit constant without a zero, then the factoriser on an irreducible of degree 19.
+            {"monic_most_divisors_degree_19", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2095133040}},
         };
         all.push_back({bench::complete_cases()[0].name, bench::complete_cases()[0].coefficients});
         for (const bench::rational_case& c : bench::rational_cases()) {

@@ -162,8 +162,8 @@ polynomial_factoriser opened_factoriser() {
 
 // The end of a dialogue, its output delivered (the console writes through the system, never
 // through stdio): the process ends without the destructors of static tables, which free only
-// memory; NTL's table of FFT primes alone, 20,000 entries, takes a fresh process some 40 us
-// to walk. The page runs main again and again in one instance, and AddressSanitizer looks
+// memory, which a fresh process would take tens of microseconds to walk (the factoriser's
+// tables among them). The page runs main again and again in one instance, and AddressSanitizer looks
 // for leaks at exit: there main returns.
 int end_of_run(int status) {
 #if defined(__EMSCRIPTEN__) || defined(SCOMPONI_LEAK_CHECK_AT_EXIT)
@@ -226,7 +226,7 @@ int refuse_letters(const command_line& line, const literal_operand& operand) {
 // status 0 when every factor is irreducible, 1 when one is left whole.
 int factor_in_letters(const command_line& line, const literal_operand& operand) {
     literal_solution solution; // about 300 KB, as the explanation's tables
-    explain_literal(operand.polynomial, operand.letters, nullptr, solution);
+    explain_literal(operand.polynomial, operand.letters, built_in_literal_factoriser(), solution);
     console con = make_standard_console();
     if (line.json) {
         write_literal_json(con, solution, operand.denominator);

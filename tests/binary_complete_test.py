@@ -136,7 +136,9 @@ class OutOfMemory(unittest.TestCase):
 
         # The address space's layout is fixed (as "setarch -R" fixes it), so that a limit
         # means the same room on every run: randomised, a run near the first limit that
-        # works may fail where the one before did not.
+        # works may fail where the one before did not. The C library's heap grows by what is
+        # asked of it, not by 128 KiB more (its top pad), so that the factoriser's own
+        # allocations, a few tens of KiB, meet the limit rather than the room left by the pad.
         libc = ctypes.CDLL(None, use_errno=True)
 
         def run(limit, *options):
@@ -144,15 +146,16 @@ class OutOfMemory(unittest.TestCase):
                 libc.personality(ADDR_NO_RANDOMIZE)
                 resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
             return subprocess.run(COMMAND + ["--no-wait", *options], input=data, capture_output=True, timeout=20,
-                                  env=dict(os.environ, LC_ALL="C"), preexec_fn=limited)
+                                  env=dict(os.environ, LC_ALL="C", GLIBC_TUNABLES="glibc.malloc.top_pad=0"),
+                                  preexec_fn=limited)
 
-        # The first limit at which the plain run works, to 64 KiB: doubled until it works, then
+        # The first limit at which the plain run works, to a page: doubled until it works, then
         # halved back.
         high = 1 << 20
         while run(high).returncode != 1:
             high *= 2
             self.assertLess(high, 1 << 34, "the plain run never started")
-        low, step = high // 2, 1 << 16
+        low, step = high // 2, 1 << 12
         while high - low > step:
             middle = (low + high) // 2
             low, high = (low, middle) if run(middle).returncode == 1 else (middle, high)

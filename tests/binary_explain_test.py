@@ -818,7 +818,7 @@ L'equazione non ha soluzioni reali.
 }
 
 # Without the factoriser the factor is left whole and the run ends with status 1.
-INCOMPLETE = QUARTIC_SEARCH + b"""questa versione non la comprende (compilata senza la libreria NTL): x^4 + 4x^2 + x + 6 resta non scomposto.
+INCOMPLETE = QUARTIC_SEARCH + b"""questa versione non la comprende (compilata senza la libreria FLINT): x^4 + 4x^2 + x + 6 resta non scomposto.
 
 Scomposizione non completa: x^4 + 4x^2 + x + 6 = 0
 Un fattore resta non scomposto: le soluzioni non sono determinate.

@@ -110,8 +110,8 @@ class PipedRuns(unittest.TestCase):
 
 USAGE_START = b"Uso: scomponi [OPZIONE]... [POLINOMIO]\n"
 # A build with the factoriser names it in its version text (not the Windows build). The build
-# says which it was configured with: none, built-in, or a module (scomponi-ntl.so) beside it.
-HAS_FACTORISER = b"NTL" in run(b"", "--version").stdout
+# says which it was configured with: none, built-in, or a module (scomponi-flint.so) beside it.
+HAS_FACTORISER = b"FLINT" in run(b"", "--version").stdout
 FACTORISER = os.environ.get("SCOMPONI_FACTORISER", "none" if WINDOWS else "")
 
 
@@ -208,7 +208,7 @@ class Options(unittest.TestCase):
     @unittest.skipUnless(FACTORISER == "module", "a build with the factoriser built in, or none")
     def test_the_module_is_opened_only_when_it_may_be_needed(self):
         # glibc's loader names every object it opens on standard error: the module is loaded
-        # from its private copy, and NTL with it. x^4 + 4 has no integer zero: only --complete
+        # from its private copy, and FLINT with it. x^4 + 4 has no integer zero: only --complete
         # factors it (status 0 rather than 1), and in --explain only the fattorizzazione
         # completa, which x^2 - 1 does not need. Typed answers are waited for: the module is
         # opened before the first prompt; an operand waits for nothing: only if a factor needs it.
@@ -221,7 +221,7 @@ class Options(unittest.TestCase):
                                               (b"", ("--json", "x^2 - 1"), False, 0)):
             with self.subTest(data=data, options=options):
                 done = run(data, "--no-wait", *options, extra_env={"LD_DEBUG": "files"})
-                self.assertEqual(b"libntl.so" in done.stderr, opened)
+                self.assertEqual(b"libflint.so" in done.stderr, opened)
                 self.assertEqual(done.returncode, status)
 
     @unittest.skipUnless(FACTORISER == "module", "a build with the factoriser built in, or none")
@@ -232,11 +232,11 @@ class Options(unittest.TestCase):
         data = b"4\n1\n0\n0\n0\n4\n"
         expected = run(data, "--no-wait", "--complete").stdout
         self.assertTrue(expected.endswith(COMPLETE_HEADING + b"(x^2-2x+2)(x^2+2x+2) = 0\n"), expected)
-        with open(os.path.join(os.path.dirname(os.path.abspath(COMMAND[0])), "scomponi-ntl.so"), "rb") as f:
+        with open(os.path.join(os.path.dirname(os.path.abspath(COMMAND[0])), "scomponi-flint.so"), "rb") as f:
             real = f.read()
         with tempfile.TemporaryDirectory() as folder:
             alone = os.path.join(folder, "scomponi")
-            module = os.path.join(folder, "scomponi-ntl.so")
+            module = os.path.join(folder, "scomponi-flint.so")
             shutil.copy(COMMAND[0], alone)
 
             def written_over(content):
@@ -280,10 +280,10 @@ class Options(unittest.TestCase):
     @unittest.skipUnless(FACTORISER == "module", "a build with the factoriser built in, or none")
     def test_a_missing_or_broken_module_refuses_complete_and_nothing_else(self):
         # Each with the reason on one line, before the dialogue; --version, which looks at the
-        # file without opening it, leaves NTL out; every other run is unchanged, and nothing
+        # file without opening it, leaves FLINT out; every other run is unchanged, and nothing
         # blocks or dies inside the loader.
         plain = run(b"4 1 0 0 0 4")
-        module = os.path.join(os.path.dirname(os.path.abspath(COMMAND[0])), "scomponi-ntl.so")
+        module = os.path.join(os.path.dirname(os.path.abspath(COMMAND[0])), "scomponi-flint.so")
         with open(module, "rb") as f:
             real = f.read()
         # Where its last load segment ends: the program headers, 56 bytes each, at e_phoff.
@@ -292,7 +292,7 @@ class Options(unittest.TestCase):
         loaded = max(offset + size for kind, _, offset, _, _, size, _, _ in segments if kind == 1)
         with tempfile.TemporaryDirectory() as folder:
             alone = os.path.join(folder, "scomponi")
-            copy = os.path.join(folder, "scomponi-ntl.so")
+            copy = os.path.join(folder, "scomponi-flint.so")
             shutil.copy(COMMAND[0], alone)
             prefix = b"scomponi: --complete non disponibile: il modulo "
 
@@ -304,7 +304,7 @@ class Options(unittest.TestCase):
                 os.mkfifo(copy)
 
             cases = [
-                ("missing", None, b"scomponi-ntl.so non si trova (cercato in %s/scomponi-ntl.so e in " % folder.encode()),
+                ("missing", None, b"scomponi-flint.so non si trova (cercato in %s/scomponi-flint.so e in " % folder.encode()),
                 ("not elf", lambda: write(b"not a shared object"), copy.encode() + b" non e' una libreria ELF a 64 bit\n"),
                 ("fifo", fifo, copy.encode() + b" non e' un file regolare\n"),
                 # A copy cut short: its load segments pass the end of the file.
@@ -312,8 +312,8 @@ class Options(unittest.TestCase):
                 ("truncated halfway", lambda: write(real[:loaded // 2]), copy.encode() + b" e' troncato\n"),
                 ("truncated by a byte", lambda: write(real[:loaded - 1]), copy.encode() + b" e' troncato\n"),
                 # The library it needs is missing: the loader's own words.
-                ("library missing", lambda: write(real.replace(b"libntl.so", b"libntx.so")),
-                 copy.encode() + b" non si apre: libntx.so"),
+                ("library missing", lambda: write(real.replace(b"libflint.so", b"libflinx.so")),
+                 copy.encode() + b" non si apre: libflinx.so"),
             ]
             for name, make, message in cases:
                 if os.path.lexists(copy):
@@ -327,7 +327,7 @@ class Options(unittest.TestCase):
                     self.assertTrue(done.stderr.startswith(prefix + message), done.stderr)
                     self.assertEqual(done.stderr.count(b"\n"), 1, done.stderr)
                     version = subprocess.run([alone, "--version"], capture_output=True, timeout=TIMEOUT).stdout
-                    self.assertEqual(b"NTL" in version, name == "library missing")
+                    self.assertEqual(b"FLINT" in version, name == "library missing")
                     self.assertEqual(subprocess.run([alone], input=b"4 1 0 0 0 4", capture_output=True, timeout=TIMEOUT,
                                                     start_new_session=True, env=dict(os.environ, LC_ALL="C")).stdout,
                                      plain.stdout)
@@ -339,7 +339,7 @@ class Options(unittest.TestCase):
                         done = subprocess.run([alone, "--no-wait", "--explain", *arguments], input=typed_input,
                                               capture_output=True, timeout=TIMEOUT, env=dict(os.environ, LC_ALL="C"))
                         self.assertEqual(done.returncode, 1)
-                        self.assertIn(b"il modulo che la fa (scomponi-ntl.so) non si pu\xf2 usare: x^4 + 4 resta non "
+                        self.assertIn(b"il modulo che la fa (scomponi-flint.so) non si pu\xf2 usare: x^4 + 4 resta non "
                                       b"scomposto.\n", done.stdout)
                         self.assertTrue(done.stderr.startswith(b"scomponi: fattorizzazione completa non disponibile: "
                                                                b"il modulo " + message), done.stderr)
@@ -350,7 +350,7 @@ class Options(unittest.TestCase):
         done = run(b"4 1 0 0 0 4", "--no-wait", "--complete")
         self.assertEqual(done.stdout, b"")
         self.assertIn(text_mode(b"scomponi: --complete non disponibile: questa versione e' stata compilata senza la "
-                                b"libreria NTL\n"), done.stderr)
+                                b"libreria FLINT\n"), done.stderr)
         self.assertEqual(done.returncode, 2)
 
 

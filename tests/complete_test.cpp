@@ -52,15 +52,15 @@ TEST(Factoriser, TheOneTheBuildWasConfiguredWith) {
 TEST(FactoriserModule, BesideTheProgramThenInItsLibraryFolder) {
     const auto paths = factoriser_module_paths("/usr/bin/scomponi", "../lib/x86_64-linux-gnu/scomponi");
     EXPECT_TRUE(paths[0].fits && paths[1].fits);
-    EXPECT_STREQ(paths[0].text.data(), "/usr/bin/scomponi-ntl.so");
-    EXPECT_EQ(paths[0].size, std::string_view("/usr/bin/scomponi-ntl.so").size());
-    EXPECT_STREQ(paths[1].text.data(), "/usr/bin/../lib/x86_64-linux-gnu/scomponi/scomponi-ntl.so");
+    EXPECT_STREQ(paths[0].text.data(), "/usr/bin/scomponi-flint.so");
+    EXPECT_EQ(paths[0].size, std::string_view("/usr/bin/scomponi-flint.so").size());
+    EXPECT_STREQ(paths[1].text.data(), "/usr/bin/../lib/x86_64-linux-gnu/scomponi/scomponi-flint.so");
 
-    EXPECT_STREQ(factoriser_module_paths("/scomponi", "x")[0].text.data(), "/scomponi-ntl.so");
-    EXPECT_STREQ(factoriser_module_paths("scomponi", "x")[1].text.data(), "./x/scomponi-ntl.so");
+    EXPECT_STREQ(factoriser_module_paths("/scomponi", "x")[0].text.data(), "/scomponi-flint.so");
+    EXPECT_STREQ(factoriser_module_paths("scomponi", "x")[1].text.data(), "./x/scomponi-flint.so");
 
     // A path that would not fit, with its NUL, is not tried; one that just fits is.
-    const std::string long_folder(4096 - std::string_view("/scomponi-ntl.so").size() - 1, 'a');
+    const std::string long_folder(4096 - std::string_view("/scomponi-flint.so").size() - 1, 'a');
     const auto fitting = factoriser_module_paths(long_folder + "/scomponi", "x");
     EXPECT_TRUE(fitting[0].fits);
     EXPECT_EQ(fitting[0].size, 4095u);
@@ -72,10 +72,10 @@ TEST(FactoriserModule, BesideTheProgramThenInItsLibraryFolder) {
 // not be found: never "cercato in  e in ".
 TEST(FactoriserModule, AMissingModuleSaysWhereItWasLookedFor) {
     EXPECT_EQ(missing_module_message("/usr/bin/scomponi", "../lib/scomponi").view(),
-              "scomponi-ntl.so non si trova (cercato in /usr/bin/scomponi-ntl.so e in "
-              "/usr/bin/../lib/scomponi/scomponi-ntl.so)");
+              "scomponi-flint.so non si trova (cercato in /usr/bin/scomponi-flint.so e in "
+              "/usr/bin/../lib/scomponi/scomponi-flint.so)");
     EXPECT_EQ(missing_module_message("", "../lib/scomponi").view(),
-              "scomponi-ntl.so non si trova: la cartella del programma, dove cercarlo, non e' stata trovata "
+              "scomponi-flint.so non si trova: la cartella del programma, dove cercarlo, non e' stata trovata "
               "(/proc/self/exe non si legge)");
 }
 

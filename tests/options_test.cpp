@@ -312,7 +312,12 @@ TEST(CommandLine, TheUsageNamesEveryOptionAndTheBuildsComplete) {
 TEST(CommandLine, TheVersionComesFromTheProject) {
     EXPECT_TRUE(version_text(false).starts_with("scomponi " SCOMPONI_VERSION "\n"));
     EXPECT_TRUE(version_text(true).starts_with(version_text(false)));
-    EXPECT_NE(version_text(true).find("NTL"), std::string_view::npos);
+    // The libraries that --complete links, each with its licence.
+    for (const char* library :
+         {"FLINT (LGPL 2.1 o successiva)", "GMP (LGPL 3 o GPL 2 o successive)", "MPFR (LGPL 3 o successiva)"}) {
+        EXPECT_NE(version_text(true).find(library), std::string_view::npos) << library;
+        EXPECT_EQ(version_text(false).find(library), std::string_view::npos) << library;
+    }
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 ending and a few hundred generated polynomials, given as the operand with each combination of
 the options that shape the text, the module writes what `scomponi --no-wait` writes on Linux
 in a UTF-8 locale, byte for byte, with the same status, --complete included when the web
-build has NTL (and refused as a build without it refuses it otherwise); and one instance,
+build has FLINT (and refused as a build without it refuses it otherwise); and one instance,
 as the page keeps it, run tens of thousands of times writes each time what it wrote first; the
 teacher's sheet of a seed is the Linux program's, byte for byte.
 
@@ -82,18 +82,18 @@ class WebModule(unittest.TestCase):
         cases.append(["--version"])
         self.assertGreater(len(cases), 250)
         results = in_the_module(cases)
-        with_ntl = b"NTL" in results[-1][1]
+        with_flint = b"FLINT" in results[-1][1]
         for arguments, got in zip(cases, results):
             with self.subTest(arguments=arguments):
                 expected = on_linux(arguments)
-                if ("--explain" in arguments or "--json" in arguments) and not with_ntl and expected[0] != got[0]:
+                if ("--explain" in arguments or "--json" in arguments) and not with_flint and expected[0] != got[0]:
                     self.assertEqual(got[0], 1)  # a factor left unsplit, which the Linux program splits
                     continue
-                if "--complete" in arguments and not with_ntl:
+                if "--complete" in arguments and not with_flint:
                     self.assertEqual(got, (2, b"", b"scomponi: --complete non disponibile: questa versione e' "
-                                                   b"stata compilata senza la libreria NTL\n"))
+                                                   b"stata compilata senza la libreria FLINT\n"))
                     continue
-                if "--help" in arguments or "--version" in arguments:  # but for the lines on NTL
+                if "--help" in arguments or "--version" in arguments:  # but for the lines on FLINT
                     self.assertEqual(got[0], expected[0])
                     self.assertEqual(got[1].split(b"Questa versione")[0].split(b"Con --complete")[0],
                                      expected[1].split(b"Questa versione")[0].split(b"Con --complete")[0])
@@ -136,13 +136,13 @@ class WebModule(unittest.TestCase):
                 cases.append(rare[turn // 20 % len(rare)])
         self.assertGreater(len(cases), 30000)
         results = in_the_module(cases + [["--version"]])
-        with_ntl = b"NTL" in results.pop()[1]
+        with_flint = b"FLINT" in results.pop()[1]
         first = {}
         for index, (arguments, got) in enumerate(zip(cases, results)):
             key = json.dumps(arguments)
             if key not in first:
                 first[key] = got
-                if "--complete" not in arguments or with_ntl:
+                if "--complete" not in arguments or with_flint:
                     self.assertEqual(got, on_linux(arguments), arguments[-1][:40])
             elif got != first[key]:
                 self.fail("run %d of %d (%s) differs from its first: %r" % (index + 1, len(cases), arguments[-1][:40],

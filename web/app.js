@@ -254,7 +254,7 @@
     printErr: () => {},
   }).then((instance) => {
     program = instance;
-    if (!run(["--version"]).stdout.includes("NTL")) {
+    if (!run(["--version"]).stdout.includes("FLINT")) {
       options.complete.disabled = true;
       document.getElementById("nota-complete").hidden = false;
     }

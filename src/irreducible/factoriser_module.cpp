@@ -199,9 +199,9 @@ located_module locate_module(std::string_view program, bool keep) {
 // its answers (a copy over it, a rebuild) then changes nothing that is mapped, where a mapping of
 // the file itself would fault at its first use of a changed page.
 int sealed_copy(int file) {
-    int copy = ::memfd_create("scomponi-ntl.so", MFD_CLOEXEC | MFD_ALLOW_SEALING | MFD_EXEC);
+    int copy = ::memfd_create("scomponi-flint.so", MFD_CLOEXEC | MFD_ALLOW_SEALING | MFD_EXEC);
     if (copy < 0 && errno == EINVAL) { // a kernel before Linux 6.3
-        copy = ::memfd_create("scomponi-ntl.so", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+        copy = ::memfd_create("scomponi-flint.so", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     }
     if (copy < 0) {
         return -1;

@@ -1,5 +1,5 @@
 // Where a build with a loadable factoriser finds it, and what it checks before it opens it. A
-// shared build keeps NTL out of the program: the factoriser is a module, opened only when
+// shared build keeps FLINT out of the program: the factoriser is a module, opened only when
 // --complete or --explain may need it (once, before the dialogue starts, from a sealed private
 // copy of its file; for --explain with the operand, only when a factor needs it), so that every
 // other run starts with the C library alone. The module
@@ -19,7 +19,7 @@ namespace scomponi {
 // factor_over_integers taking pointers, factoring (const polynomial*, irreducible_factorisation*).
 // The symbol carries the program's version, so that a module of another build, whose types
 // may differ, is never called.
-inline constexpr std::string_view factoriser_module_name = "scomponi-ntl.so";
+inline constexpr std::string_view factoriser_module_name = "scomponi-flint.so";
 
 struct module_path {
     std::array<char, 4096> text{}; // NUL-terminated

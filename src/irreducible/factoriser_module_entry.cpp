@@ -1,4 +1,4 @@
-// The module's entry point: NTL's factoriser (polynomial_factoriser_ntl.cpp) behind the one
+// The module's entry point: FLINT's factoriser (polynomial_factoriser_flint.cpp) behind the one
 // symbol the module exports. No exception crosses it: the factoriser returns how it ended.
 #include "irreducible/irreducible_factors.hpp"
 

@@ -197,7 +197,8 @@ public:
         std::array<poly, most_literal_step_factors>& found = found_;
         std::array<std::int32_t, most_literal_step_factors> exponents{};
         std::size_t count = 0;
-        if (factoriser_ == nullptr || !factoriser_(p, letters_.count, found.data(), exponents.data(), count)) {
+        int128 content = 1;
+        if (factoriser_ == nullptr || !factoriser_(p, letters_.count, content, found.data(), exponents.data(), count)) {
             s->done = false;
             out_.outcome = literal_outcome::incomplete;
             leaf(p, multiplicity);
@@ -207,6 +208,7 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             add_factor(parts, found[i], exponents[i]);
         }
+        parts.constant *= content;
         if (!multiplies_back(parts, p) || !record(*s, parts)) {
             s->done = false;
             out_.outcome = literal_outcome::incomplete;

@@ -103,10 +103,13 @@ struct literal_solution {
 literal_polynomial literal_of(const literal_solution& s, literal_span span);
 
 // The complete factorisation of a primitive factor that no school method splits, by the
-// factoriser, when the build has one: its factors (at most most_literal_step_factors) and
-// true, or false to leave it whole.
-using literal_factoriser = bool (*)(const literal_polynomial& p, std::size_t letters, literal_polynomial* factors,
-                                    std::int32_t* exponents, std::size_t& count);
+// factoriser, when the build has one: p = content times its factors to their exponents (at
+// most most_literal_step_factors), and true; false to leave it whole.
+using literal_factoriser = bool (*)(const literal_polynomial& p, std::size_t letters, int128& content,
+                                    literal_polynomial* factors, std::int32_t* exponents, std::size_t& count);
+// The build's factoriser in several letters (FLINT's, when it is built into the program), or
+// null.
+literal_factoriser built_in_literal_factoriser();
 
 // The solution of p (two terms or more, or a monomial, in `letters`).
 void explain_literal(const literal_polynomial& p, const literal_letters& letters, literal_factoriser factoriser,

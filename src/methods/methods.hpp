@@ -57,7 +57,7 @@ enum class method : std::uint8_t {
     grouping,              // raccoglimento parziale
     ruffini,               // regola di Ruffini
     irreducible_quadratic, // a quadratic without rational zeros: irreducible over the integers
-    complete,              // fattorizzazione completa, by the factoriser (NTL)
+    complete,              // fattorizzazione completa, by the factoriser (FLINT)
     // The equations that an exercise book solves by a root, each a note on an irreducible
     // factor (its own factorisation), and the squares it completes or recognises:
     sum_of_squares,       // somma di quadrati: a x^2 + c, c > 0, does not factor and has no real zero

@@ -612,19 +612,16 @@ std::string_view usage_text() {
 
 std::string_view usage_build_text(bool with_complete) {
     return with_complete ? "Questa versione comprende --complete.\nManuale completo: man scomponi\n"
-                         : "Questa versione non comprende --complete (compilata senza la libreria NTL).\n"
+                         : "Questa versione non comprende --complete (compilata senza la libreria FLINT).\n"
                            "Manuale completo: man scomponi\n";
 }
 
-std::string_view version_text(bool with_ntl) {
-    if (with_ntl) {
+std::string_view version_text(bool with_flint) {
+    if (with_flint) {
         return "scomponi " SCOMPONI_VERSION "\n"
                "Licenza MIT: <https://opensource.org/licenses/MIT>.\n"
-#if SCOMPONI_NTL_WITH_GMP
-               "Con --complete usa NTL (LGPL 2.1 o successiva) e GMP (LGPL 3 o GPL 2 o successive).\n";
-#else
-               "Con --complete usa NTL (LGPL 2.1 o successiva).\n";
-#endif
+               "Con --complete usa FLINT (LGPL 2.1 o successiva), GMP (LGPL 3 o GPL 2 o successive)\n"
+               "e MPFR (LGPL 3 o successiva).\n";
     }
     return "scomponi " SCOMPONI_VERSION "\n"
            "Licenza MIT: <https://opensource.org/licenses/MIT>.\n";

@@ -103,8 +103,8 @@ void write_error_lines(const error_lines& lines, void (*write)(std::string_view)
 // this build has --complete.
 std::string_view usage_text();
 std::string_view usage_build_text(bool with_complete);
-// What --version prints; `with_ntl` adds the line on the libraries that --complete links.
-std::string_view version_text(bool with_ntl);
+// What --version prints; `with_flint` adds the line on the libraries that --complete links.
+std::string_view version_text(bool with_flint);
 
 // The error of an operand as lines for standard error, like describe_refusal's: what is wrong,
 // where, and what to write instead where that can be told.

@@ -369,8 +369,8 @@ void write_complete(console& con, const step& s) {
     const complete_details& c = s.complete;
     if (c.status == factoring::unavailable) {
         write_text(con, polynomial_factoriser_is_module()
-                            ? "il modulo che la fa (scomponi-ntl.so) non si pu\xF2 usare: "
-                            : "questa versione non la comprende (compilata senza la libreria NTL): ");
+                            ? "il modulo che la fa (scomponi-flint.so) non si pu\xF2 usare: "
+                            : "questa versione non la comprende (compilata senza la libreria FLINT): ");
         write_polynomial(con, style, s.from);
         write_text(con, " resta non scomposto.\n");
         return;

@@ -1,5 +1,6 @@
 #include "writers/json_output.hpp"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -174,6 +175,28 @@ struct decimal_digits {
     int exponent = 0;
 };
 
+// No decimal of fewer significant digits than the shortest that the C++ library writes for
+// `value` (std::to_chars, which reads no locale) reads back as it, so the search for the
+// nearest one that does starts there, and finds what it would find from 1: its own exact
+// tests decide. Without the library's conversion of doubles (the web build's), from 1.
+int fewest_digits([[maybe_unused]] double value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    std::array<char, 32> text{};
+    const std::to_chars_result written =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
+    if (written.ec != std::errc{}) {
+        return 1;
+    }
+    int digits = 0;
+    for (const char* c = text.data(); c != written.ptr && *c != 'e'; ++c) {
+        digits += *c >= '0' && *c <= '9' ? 1 : 0;
+    }
+    return digits > 0 ? digits : 1;
+#else
+    return 1;
+#endif
+}
+
 decimal_digits shortest_digits(double value) {
     std::uint64_t bits = 0; // the web build's C++ library has no std::bit_cast
     std::memcpy(&bits, &value, sizeof bits);
@@ -194,7 +217,7 @@ decimal_digits shortest_digits(double value) {
         --leading;
     }
     decimal_digits result;
-    for (int digits = 1; digits <= 17; ++digits) {
+    for (int digits = fewest_digits(value); digits <= 17; ++digits) {
         // n = round(value 10^k), k = digits - 1 - leading, from floor(2 m 2^e 10^k).
         const int k = digits - 1 - leading;
         big_integer twice(static_cast<std::int64_t>(m));

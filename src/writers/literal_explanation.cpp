@@ -188,6 +188,11 @@ void write_step(console& con, const literal_solution& s, const literal_step& ste
                    ": nessun metodo scolastico la scompone, e la fattorizzazione completa non \xE8 disponibile\n\n");
         return;
     }
+    if (step.how == method::complete && step.factor_count == 1 && step.factors[0].exponent == 1) {
+        write_sum(con, style, L, list_of(s, step.from));
+        write_text(con, ": irriducibile sugli interi\n\n");
+        return;
+    }
     write_sum(con, style, L, list_of(s, step.from));
     write_text(con, " = ");
     if (step.how == method::grouping && step.three_and_one) {
@@ -206,7 +211,9 @@ void write_step(console& con, const literal_solution& s, const literal_step& ste
             }
             literal_term shown = m;
             shown.coefficient = m.coefficient < 0 ? -m.coefficient : m.coefficient;
-            if (shown.coefficient != 1 || shown.degree() == 0) {
+            if (shown.coefficient != 1 && shown.degree() == 0) {
+                write_int128(con, shown.coefficient);
+            } else if (shown.coefficient != 1) {
                 write_int128(con, shown.coefficient);
             }
             write_letters(con, style, L, shown);
@@ -233,6 +240,10 @@ void write_step(console& con, const literal_solution& s, const literal_step& ste
         write_text(con, " = ");
     }
     write_step_product(con, style, s, step);
+    if (step.how == method::complete) {
+        write_text(con, "\nVerifica: moltiplicando i fattori si ritrova ");
+        write_sum(con, style, L, list_of(s, step.from));
+    }
     write_text(con, "\n\n");
 }
 

@@ -1,0 +1,132 @@
+"""The factorisation in several letters (src/irreducible/several_letters.hpp) against SymPy's
+factor_list over the integers, through tests/several_letters_probe: products of random factors
+in two to four letters, repeated factors, contents, irreducible polynomials, and the order in
+which the factors come.
+
+    binary_several_letters_test.py SEVERAL_LETTERS_PROBE   (run by a Python that has SymPy)"""
+
+import random
+import subprocess
+import sys
+import unittest
+
+import sympy
+
+PROBE = sys.argv.pop(1) if len(sys.argv) > 1 else "build/tests/several_letters_probe"
+LETTERS = sympy.symbols("a b c d")
+INT64 = range(-2 ** 63, 2 ** 63)
+
+
+def run_probe(cases):
+    """Each case (letters, terms) answered: status, content and factors, or the status alone."""
+    lines = ["%d %s" % (n, " ".join("%d %s" % (c, " ".join(map(str, e))) for e, c in terms)) for n, terms in cases]
+    done = subprocess.run([PROBE], input="".join(line + "\n" for line in lines).encode(), capture_output=True,
+                          timeout=600, check=True)
+    answers, current = [], []
+    for line in done.stdout.decode().splitlines():
+        if line == "end":
+            answers.append(current)
+            current = []
+        else:
+            current.append(line)
+    assert len(answers) == len(cases), (len(answers), len(cases))
+    parsed = []
+    for (n, _), answer in zip(cases, answers):
+        status = answer[0].split()[1]
+        if status != "done":
+            parsed.append((status, None, None))
+            continue
+        content = int(answer[1].split()[1])
+        factors = []
+        for line in answer[2:]:
+            words = [int(w) for w in line.split()[1:]]
+            multiplicity, rest = words[0], words[1:]
+            terms = [(tuple(rest[k + 1:k + 1 + n]), rest[k]) for k in range(0, len(rest), n + 1)]
+            factors.append((terms, multiplicity))
+        parsed.append((status, content, factors))
+    return parsed
+
+
+def terms_of(poly):
+    """The terms of a SymPy polynomial in lexicographic order, the greatest monomial first."""
+    return sorted(((tuple(m), int(c)) for m, c in poly.terms()), reverse=True)
+
+
+def expected(n, terms):
+    """SymPy's content and factors, each primitive with a positive first term, ordered by total
+    degree, then by their terms (greater monomials first, then smaller coefficients)."""
+    letters = LETTERS[:n]
+    poly = sympy.Poly(sum(c * sympy.prod(x ** e for x, e in zip(letters, m)) for m, c in terms), *letters)
+    content, factors = sympy.factor_list(poly)
+    entries = []
+    for factor, multiplicity in factors:
+        f = terms_of(sympy.Poly(factor, *letters))
+        if f[0][1] < 0:
+            f = [(m, -c) for m, c in f]
+            content = -content if multiplicity % 2 else content
+        entries.append((f, multiplicity))
+    entries.sort(key=lambda e: (max(sum(m) for m, _ in e[0]), [(tuple(-x for x in m), c) for m, c in e[0]]))
+    return int(content), entries
+
+
+def random_factor(rng, n):
+    terms = {}
+    for _ in range(rng.randint(1, 4)):
+        terms[tuple(rng.randint(0, 2) for _ in range(n))] = rng.choice((1, -1)) * rng.randint(1, 9)
+    if all(sum(m) == 0 for m in terms):
+        terms[tuple(1 if i == 0 else 0 for i in range(n))] = 1
+    return terms
+
+
+def multiplied(n, factors, content=1):
+    letters = LETTERS[:n]
+    p = sympy.Poly(content, *letters)
+    for f in factors:
+        p *= sympy.Poly(sum(c * sympy.prod(x ** e for x, e in zip(letters, m)) for m, c in f.items()), *letters)
+    return terms_of(p)
+
+
+class AgainstSympy(unittest.TestCase):
+    def check(self, cases):
+        for (n, terms), (status, content, factors) in zip(cases, run_probe(cases)):
+            with self.subTest(letters=n, terms=terms):
+                self.assertEqual(status, "done")
+                self.assertEqual((content, factors), expected(n, terms))
+
+    def test_known_factorisations(self):
+        # a^2 - b^2, a^3 + b^3, 6a^2b - 6b^3 (a content), (a + b)^2 (c - 1), a^2 + b^2 (irreducible),
+        # and a polynomial in four letters with a repeated factor.
+        cases = [(2, [((2, 0), 1), ((0, 2), -1)]), (2, [((3, 0), 1), ((0, 3), 1)]),
+                 (2, [((2, 1), 6), ((0, 3), -6)]), (3, multiplied(3, [{(1, 0, 0): 1, (0, 1, 0): 1}] * 2
+                                                                   + [{(0, 0, 1): 1, (0, 0, 0): -1}])),
+                 (2, [((2, 0), 1), ((0, 2), 1)]),
+                 (4, multiplied(4, [{(1, 0, 0, 1): 2, (0, 1, 0, 0): -3}] * 3 + [{(0, 0, 2, 0): 1, (1, 0, 0, 0): 5}],
+                                -7))]
+        results = run_probe(cases)
+        self.assertEqual(results[0][2], [([((1, 0), 1), ((0, 1), -1)], 1), ([((1, 0), 1), ((0, 1), 1)], 1)])
+        self.assertEqual(results[4][2], [([((2, 0), 1), ((0, 2), 1)], 1)])
+        self.check(cases)
+
+    def test_generated_products(self):
+        rng = random.Random(20270103)
+        cases = []
+        while len(cases) < 120:
+            n = rng.randint(2, 4)
+            factors = [random_factor(rng, n) for _ in range(rng.randint(1, 4))]
+            factors += factors[:rng.randint(0, 1)]  # a repeated factor, at times
+            terms = multiplied(n, factors, rng.choice((1, -1, 2, -6, 2 ** 31 - 1)))
+            if 0 < len(terms) <= 64 and all(max(m) <= 255 for m, _ in terms) and all(c in INT64 for _, c in terms):
+                cases.append((n, terms))
+        self.check(cases)
+
+    def test_a_factor_past_the_table_is_unavailable(self):
+        # a^211 - b^211 = (a - b)(a^210 + a^209 b + ... + b^210), 211 a prime: a factor of 211
+        # terms, more than a factor holds, is refused rather than cut short; a^64 - b^64, whose
+        # factors have at most 2 terms, is not.
+        unavailable, done = run_probe([(2, [((211, 0), 1), ((0, 211), -1)]), (2, [((64, 0), 1), ((0, 64), -1)])])
+        self.assertEqual(unavailable, ("unavailable", None, None))
+        self.assertEqual(done[0], "done")
+        self.check([(2, [((64, 0), 1), ((0, 64), -1)])])
+
+if __name__ == "__main__":
+    unittest.main()
