@@ -114,6 +114,8 @@ EXERCISES = (
     ("x^2 + 2xy + y^2 - 9", "raccoglimento parziale"),
     ("a^2 - x^2 - 2xy - y^2", "raccoglimento parziale"),
     ("a^2 + b^2 + c^2 + 2ab + 2ac + 2bc", "quadrato di trinomio"),
+    ("a^2 - 2ab + b^2 - c^2 + 2c - 1", "raccoglimento parziale"),
+    ("x^2y^2 + 1", "fattorizzazione completa"),
     ("a^3 - 2a^2b - ab^2 + 2b^3", "raccoglimento parziale"),
     ("a^3 - 3a^2b + 4b^3", "regola di Ruffini"),
     ("x^4 + 4y^4", "completamento del quadrato"),

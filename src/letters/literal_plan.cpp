@@ -176,6 +176,9 @@ public:
         if (scratch.group_count > 0 && !keep(common_, s->common)) {
             return;
         }
+        if (scratch.three_and_three && !keep(second_, s->second)) {
+            return;
+        }
         if (scratch.how == method::ruffini && !keep(quotient_, s->quotient)) {
             return;
         }
@@ -319,7 +322,7 @@ public:
         case 4:
             return cube_of_binomial(p, s, parts) || grouping(p, s, parts) || three_and_one(p, s, parts);
         case 6:
-            return square_of_trinomial(p, s, parts) || grouping(p, s, parts);
+            return square_of_trinomial(p, s, parts) || grouping(p, s, parts) || three_and_three(p, s, parts);
         default:
             return false;
         }
@@ -652,6 +655,52 @@ public:
         return false;
     }
 
+    // Two groups of three terms, the first the square of a binomial S and the second the
+    // opposite of one, T^2: S^2 - T^2 = (S - T)(S + T).
+    bool three_and_three(const poly& p, literal_step& s, split& parts) {
+        for (std::size_t i = 1; i < 6; ++i) {
+            for (std::size_t j = i + 1; j < 6; ++j) {
+                poly first, second;
+                for (std::size_t k = 0; k < 6; ++k) {
+                    literal_term t = p.terms[k];
+                    if (k == 0 || k == i || k == j) {
+                        add_term(first, t);
+                    } else {
+                        t.coefficient = -t.coefficient;
+                        add_term(second, t);
+                    }
+                }
+                sort_terms(first);
+                sort_terms(second);
+                literal_step inner;
+                split one, other;
+                if (!square_of_binomial(first, inner, one) || !square_of_binomial(second, inner, other)) {
+                    continue;
+                }
+                poly minus, plus;
+                split candidate;
+                if (!literal_add(one.bases[0], other.bases[0], -1, minus) ||
+                    !literal_add(one.bases[0], other.bases[0], 1, plus) || !add_factor(candidate, minus, 1) ||
+                    !add_factor(candidate, plus, 1) || !multiplies_back(candidate, p)) {
+                    continue;
+                }
+                parts = candidate;
+                s.how = method::grouping;
+                s.three_and_three = true;
+                s.group_count = 2;
+                for (std::size_t k = 0; k < second.count; ++k) {
+                    second.terms[k].coefficient = -second.terms[k].coefficient;
+                }
+                group_polys_[0] = first;
+                group_polys_[1] = second;
+                common_ = one.bases[0];
+                second_ = other.bases[0];
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool square_of_trinomial(const poly& p, literal_step& s, split& parts) {
         std::array<literal_term, 6> roots{};
         std::array<bool, 6> square{};
@@ -801,6 +850,7 @@ private:
     literal_solution& out_;
     std::array<poly, 3> group_polys_;
     poly common_;
+    poly second_;
     poly quotient_;
     std::array<poly, most_literal_step_factors> found_;
 };

@@ -9,7 +9,8 @@
 //    the parameter), the completamento del quadrato; four, the cubo di binomio, the
 //    raccoglimento parziale (two groups of two, then a group of three that is a square and one
 //    term that is one: a square minus a square); six, the quadrato di trinomio, then the
-//    raccoglimento parziale (three groups of two, two of three);
+//    raccoglimento parziale (three groups of two, two of three, then two groups of three that
+//    are a square minus a square);
 // 3. Ruffini's rule in one letter, the others as parameters: the candidates are plus and minus
 //    a divisor of the constant term's coefficient times a monomial that divides it;
 // 4. otherwise the factor is irreducible when its degree shows it (of degree 1 in a letter
@@ -60,6 +61,9 @@ struct literal_step {
     // polynomial left in all; three_and_one: groups[0] is the square of `common` and groups[1]
     // the term, a square minus a square.
     bool three_and_one = false;
+    // Two groups of three, each a square: groups[0] = common^2, groups[1] = -(second)^2.
+    bool three_and_three = false;
+    literal_span second;
     std::size_t group_count = 0;
     std::array<literal_span, 3> groups{};
     std::array<literal_term, 3> gathered{};

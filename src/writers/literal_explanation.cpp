@@ -195,7 +195,12 @@ void write_step(console& con, const literal_solution& s, const literal_step& ste
     }
     write_sum(con, style, L, list_of(s, step.from));
     write_text(con, " = ");
-    if (step.how == method::grouping && step.three_and_one) {
+    if (step.how == method::grouping && step.three_and_three) {
+        write_parenthesised(con, style, L, list_of(s, step.common), 2);
+        write_text(con, " - ");
+        write_parenthesised(con, style, L, list_of(s, step.second), 2);
+        write_text(con, " = ");
+    } else if (step.how == method::grouping && step.three_and_one) {
         write_parenthesised(con, style, L, list_of(s, step.common), 2);
         const literal_term& lone = s.terms(step.groups[1])[0];
         write_text(con, lone.coefficient < 0 ? " - " : " + ");
@@ -382,6 +387,14 @@ void write_literal_json(console& con, const literal_solution& s, int128 denomina
                 write_json_terms(json, L, list_of(s, step.groups[g]));
             }
             end_array(json);
+            if (step.three_and_three) {
+                write_key(json, "basi_dei_quadrati");
+                begin_array(json);
+                write_json_terms(json, L, list_of(s, step.common));
+                write_json_terms(json, L, list_of(s, step.second));
+                end_array(json);
+                break;
+            }
             if (!step.three_and_one) {
                 write_key(json, "raccolti");
                 begin_array(json);
