@@ -1,6 +1,7 @@
 #include "letters/literal.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace scomponi {
 
@@ -27,6 +28,64 @@ bool checked_multiply(int128 a, int128 b, int128& out) {
     return !__builtin_mul_overflow(a, b, &out) && held(out);
 }
 
+std::uint64_t key_of(const literal_term& t) {
+    std::uint64_t k = 0;
+    std::memcpy(&k, t.exponents.data(), most_literal_letters);
+    return k;
+}
+
+// The terms of a sum or a product as they come, each like term found by its monomial in a
+// small open-addressing table (twice the terms a polynomial holds), so that collecting n
+// terms costs n lookups rather than n searches. The terms that cancel are dropped at the end.
+class collector {
+public:
+    explicit collector(literal_polynomial& out) : out_(out) {
+        out_.count = 0;
+        used_.fill(false);
+    }
+
+    bool add(const literal_term& t) {
+        if (t.coefficient == 0) {
+            return true;
+        }
+        const std::uint64_t k = key_of(t);
+        std::size_t slot = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ULL) >> 55) % slots;
+        while (used_[slot]) {
+            if (keys_[slot] == k) {
+                literal_term& here = out_.terms[index_[slot]];
+                return checked_add(here.coefficient, t.coefficient, here.coefficient);
+            }
+            slot = (slot + 1) % slots;
+        }
+        if (out_.count == most_literal_terms) {
+            return false;
+        }
+        used_[slot] = true;
+        keys_[slot] = k;
+        index_[slot] = static_cast<std::uint16_t>(out_.count);
+        out_.terms[out_.count++] = t;
+        return true;
+    }
+
+    void finish() {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out_.count; ++i) {
+            if (out_.terms[i].coefficient != 0) {
+                out_.terms[kept++] = out_.terms[i];
+            }
+        }
+        out_.count = kept;
+        sort_terms(out_);
+    }
+
+private:
+    static constexpr std::size_t slots = 512;
+    literal_polynomial& out_;
+    std::array<bool, slots> used_;
+    std::array<std::uint64_t, slots> keys_;
+    std::array<std::uint16_t, slots> index_;
+};
+
 } // namespace
 
 int128 literal_abs(int128 v) {
@@ -44,17 +103,32 @@ int128 literal_gcd(int128 a, int128 b) {
     return a;
 }
 
-bool literal_before(const literal_term& a, const literal_term& b) {
-    const std::int32_t da = a.degree();
-    const std::int32_t db = b.degree();
-    if (da != db) {
-        return da > db;
+namespace {
+
+// The order as one number: the total degree, then the exponents, the first letter's highest.
+std::uint64_t order_key(const literal_term& t) {
+    std::uint64_t k = 0;
+    std::uint64_t degree = 0;
+    for (const std::uint8_t e : t.exponents) {
+        k = k << 8 | e;
+        degree += e;
     }
-    return a.exponents > b.exponents;
+    return degree << 48 | k;
+}
+
+} // namespace
+
+bool literal_before(const literal_term& a, const literal_term& b) {
+    return order_key(a) > order_key(b);
 }
 
 bool same_monomial(const literal_term& a, const literal_term& b) {
-    return a.exponents == b.exponents;
+    // The six exponents as one word: a comparison, not a call.
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a.exponents.data(), most_literal_letters);
+    std::memcpy(&y, b.exponents.data(), most_literal_letters);
+    return x == y;
 }
 
 bool add_term(literal_polynomial& p, const literal_term& t) {
@@ -99,16 +173,34 @@ literal_polynomial literal_of_term(const literal_term& t) {
     return p;
 }
 
-bool literal_add(const literal_polynomial& a, const literal_polynomial& b, int sign, literal_polynomial& out) {
-    literal_polynomial sum = a;
-    for (std::size_t i = 0; i < b.count; ++i) {
-        literal_term t = b.terms[i];
-        t.coefficient = sign < 0 ? -t.coefficient : t.coefficient;
-        if (!add_term(sum, t)) {
+bool collect_like_terms(literal_polynomial& p) {
+    const literal_polynomial given = p;
+    collector terms(p);
+    for (std::size_t i = 0; i < given.count; ++i) {
+        if (!terms.add(given.terms[i])) {
             return false;
         }
     }
-    sort_terms(sum);
+    terms.finish();
+    return true;
+}
+
+bool literal_add(const literal_polynomial& a, const literal_polynomial& b, int sign, literal_polynomial& out) {
+    literal_polynomial sum;
+    collector terms(sum);
+    for (std::size_t i = 0; i < a.count; ++i) {
+        if (!terms.add(a.terms[i])) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < b.count; ++i) {
+        literal_term t = b.terms[i];
+        t.coefficient = sign < 0 ? -t.coefficient : t.coefficient;
+        if (!terms.add(t)) {
+            return false;
+        }
+    }
+    terms.finish();
     out = sum;
     return true;
 }
@@ -131,15 +223,16 @@ bool term_product(const literal_term& a, const literal_term& b, literal_term& ou
 
 bool literal_multiply(const literal_polynomial& a, const literal_polynomial& b, literal_polynomial& out) {
     literal_polynomial product;
+    collector terms(product);
     for (std::size_t i = 0; i < a.count; ++i) {
         for (std::size_t j = 0; j < b.count; ++j) {
             literal_term t;
-            if (!term_product(a.terms[i], b.terms[j], t) || !add_term(product, t)) {
+            if (!term_product(a.terms[i], b.terms[j], t) || !terms.add(t)) {
                 return false;
             }
         }
     }
-    sort_terms(product);
+    terms.finish();
     out = product;
     return true;
 }

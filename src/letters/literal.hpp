@@ -52,6 +52,8 @@ bool same_monomial(const literal_term& a, const literal_term& b);
 bool add_term(literal_polynomial& p, const literal_term& t);
 // Sorts the terms in the textbook's order (after add_term, which keeps them unsorted).
 void sort_terms(literal_polynomial& p);
+// Collects the like terms of p, as they come, and sorts them; false past 10^38.
+bool collect_like_terms(literal_polynomial& p);
 
 literal_polynomial literal_constant(int128 value);
 literal_polynomial literal_of_term(const literal_term& t);

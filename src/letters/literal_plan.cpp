@@ -736,7 +736,7 @@ public:
 
     // p at t = value: each term's t^e replaced by value^e.
     static bool substitute(const poly& p, std::size_t letter, const literal_term& value, poly& out) {
-        poly result;
+        out.count = p.count;
         for (std::size_t i = 0; i < p.count; ++i) {
             literal_term t = p.terms[i];
             const std::uint8_t e = t.exponents[letter];
@@ -746,13 +746,9 @@ public:
                     return false;
                 }
             }
-            if (!add_term(result, t)) {
-                return false;
-            }
+            out.terms[i] = t;
         }
-        sort_terms(result);
-        out = result;
-        return true;
+        return collect_like_terms(out);
     }
 
     bool by_ruffini(const poly& p, literal_step& s, split& parts) {
