@@ -164,7 +164,7 @@
         // A scomposizione in several letters: no solutions and no graph.
         explanation.replaceChildren(...scomponiLettere.steps(solution));
         solutions.replaceChildren(...scomponiLettere.solutions());
-        graph.hidden = true;
+        graph.setAttribute("hidden", ""); // an SVG element has no `hidden` property
         result.hidden = false;
         return;
       }
@@ -178,7 +178,7 @@
           }
         }
       }
-      graph.hidden = false;
+      graph.removeAttribute("hidden");
       result.hidden = false;
       scomponiGrafico.draw(graph, solution, zoom);
     } catch (e) {

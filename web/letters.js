@@ -138,8 +138,23 @@ const scomponiLettere = (function () {
     e.append(h("h3", {}, s.metodo.charAt(0).toUpperCase() + s.metodo.slice(1)));
     e.append(...details(s, letters));
     const factors = s.MCD ? [{ polinomio: [s.MCD], esponente: 1 }].concat(s.fattori) : s.fattori;
+    // The raccoglimento parziale's middle member: each group's monomial times what is left.
+    const middle = [];
+    if (s.raccolti) {
+      const gathered = h("span", { class: "polinomio" });
+      s.raccolti.forEach((m, i) => {
+        const negative = N.negative(m.coefficiente);
+        gathered.append(i ? (negative ? " " + minus + " " : " + ") : (negative ? minus : ""));
+        const bare = { coefficiente: N.magnitude(m.coefficiente), esponenti: m.esponenti };
+        if (bare.coefficiente !== "1" || m.esponenti.some((k) => k > 0)) {
+          gathered.append(term(bare, letters));
+        }
+        gathered.append(factor(s.comune, 1, letters, false));
+      });
+      middle.push(gathered, " = ");
+    }
     if (s.metodo !== "fattorizzazione completa" || s.fatta) {
-      e.append(expression(polynomial(s.da, letters), " = ", product(s.costante, factors, letters)));
+      e.append(expression(polynomial(s.da, letters), " = ", ...middle, product(s.costante, factors, letters)));
     }
     return e;
   }

@@ -520,7 +520,8 @@ test("the page as the exercise book", async (t) => {
         assert.strictEqual(got.transcript, onLinux([], operand).stdout, operand);
         assert.deepStrictEqual(state.methods, json.passi.map((s) => s.metodo), operand);
         assert.doesNotMatch(state.explanation, /\^|\*|\+ -|\+-/, operand);
-        assert.strictEqual(await page.evaluate(() => document.getElementById("grafico").hidden), true, operand);
+        assert.strictEqual(await page.evaluate(() => getComputedStyle(document.getElementById("grafico")).display), "none",
+                           operand);
         assert.strictEqual(state.solutions.length, 1, operand);
         // The scomposizione as the program's text writes it, but for the minus sign.
         const last = onLinux([], operand).stdout.split("\n").find((l) => l.startsWith("Scomposizione"));
@@ -537,7 +538,7 @@ test("the page as the exercise book", async (t) => {
       }
       // Back to one letter: the graph again.
       await solve("x^2 - 1");
-      assert.strictEqual(await page.evaluate(() => document.getElementById("grafico").hidden), false);
+      assert.notStrictEqual(await page.evaluate(() => getComputedStyle(document.getElementById("grafico")).display), "none");
     });
 
     await t.test("a refused polynomial: the message, the typed text with the wrong character marked", async () => {
@@ -616,7 +617,7 @@ test("the page as the exercise book", async (t) => {
       const swinnertonDyer = "x^16 - 136x^14 + 6476x^12 - 141912x^10 + 1513334x^8 - 7453176x^6 + 13950764x^4 - " +
                              "5596840x^2 + 46225";
       for (const operand of ["2x^3 - x^2 + 2x - 1", "x^3 - 6x^2 + 11x - 6", "x^4 + 4", "6x^4 - 5x^3 - 13x^2 + 5x + 2",
-                             "x^19 - 1", swinnertonDyer, "x^2 + 3y" + " + 1".repeat(40), "3x^2 + 5x - 9",
+                             "x^19 - 1", swinnertonDyer, "x^2 + 3y + 1 = 1" + " + 1".repeat(40), "3x^2 + 5x - 9",
                              "1000003x^2 - 4x - 1999999", "2x^3 + 3x^2 - 8x - 12", "2x^4 + x^3 - 8x^2 - x + 6"]) {
         await runInPage(page, ["--ruffini", "--rational"], operand);
         await page.evaluate(() => (document.getElementById("dettagli").open = true));
