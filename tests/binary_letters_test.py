@@ -67,6 +67,25 @@ def check_solution(test, operand, expected):
             product *= from_terms(factor["polinomio"], letters) ** factor["esponente"]
         if step["metodo"] != "fattorizzazione completa" or step["fatta"]:
             test.assertEqual(sympy.expand(product - da), 0, (operand, step["metodo"]))
+        if step["metodo"] == "regola di Ruffini":
+            # The table in its letter: the coefficients of "da", each sum the coefficient plus
+            # the zero times the sum before, the last 0, the others the quotient's.
+            t = sympy.Symbol(step["lettera"])
+            zero = from_monomial(step["zero"], letters)
+            table = step["tabella"]
+            coefficients = [from_terms(c, letters) for c in table["coefficienti"]]
+            sums = [from_terms(c, letters) for c in table["somme"]]
+            products = [from_terms(c, letters) for c in table["prodotti"]]
+            test.assertEqual(sympy.expand(sum(c * t ** (len(coefficients) - 1 - k) for k, c in enumerate(coefficients))
+                                          - da), 0, operand)
+            test.assertEqual(sums[0], coefficients[0], operand)
+            for k in range(1, len(sums)):
+                test.assertEqual(sympy.expand(products[k - 1] - zero * sums[k - 1]), 0, operand)
+                test.assertEqual(sympy.expand(sums[k] - coefficients[k] - products[k - 1]), 0, operand)
+            test.assertEqual(sums[-1], 0, operand)
+            quotient = from_terms(step["quoziente"], letters)
+            test.assertEqual(sympy.expand(sum(c * t ** (len(sums) - 2 - k) for k, c in enumerate(sums[:-1]))
+                                          - quotient), 0, operand)
         _, remainder = sympy.div(polynomial, da, *[sympy.Symbol(c) for c in letters])
         test.assertEqual(remainder, 0, (operand, step["metodo"]))
     split = solution["scomposizione"]

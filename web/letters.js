@@ -122,9 +122,19 @@ const scomponiLettere = (function () {
       const groups = h("ul", { class: "gruppi" }, ...s.gruppi.map((g) => h("li", {}, polynomial(g, letters))));
       return [h("p", {}, "I gruppi:"), groups];
     }
-    case "regola di Ruffini":
+    case "regola di Ruffini": {
+      // The table in that letter: the coefficients, the products by the zero, the sums.
+      const t = s.tabella;
+      const cells = (row) => row.map((c, i) => h("td", i === row.length - 1 ? { class: "noto" } : {},
+                                                  polynomial(c, letters)));
+      const table = h("table", { class: "ruffini" },
+                      h("tr", {}, h("td", {}), ...cells(t.coefficienti)),
+                      h("tr", { class: "prodotti" }, h("td", {}, monomial(s.zero, letters)), h("td", {}),
+                        ...cells(t.prodotti)),
+                      h("tr", {}, h("td", {}), ...cells(t.somme)));
       return [h("p", {}, "In ", h("var", {}, s.lettera), ", le altre lettere come parametri: ",
-                h("var", {}, s.lettera), " = ", monomial(s.zero, letters), " \u00e8 uno zero.")];
+                h("var", {}, s.lettera), " = ", monomial(s.zero, letters), " \u00e8 uno zero."), table];
+    }
     case "fattorizzazione completa":
       return [h("p", {}, s.fatta ? "Nessun metodo scolastico la scompone." :
         "Nessun metodo scolastico la scompone, e la fattorizzazione completa non \u00e8 disponibile.")];

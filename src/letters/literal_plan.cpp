@@ -179,7 +179,7 @@ public:
         if (scratch.three_and_three && !keep(second_, s->second)) {
             return;
         }
-        if (scratch.how == method::ruffini && !keep(quotient_, s->quotient)) {
+        if (scratch.how == method::ruffini && (!keep(quotient_, s->quotient) || !keep_table(p, *s))) {
             return;
         }
         if (!record(*s, parts)) {
@@ -732,6 +732,35 @@ public:
             }
         }
         return false;
+    }
+
+    // Ruffini's table of p in the step's letter by its zero, each entry kept.
+    bool keep_table(const poly& p, literal_step& s) {
+        const std::size_t letter = s.letter;
+        const std::int32_t degree = literal_degree_in(p, letter);
+        s.table_size = static_cast<std::size_t>(degree) + 1;
+        poly sum;
+        for (std::int32_t k = degree; k >= 0; --k) {
+            poly coefficient;
+            for (std::size_t i = 0; i < p.count; ++i) {
+                if (p.terms[i].exponents[letter] == k) {
+                    literal_term t = p.terms[i];
+                    t.exponents[letter] = 0;
+                    add_term(coefficient, t);
+                }
+            }
+            sort_terms(coefficient);
+            const std::size_t at = static_cast<std::size_t>(degree - k);
+            poly product;
+            if (k < degree && !literal_times_term(sum, s.zero, product)) {
+                return false;
+            }
+            if (!literal_add(coefficient, product, 1, sum) || !keep(coefficient, s.coefficients[at]) ||
+                !keep(product, s.products[at]) || !keep(sum, s.sums[at])) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // p at t = value: each term's t^e replaced by value^e.

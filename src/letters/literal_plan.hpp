@@ -68,11 +68,18 @@ struct literal_step {
     std::array<literal_span, 3> groups{};
     std::array<literal_term, 3> gathered{};
     literal_span common;
-    // Ruffini's rule: the letter, the zero (a monomial), the candidates tried, the quotient.
+    // Ruffini's rule: the letter, the zero (a monomial), the candidates tried, the quotient, and
+    // its table in that letter: the dividend's coefficients from the highest power (polynomials
+    // in the other letters), the products zero times the sum before (from the second) and the
+    // sums, the last of which is the remainder, 0.
     std::size_t letter = 0;
     literal_term zero;
     std::uint32_t tried = 0;
     literal_span quotient;
+    std::size_t table_size = 0; // the degree in the letter, plus 1
+    std::array<literal_span, most_literal_degree + 1> coefficients{};
+    std::array<literal_span, most_literal_degree + 1> products{};
+    std::array<literal_span, most_literal_degree + 1> sums{};
     // The factors, their product exactly `from` times `constant`'s reciprocal: `from` =
     // constant * factors.
     int128 constant = 1;

@@ -1,5 +1,7 @@
 #include "writers/literal_explanation.hpp"
 
+#include <tuple>
+
 #include "writers/explanation.hpp"
 #include "writers/json_output.hpp"
 #include "writers/textbook_notation.hpp"
@@ -181,6 +183,23 @@ void write_step(console& con, const literal_solution& s, const literal_step& ste
         write_text(con, ") = 0: P \xE8 divisibile per ");
         write_sum(con, style, L, list_of(s, step.factors[0].base));
         write_text(con, "\n");
+        const auto row = [&](std::string_view name, const std::array<literal_span, most_literal_degree + 1>& entries,
+                             std::size_t from) {
+            write_text(con, name);
+            for (std::size_t k = from; k < step.table_size; ++k) {
+                write_text(con, k > from ? " | " : "");
+                write_sum(con, style, L, list_of(s, entries[k]));
+            }
+            write_text(con, "\n");
+        };
+        write_text(con, "Tabella di Ruffini in ");
+        write_text(con, L.name(step.letter));
+        write_text(con, ":\n");
+        row("coefficienti: ", step.coefficients, 0);
+        write_text(con, "prodotti per ");
+        write_term(con, style, L, step.zero, true);
+        row(": ", step.products, 1);
+        row("somme: ", step.sums, 0);
     }
     if (step.how == method::complete && !step.done) {
         write_sum(con, style, L, list_of(s, step.from));
@@ -413,6 +432,19 @@ void write_literal_json(console& con, const literal_solution& s, int128 denomina
             write_json_term(json, L, step.zero);
             write_key(json, "quoziente");
             write_json_terms(json, L, list_of(s, step.quotient));
+            write_key(json, "tabella");
+            begin_object(json);
+            for (const auto& [name, entries, from] : {std::tuple{"coefficienti", &step.coefficients, std::size_t{0}},
+                                                      std::tuple{"prodotti", &step.products, std::size_t{1}},
+                                                      std::tuple{"somme", &step.sums, std::size_t{0}}}) {
+                write_key(json, name);
+                begin_array(json);
+                for (std::size_t k = from; k < step.table_size; ++k) {
+                    write_json_terms(json, L, list_of(s, (*entries)[k]));
+                }
+                end_array(json);
+            }
+            end_object(json);
             break;
         case method::complete:
             write_key(json, "fatta");

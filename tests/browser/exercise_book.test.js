@@ -534,6 +534,8 @@ test("the page as the exercise book", async (t) => {
                            operand);
         if (operand === "ax + ay + bx + by") {
           await shoot(page, "lettere");
+        } else if (operand === "a^3 - 3a^2b + 4b^3") {
+          await shoot(page, "lettere-ruffini");
         }
       }
       // Back to one letter: the graph again.
