@@ -37,15 +37,18 @@ poly of_terms(std::initializer_list<literal_term> terms) {
 
 // The factors a method makes, before they are kept: each made primitive with a positive first
 // coefficient, the contents into `constant`.
-struct split {
+// A school method makes three factors at most; the factoriser up to a step's table.
+template <std::size_t N> struct split_of {
     int128 constant = 1;
     std::size_t count = 0;
-    std::array<poly, most_literal_step_factors> bases;
-    std::array<std::int32_t, most_literal_step_factors> exponents{};
+    std::array<poly, N> bases;
+    std::array<std::int32_t, N> exponents{};
 };
+using split = split_of<3>;
+using complete_split = split_of<most_literal_step_factors>;
 
-bool add_factor(split& s, poly base, std::int32_t exponent) {
-    if (s.count == most_literal_step_factors || base.count == 0) {
+template <std::size_t N> bool add_factor(split_of<N>& s, poly base, std::int32_t exponent) {
+    if (s.count == N || base.count == 0) {
         return false;
     }
     const literal_term m = common_monomial(base);
@@ -67,7 +70,7 @@ bool add_factor(split& s, poly base, std::int32_t exponent) {
 }
 
 // Whether the split's product is exactly p, as every step's must be.
-bool multiplies_back(const split& s, const poly& p) {
+template <std::size_t N> bool multiplies_back(const split_of<N>& s, const poly& p) {
     poly product = literal_constant(s.constant);
     for (std::size_t i = 0; i < s.count; ++i) {
         poly power;
@@ -110,7 +113,7 @@ public:
         return &s;
     }
 
-    bool record(literal_step& s, const split& parts) {
+    template <std::size_t N> bool record(literal_step& s, const split_of<N>& parts) {
         s.constant = parts.constant;
         for (std::size_t i = 0; i < parts.count; ++i) {
             if (!keep(parts.bases[i], s.factors[i].base)) {
@@ -207,7 +210,8 @@ public:
             leaf(p, multiplicity);
             return;
         }
-        split parts;
+        complete_split& parts = complete_parts_;
+        parts = complete_split{};
         for (std::size_t i = 0; i < count; ++i) {
             add_factor(parts, found[i], exponents[i]);
         }
@@ -878,6 +882,7 @@ private:
     poly second_;
     poly quotient_;
     std::array<poly, most_literal_step_factors> found_;
+    complete_split complete_parts_;
 };
 
 } // namespace
