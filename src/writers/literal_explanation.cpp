@@ -123,6 +123,37 @@ void write_named(console& con, notation style, const literal_letters& letters, s
     write_term(con, style, letters, t, true);
 }
 
+// A product notable's formula, "A2 - B2 = (A - B)(A + B)", a '2' or '3' after a letter or a
+// ')' its exponent.
+void write_formula(console& con, notation style, std::string_view pieces) {
+    char before = ' ';
+    for (const char c : pieces) {
+        if ((c == '2' || c == '3') && (before == 'A' || before == 'B' || before == 'C' || before == ')')) {
+            write_power(con, style, c - '0');
+        } else {
+            write_char(con, c);
+        }
+        before = c;
+    }
+}
+
+std::string_view formula_of(method how) {
+    switch (how) {
+    case method::difference_of_squares:
+        return "A2 - B2 = (A - B)(A + B)";
+    case method::sum_of_cubes:
+        return "A3 + B3 = (A + B)(A2 - AB + B2)";
+    case method::difference_of_cubes:
+        return "A3 - B3 = (A - B)(A2 + AB + B2)";
+    case method::square_of_binomial:
+        return "A2 + 2AB + B2 = (A + B)2";
+    case method::cube_of_binomial:
+        return "A3 + 3A2B + 3AB2 + B3 = (A + B)3";
+    default:
+        return "A2 + B2 + C2 + 2AB + 2AC + 2BC = (A + B + C)2";
+    }
+}
+
 void write_step(console& con, const literal_solution& s, const literal_step& step) {
     const notation style = notation_of(con);
     const literal_letters& L = s.letters;
@@ -136,20 +167,32 @@ void write_step(console& con, const literal_solution& s, const literal_step& ste
     case method::difference_of_cubes:
     case method::square_of_binomial:
     case method::cube_of_binomial:
-        write_named(con, style, L, ", A = ", step.a);
-        write_named(con, style, L, ", B = ", step.b);
+        write_text(con, ", ");
+        write_formula(con, style, formula_of(step.how));
+        write_named(con, style, L, ", con A = ", step.a);
+        write_named(con, style, L, " e B = ", step.b);
         break;
     case method::square_of_trinomial:
-        write_named(con, style, L, ", A = ", step.a);
+        write_text(con, ", ");
+        write_formula(con, style, formula_of(step.how));
+        write_named(con, style, L, ", con A = ", step.a);
         write_named(con, style, L, ", B = ", step.b);
-        write_named(con, style, L, ", C = ", step.c);
+        write_named(con, style, L, " e C = ", step.c);
         break;
+    case method::completing_square: {
+        write_named(con, style, L, ", con A = ", step.a);
+        write_named(con, style, L, " e B = ", step.b);
+        literal_term added;
+        term_product(step.monomial, step.monomial, added);
+        write_named(con, style, L, ": aggiungo e tolgo ", added);
+        break;
+    }
     case method::sum_product_trinomial:
         write_text(con, " in ");
         write_letters(con, style, L, step.a);
         write_named(con, style, L, ": somma ", step.sum);
-        write_named(con, style, L, ", prodotto ", step.product);
-        write_named(con, style, L, ", i due termini ", step.m);
+        write_named(con, style, L, " e prodotto ", step.product);
+        write_named(con, style, L, ", i termini ", step.m);
         write_named(con, style, L, " e ", step.n);
         break;
     case method::quadratic_trinomial: {
@@ -174,7 +217,7 @@ void write_step(console& con, const literal_solution& s, const literal_step& ste
     default:
         break;
     }
-    write_text(con, ":\n");
+    write_text(con, step.how == method::completing_square ? "\n" : ":\n"); // as in x: "aggiungo e tolgo D2"
     if (step.how == method::ruffini) {
         write_text(con, "P(");
         write_text(con, L.name(step.letter));
