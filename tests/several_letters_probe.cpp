@@ -43,9 +43,16 @@ int main() {
         std::istringstream line(text);
         p = letter_polynomial{};
         line >> p.letters;
-        for (std::int64_t coefficient = 0; line >> coefficient;) {
+        for (std::string digits; line >> digits;) {
             letter_term& term = p.terms[p.count++];
-            term.coefficient = coefficient;
+            // A decimal of up to 38 digits, with its sign.
+            int128 coefficient = 0;
+            for (const char c : digits) {
+                if (c != '-') {
+                    coefficient = coefficient * 10 + (c - '0');
+                }
+            }
+            term.coefficient = digits[0] == '-' ? -coefficient : coefficient;
             for (std::size_t i = 0; i < p.letters; ++i) {
                 int exponent = 0;
                 line >> exponent;
