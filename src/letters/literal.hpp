@@ -4,6 +4,7 @@
 // every coefficient below 10^38 in magnitude, or the operation fails. Nothing here writes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +39,22 @@ struct literal_term {
     }
 };
 
+// The first `count` terms are set; the others are never written nor read, and a copy copies
+// only the first `count`: a fresh polynomial costs nothing, a copy what it holds.
 struct literal_polynomial {
     std::size_t count = 0;
-    std::array<literal_term, most_literal_terms> terms{};
+    union {
+        std::array<literal_term, most_literal_terms> terms;
+    };
+    literal_polynomial() {}
+    literal_polynomial(const literal_polynomial& other) : count(other.count) {
+        std::copy_n(other.terms.begin(), other.count, terms.begin());
+    }
+    literal_polynomial& operator=(const literal_polynomial& other) {
+        count = other.count;
+        std::copy_n(other.terms.begin(), other.count, terms.begin());
+        return *this;
+    }
 };
 
 // The textbook's order of two monomials: true when a comes before b.
