@@ -205,7 +205,8 @@ class Letters(unittest.TestCase):
                                         ("a^20b", 1, "al massimo 19"),
                                         ("(a + b + c + d + e + f)^8", 1, "200 termini"),
                                         ("ab + (a", 8, "per la '(' alla posizione 6"),
-                                        ("a/b", 3, "")):
+                                        ("a/b", 3, "divisione per un polinomio"),
+                                        ("99999999999999999999a * 99999999999999999999b", 1, "38 cifre")):
             with self.subTest(operand=operand):
                 done = run("--json", operand)
                 self.assertEqual(done.returncode, 2)
