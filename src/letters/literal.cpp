@@ -58,13 +58,29 @@ public:
             slot = (slot + 1) % slots;
         }
         if (out_.count == most_literal_terms) {
-            return false;
+            // Full: the terms that cancelled make room, or there is none.
+            if (!compact()) {
+                return false;
+            }
+            return add(t);
         }
         used_[slot] = true;
         keys_[slot] = k;
         index_[slot] = static_cast<std::uint16_t>(out_.count);
         out_.terms[out_.count++] = t;
         return true;
+    }
+
+    // The leading term among those not cancelled, by the textbook's order; count when none.
+    std::size_t leading() const {
+        std::size_t best = out_.count;
+        for (std::size_t i = 0; i < out_.count; ++i) {
+            if (out_.terms[i].coefficient != 0 &&
+                (best == out_.count || literal_before(out_.terms[i], out_.terms[best]))) {
+                best = i;
+            }
+        }
+        return best;
     }
 
     void finish() {
@@ -79,6 +95,32 @@ public:
     }
 
 private:
+    // The terms not cancelled, the table made again over them; false when none cancelled.
+    bool compact() {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out_.count; ++i) {
+            if (out_.terms[i].coefficient != 0) {
+                out_.terms[kept++] = out_.terms[i];
+            }
+        }
+        if (kept == out_.count) {
+            return false;
+        }
+        out_.count = kept;
+        used_.fill(false);
+        for (std::size_t i = 0; i < kept; ++i) {
+            const std::uint64_t k = key_of(out_.terms[i]);
+            std::size_t slot = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ULL) >> 55) % slots;
+            while (used_[slot]) {
+                slot = (slot + 1) % slots;
+            }
+            used_[slot] = true;
+            keys_[slot] = k;
+            index_[slot] = static_cast<std::uint16_t>(i);
+        }
+        return true;
+    }
+
     static constexpr std::size_t slots = 512;
     literal_polynomial& out_;
     std::array<bool, slots> used_;
@@ -256,15 +298,28 @@ bool literal_divide(const literal_polynomial& a, const literal_polynomial& b, li
     if (b.count == 0) {
         return false;
     }
-    literal_polynomial rest = a;
-    sort_terms(rest);
+    literal_polynomial rest;
+    collector remainder(rest);
+    for (std::size_t i = 0; i < a.count; ++i) {
+        if (!remainder.add(a.terms[i])) {
+            return false;
+        }
+    }
     literal_polynomial q;
-    const literal_term& lead = b.terms[0];
+    std::size_t lead_at = 0;
+    for (std::size_t i = 1; i < b.count; ++i) {
+        lead_at = literal_before(b.terms[i], b.terms[lead_at]) ? i : lead_at;
+    }
+    const literal_term lead = b.terms[lead_at];
     // The order is a monomial order: the leading term of a product is the product of the
     // leading terms, so each step takes out the rest's leading term or shows that b does not
-    // divide it.
-    for (std::size_t guard = 0; rest.count > 0; ++guard) {
-        const literal_term& r = rest.terms[0];
+    // divide it. The rest is kept unsorted, its like terms found through the collector's table.
+    for (std::size_t guard = 0;; ++guard) {
+        const std::size_t at = remainder.leading();
+        if (at == rest.count) {
+            break;
+        }
+        const literal_term r = rest.terms[at];
         literal_term t;
         if (r.coefficient % lead.coefficient != 0 || guard > 100000) {
             return false;
@@ -276,9 +331,19 @@ bool literal_divide(const literal_polynomial& a, const literal_polynomial& b, li
             }
             t.exponents[k] = static_cast<std::uint8_t>(r.exponents[k] - lead.exponents[k]);
         }
-        literal_polynomial times;
-        if (!add_term(q, t) || !literal_times_term(b, t, times) || !literal_add(rest, times, -1, rest)) {
+        if (q.count == most_literal_terms) {
             return false;
+        }
+        q.terms[q.count++] = t;
+        for (std::size_t i = 0; i < b.count; ++i) {
+            literal_term product;
+            if (!term_product(t, b.terms[i], product)) {
+                return false;
+            }
+            product.coefficient = -product.coefficient;
+            if (!remainder.add(product)) {
+                return false;
+            }
         }
     }
     sort_terms(q);

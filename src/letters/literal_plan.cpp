@@ -745,12 +745,13 @@ public:
         s.table_size = static_cast<std::size_t>(degree) + 1;
         poly sum;
         for (std::int32_t k = degree; k >= 0; --k) {
+            // The terms of p with the letter to k, without it: their monomials stay distinct.
             poly coefficient;
             for (std::size_t i = 0; i < p.count; ++i) {
                 if (p.terms[i].exponents[letter] == k) {
                     literal_term t = p.terms[i];
                     t.exponents[letter] = 0;
-                    add_term(coefficient, t);
+                    coefficient.terms[coefficient.count++] = t;
                 }
             }
             sort_terms(coefficient);
@@ -789,10 +790,10 @@ public:
             if (literal_degree_in(p, letter) < 2) {
                 continue;
             }
-            poly constant;
+            poly constant; // the terms without the letter, distinct as in p
             for (std::size_t i = 0; i < p.count; ++i) {
                 if (p.terms[i].exponents[letter] == 0) {
-                    add_term(constant, p.terms[i]);
+                    constant.terms[constant.count++] = p.terms[i];
                 }
             }
             if (constant.count == 0) {
@@ -903,11 +904,10 @@ void explain_literal(const literal_polynomial& given, const literal_letters& let
     if (p.count <= 1) {
         return;
     }
-    literal_polynomial rest;
+    literal_polynomial rest; // p's terms divided by the monomial: distinct, in the same order
     for (std::size_t i = 0; i < p.count; ++i) {
-        add_term(rest, term_quotient(p.terms[i], m));
+        rest.terms[rest.count++] = term_quotient(p.terms[i], m);
     }
-    sort_terms(rest);
     if (m.coefficient != 1 || m.degree() != 0) {
         literal_step* s = plan.new_step(method::common_factor, p);
         if (s != nullptr) {

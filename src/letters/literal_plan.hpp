@@ -95,18 +95,26 @@ enum class literal_outcome : unsigned char {
     limit,      // a product on the way past the limits: the factors so far, the rest whole
 };
 
+// About 330 KB, of which a run writes the steps it makes and the terms it keeps, and no
+// more: the tables are not initialised, so that a fresh process touches only the pages it
+// uses. Held where the caller keeps its large tables.
 struct literal_solution {
+    literal_solution() {}
     literal_letters letters;
     literal_span polynomial;
     std::size_t step_count = 0;
-    std::array<literal_step, most_literal_steps> steps{};
+    union {
+        std::array<literal_step, most_literal_steps> steps; // the first step_count made
+    };
     // The factorisation: the monomial (coefficient and letters), then the factors.
     literal_term monomial;
     std::size_t factor_count = 0;
     std::array<literal_factor_power, most_literal_factors> factors{};
     literal_outcome outcome = literal_outcome::factored;
     std::size_t pool_used = 0;
-    std::array<literal_term, literal_pool_terms> pool;
+    union {
+        std::array<literal_term, literal_pool_terms> pool; // the first pool_used written
+    };
 
     const literal_term* terms(literal_span s) const { return &pool[s.start]; }
 };
