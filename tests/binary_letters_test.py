@@ -139,6 +139,7 @@ EXERCISES = (
     ("a^3 - 3a^2b + 4b^3", "regola di Ruffini"),
     ("x^4 + 4y^4", "completamento del quadrato"),
     ("x^4 + x^2y^2 + y^4", "completamento del quadrato"),
+    ("x^2 + xy + y^2", "trinomio di secondo grado"),
     ("x + y", None),
     ("3xy", None),
 )

@@ -115,6 +115,9 @@ const scomponiLettere = (function () {
     case "trinomio notevole":
       return [h("p", {}, "In ", monomial(s.lettera, letters), ": somma ", monomial(s.somma, letters), ", prodotto ",
                 monomial(s.prodotto, letters), ".")];
+    case "somma di quadrati":
+      return [h("p", {}, "Non scomponibile sugli interi: \u0394 = ",
+                monomial({ coefficiente: s.delta, esponenti: s.parametro.esponenti.map((k) => 2 * k) }, letters), " < 0.")];
     case "trinomio di secondo grado":
       return [h("p", {}, "In ", monomial(s.lettera, letters), ": \u0394 = ",
                 monomial({ coefficiente: s.delta, esponenti: s.parametro.esponenti.map((k) => 2 * k) }, letters), ".")];
@@ -163,7 +166,10 @@ const scomponiLettere = (function () {
       });
       middle.push(gathered, " = ");
     }
-    if (s.metodo !== "fattorizzazione completa" || s.fatta) {
+    const note = s.fattori.length === 1 && s.fattori[0].esponente === 1 && String(s.costante) === "1" && !s.MCD;
+    if (note) {
+      e.append(h("p", {}, "Non scomponibile sugli interi."));
+    } else if (s.metodo !== "fattorizzazione completa" || s.fatta) {
       e.append(expression(polynomial(s.da, letters), " = ", ...middle, product(s.costante, factors, letters)));
     }
     return e;

@@ -153,6 +153,7 @@ public:
         }
         if (literal_total_degree(p) <= 1 || depth > 40 || out_.outcome == literal_outcome::limit ||
             irreducible_by_shape(p)) {
+            note_quadratic(p);
             leaf(p, multiplicity);
             return;
         }
@@ -225,6 +226,32 @@ public:
         for (std::size_t i = 0; i < parts.count; ++i) {
             leaf(parts.bases[i], multiplicity * parts.exponents[i]);
         }
+    }
+
+    // The note on an irreducible a P^2 + b PQ + c Q^2 in a letter P: the somma di quadrati
+    // (b = 0, a and c positive) or the trinomio di secondo grado with its discriminant, no
+    // square; nothing for the other shapes.
+    void note_quadratic(const poly& p) {
+        literal_term pt, qt;
+        int128 a = 0, b = 0, c = 0, d = 0, r = 0;
+        std::size_t letter = 0;
+        if (literal_total_degree(p) < 2 || !binary_quadratic(p, pt, qt, a, b, c, letter) || !discriminant(a, b, c, d) ||
+            square_root(d, r)) {
+            return;
+        }
+        literal_step* s =
+            new_step(b == 0 && a > 0 && c > 0 ? method::sum_of_squares : method::irreducible_quadratic, p);
+        if (s == nullptr) {
+            return;
+        }
+        s->a = pt;
+        s->b = qt;
+        s->ta = a;
+        s->tb = b;
+        s->tc = c;
+        s->discriminant = d;
+        s->factor_count = 1;
+        s->factors[0].base = s->from;
     }
 
     // Irreducible by its shape: of degree 1 in a letter whose coefficient is a monomial, or a

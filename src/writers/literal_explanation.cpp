@@ -157,6 +157,24 @@ std::string_view formula_of(method how) {
 void write_step(console& con, const literal_solution& s, const literal_step& step) {
     const notation style = notation_of(con);
     const literal_letters& L = s.letters;
+    if (step.how == method::sum_of_squares || step.how == method::irreducible_quadratic) {
+        // The note on an irreducible quadratic in a letter, with the others as parameters.
+        literal_term d;
+        term_product(step.b, step.b, d);
+        d.coefficient = step.discriminant;
+        write_capitalised(con, method_name(step.how));
+        write_text(con, step.how == method::sum_of_squares ? ", " : " in ");
+        if (step.how == method::irreducible_quadratic) {
+            write_letters(con, style, L, step.a);
+            write_text(con, ", ");
+        }
+        write_sum(con, style, L, list_of(s, step.from));
+        write_text(con, " non scomponibile sugli interi: ");
+        write_delta(con, style);
+        write_named(con, style, L, " = ", d);
+        write_text(con, step.discriminant < 0 ? " < 0\n\n" : ", non un quadrato\n\n");
+        return;
+    }
     write_capitalised(con, method_name(step.how));
     switch (step.how) {
     case method::common_factor:
@@ -429,6 +447,8 @@ void write_literal_json(console& con, const literal_solution& s, int128 denomina
             break;
         case method::sum_product_trinomial:
         case method::quadratic_trinomial:
+        case method::irreducible_quadratic:
+        case method::sum_of_squares:
             write_key(json, "lettera");
             write_json_term(json, L, step.a);
             write_key(json, "parametro");
