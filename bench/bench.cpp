@@ -663,6 +663,26 @@ BENCHMARK(paired_process_explain_complete)
     ->UseRealTime()
     ->Iterations(200);
 
+// Polynomials in several letters as whole processes, the operand their only argument, beside
+// the C program: a textbook exercise, then the six-letter worst cases: the fourth power of a
+// sum of six letters (126 terms: no school method, then FLINT) and a product of six factors in
+// six letters, split by the methods and FLINT.
+const std::array<std::pair<const char*, const char*>, 3> letter_cases = {{
+    {"letters_grouping", "ax + ay + bx + by"},
+    {"six_letters_power", "(a + b + c + d + e + f)^4"},
+    {"six_letters_product", "(a^2 + b^2 + c^2 + d^2 + e^2 + f^2)(a - b)(c - d)(e - f)(ab + cd + ef + 1)"},
+}};
+
+void paired_process_letters(benchmark::State& state) {
+    const auto& c = letter_cases[static_cast<std::size_t>(state.range(0))];
+    run_paired(state, c.first, "", c.second);
+}
+BENCHMARK(paired_process_letters)
+    ->DenseRange(0, static_cast<int>(letter_cases.size()) - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(200);
+
 void paired_process_json(benchmark::State& state) {
     const explain_case& c = explain_cases()[static_cast<std::size_t>(state.range(0))];
     run_paired(state, c.name, typed_input(c), "--json");

@@ -13,6 +13,7 @@
 #include "options/options.hpp"
 #include "options/relation_messages.hpp"
 #include "verifica/verifica.hpp"
+#include "writers/literal_explanation.hpp"
 #include "writers/sheet_writers.hpp"
 
 namespace {
@@ -215,7 +216,7 @@ int end_of_run(int status) {
 // What the dialogue takes of the operand: the answers it types, what was done to it, and the
 // product or the squares as written, for the few operands that are one (off the stack).
 struct operand_answers {
-    int refused = -1; // the status of a refused operand, or -1
+    int ended = -1; // the status of a run that the reading ends (a refusal, a polynomial in letters), or -1
     typed_answers answers{};
     equation_changes changes{}; // its multiplier set by the caller, to the digits here
     std::array<char, exact_digits + 1> multiplier_digits{};
@@ -223,7 +224,12 @@ struct operand_answers {
     allocated<given_product> given;
     bool with_relation = false; // then the relation and the denominators read:
     relation_request request;
+    char unknown = 'x'; // the letter of an equation in one letter
 };
+
+int refuse_letters(const command_line& line, const literal_operand& operand);
+int factor_in_letters(const command_line& line, const literal_operand& operand);
+bool renamed_to_x(std::string_view text, char letter, std::array<char, 4096>& buffer, std::string_view& renamed);
 
 // The operand read, or refused with its message. Never inlined into main: the reading's tables
 // then leave the stack before the dialogue's deepest calls come under main's frame.
@@ -236,6 +242,24 @@ struct operand_answers {
         result.with_relation = has_inequality(line.operand);
         if (!result.with_relation) {
             polynomial = parse_operand(line.operand);
+            if (polynomial.error == operand_error::other_letter) {
+                literal_operand letters; // about 7 KB
+                parse_literal_operand(line.operand, letters);
+                std::array<char, 4096> buffer;
+                std::string_view renamed;
+                if (letters.error == operand_error::none && letters.only_letter == 0) {
+                    result.ended = end_of_run(factor_in_letters(line, letters));
+                    return result;
+                }
+                if (letters.only_letter != 0 && renamed_to_x(line.operand, letters.only_letter, buffer, renamed)) {
+                    // One letter: the equation in it, read and solved as one in x.
+                    polynomial = parse_operand(renamed);
+                    result.unknown = letters.only_letter;
+                } else if (letters.error != operand_error::none) {
+                    result.ended = end_of_run(refuse_letters(line, letters));
+                    return result;
+                }
+            }
             result.with_relation = polynomial.error == operand_error::divide_by_polynomial ||
                                    (polynomial.error == operand_error::degree_zero && (line.explain || line.json));
         }
@@ -243,9 +267,9 @@ struct operand_answers {
             const operand_relation relation = parse_relation(line.operand);
             if (relation.error != relation_error::none) {
                 std::array<char, 64> numbers;
-                result.refused = line.json ? refuse_as_json(describe_relation_error(relation, numbers),
-                                                            relation_position(relation))
-                                           : refuse(describe_relation_error(relation, numbers));
+                result.ended =
+                    line.json ? refuse_as_json(describe_relation_error(relation, numbers), relation_position(relation))
+                              : refuse(describe_relation_error(relation, numbers));
                 return result;
             }
             result.request = request_of(relation);
@@ -253,9 +277,8 @@ struct operand_answers {
         }
         if (polynomial.error != operand_error::none) {
             std::array<char, 64> numbers;
-            result.refused = line.json
-                                 ? refuse_as_json(describe_operand_error(polynomial, numbers), polynomial.position)
-                                 : refuse(describe_operand_error(polynomial, numbers));
+            result.ended = line.json ? refuse_as_json(describe_operand_error(polynomial, numbers), polynomial.position)
+                                     : refuse(describe_operand_error(polynomial, numbers));
             return result;
         }
     }
@@ -268,7 +291,7 @@ struct operand_answers {
         result.given = allocate<given_product>();
         if (result.given == nullptr) {
             write_standard_error(out_of_memory);
-            result.refused = 2;
+            result.ended = 2;
             return result;
         }
         given_product_of(polynomial, *result.given);
@@ -322,6 +345,50 @@ struct operand_answers {
     return finish(con, 0);
 }
 
+// The refusal of a polynomial in letters, through the operand's messages.
+int refuse_letters(const command_line& line, const literal_operand& operand) {
+    operand_polynomial as_read;
+    as_read.error = operand.error;
+    as_read.position = operand.position;
+    as_read.other_position = operand.other_position;
+    as_read.sign = operand.sign;
+    as_read.detail = operand.detail;
+    as_read.degree = operand.degree;
+    std::array<char, 64> numbers;
+    if (line.json) {
+        return refuse_as_json(describe_operand_error(as_read, numbers), as_read.position);
+    }
+    return refuse(describe_operand_error(as_read, numbers));
+}
+
+// The scomposizione of a polynomial in two letters or more, as --explain or --json writes it:
+// status 0 when every factor is irreducible, 1 when one is left whole.
+int factor_in_letters(const command_line& line, const literal_operand& operand) {
+    literal_solution solution; // about 300 KB, as the explanation's tables
+    explain_literal(operand.polynomial, operand.letters, built_in_literal_factoriser(), solution);
+    console con = make_standard_console();
+    if (line.json) {
+        write_literal_json(con, solution, operand.denominator);
+    } else {
+        write_literal_explanation(con, solution, operand.denominator);
+    }
+    flush_output(con);
+    return finish(con, solution.outcome == literal_outcome::factored ? 0 : 1);
+}
+
+// The operand with its one letter written as x, for the equation in that letter; false when it
+// does not fit.
+bool renamed_to_x(std::string_view text, char letter, std::array<char, 4096>& buffer, std::string_view& renamed) {
+    if (text.size() > buffer.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        buffer[i] = text[i] == letter ? 'x' : text[i];
+    }
+    renamed = std::string_view(buffer.data(), text.size());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -341,12 +408,12 @@ int main(int argc, char** argv) {
         return end_of_run(write_verifica(line));
     }
     const operand_answers operand = read_operand(line);
-    if (operand.refused >= 0) {
-        return operand.refused;
+    if (operand.ended >= 0) {
+        return operand.ended;
     }
     // Opened once, before the first prompt: a factoriser that cannot run is said here.
     factoriser_availability factoriser;
-    if ((line.explain || operand.with_relation) && line.has_operand) {
+    if ((line.explain || operand.with_relation || operand.unknown != 'x') && line.has_operand) {
         // Nothing to wait for: opened only if a factor needs it, which most do not.
         factoriser.factoriser.open = opened_factoriser;
     } else if (line.explain) {
@@ -363,13 +430,15 @@ int main(int argc, char** argv) {
         }
     }
     console con = make_standard_console();
+    con.unknown = operand.unknown;
     memory_input memory{operand.answers.view()};
     if (line.has_operand) {
         con.input = memory_source(memory);
         con.echo_answers = true;
     }
     dialogue_settings settings{!line.no_wait, line.complete, line.rational, line.ruffini};
-    settings.explain = line.explain;
+    settings.explain = line.explain || operand.unknown != 'x'; // an equation in another letter is explained
+    settings.wait_for_key = settings.wait_for_key && operand.unknown == 'x';
     settings.json = line.json;
     settings.changes = operand.changes;
     settings.changes.multiplier = {operand.multiplier_digits.data(), operand.multiplier_size};

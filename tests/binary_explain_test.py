@@ -1040,7 +1040,7 @@ class Textbook(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
 
     def test_a_refused_operand(self):
-        for operand, position in (("x^2 + y", 7), ("x^2 +", 6), ("x^20 + 3", None)):
+        for operand, position in (("x^2 + y = 1", 9), ("x^2 +", 6), ("x^20 + 3", None)):
             done = run("--json", operand)
             self.assertEqual(done.returncode, 2)
             refusal = json.loads(done.stdout)
@@ -1050,7 +1050,7 @@ class Textbook(unittest.TestCase):
                 # The message stays on standard error, its first line.
                 self.assertEqual(done.stderr.decode("latin-1").splitlines()[0], "scomponi: " + refusal["errore"])
         # Without --json the refusal is the default run's: nothing on standard output.
-        done = run("--explain", "x^2 + y")
+        done = run("--explain", "x^2 + y = 1")
         self.assertEqual((done.returncode, done.stdout), (2, b""))
 
 

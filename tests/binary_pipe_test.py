@@ -473,16 +473,16 @@ class Operand(unittest.TestCase):
 class CharacterSet(unittest.TestCase):
     def test_utf8_on_every_output_where_the_locale_is_utf8(self):
         # The retried degree and --help have "è" and "ù", and so have the errors on standard
-        # error ("è" for the variable, "ù" for a second operand); an ASCII error is the same
+        # error ("è" for a letter's degree, "ù" for a second operand); an ASCII error is the same
         # in every locale.
         runs = ((b"0\n1\n1\n1\n", ("--no-wait",)), (b"", ("--help",)))
         latin = [run(data, *options).stdout for data, options in runs]
         self.assertIn(b"\xe8", latin[0])
         self.assertIn(b"\xf9", latin[1])
         refused = run(b"", "--bogus").stderr
-        errors = (("y^2 - 1",), ("x", "x"))
+        errors = (("a^20b",), ("x", "x"))
         latin_errors = [run(b"", *arguments).stderr for arguments in errors]
-        self.assertIn(b"\xe8 x, non 'y'", latin_errors[0])
+        self.assertIn(b"grado \xe8 al massimo 19", latin_errors[0])
         self.assertIn(b"in pi\xf9: 'x'", latin_errors[1])
         for variables, utf8 in (({"LC_ALL": "C.UTF-8"}, True), ({"LC_ALL": "en_US.utf8"}, True),
                                 ({"LC_ALL": "C"}, False), ({"LC_ALL": "POSIX"}, False),

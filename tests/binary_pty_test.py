@@ -154,7 +154,7 @@ class KeyWait(unittest.TestCase):
                 for arguments, expected, status in ((["--help"], b"pi" + u_grave + b"\r\n", 0),
                                                     (["--bogus"], b"scomponi: opzione non riconosciuta: '--bogus'\r\n", 2),
                                                     (["x", "x"], b"scomponi: operando in pi" + u_grave + b": 'x'", 2),
-                                                    (["y^2 - 1"], b"la variabile " + e_grave + b" x, non 'y'", 2)):
+                                                    (["a^20b"], b"il grado " + e_grave + b" al massimo 19", 2)):
                     terminal = Terminal([BINARY] + arguments, locale)
                     try:
                         self.assertEqual(terminal.finish(), status)

@@ -13,8 +13,9 @@ import unittest
 import sympy
 
 PROBE = sys.argv.pop(1) if len(sys.argv) > 1 else "build/tests/several_letters_probe"
-LETTERS = sympy.symbols("a b c d")
+LETTERS = sympy.symbols("a b c d e f")
 INT64 = range(-2 ** 63, 2 ** 63)
+INT128 = range(-2 ** 127 + 1, 2 ** 127)
 
 
 def run_probe(cases):
@@ -119,11 +120,28 @@ class AgainstSympy(unittest.TestCase):
                 cases.append((n, terms))
         self.check(cases)
 
+    def test_six_letters_many_terms_and_128_bit_coefficients(self):
+        # Products in five and six letters up to the table's 200 terms, and contents that take
+        # the coefficients past 64 bits (below 2^127).
+        rng = random.Random(20270104)
+        cases = []
+        while len(cases) < 30:
+            n = rng.randint(5, 6)
+            factors = [random_factor(rng, n) for _ in range(rng.randint(2, 4))]
+            content = rng.choice((1, -1, 2 ** 61 + 1, -(3 ** 40), 10 ** 20 + 7))
+            terms = multiplied(n, factors, content)
+            if 64 < len(terms) <= 200 or (0 < len(terms) <= 200 and content not in (1, -1)):
+                if all(max(m) <= 255 for m, _ in terms) and all(c in INT128 for _, c in terms):
+                    cases.append((n, terms))
+        self.assertTrue(any(abs(c) >= 2 ** 63 for _, terms in cases for _, c in terms))
+        self.assertTrue(any(len(terms) > 64 for _, terms in cases))
+        self.check(cases)
+
     def test_a_factor_past_the_table_is_unavailable(self):
-        # a^67 - b^67 = (a - b)(a^66 + a^65 b + ... + b^66), 67 a prime: a factor of 67 terms, more
-        # than a factor holds, is refused rather than cut short; a^64 - b^64, whose factors have
-        # at most 2 terms, is not.
-        unavailable, done = run_probe([(2, [((67, 0), 1), ((0, 67), -1)]), (2, [((64, 0), 1), ((0, 64), -1)])])
+        # a^211 - b^211 = (a - b)(a^210 + a^209 b + ... + b^210), 211 a prime: a factor of 211
+        # terms, more than a factor holds, is refused rather than cut short; a^64 - b^64, whose
+        # factors have at most 2 terms, is not.
+        unavailable, done = run_probe([(2, [((211, 0), 1), ((0, 211), -1)]), (2, [((64, 0), 1), ((0, 64), -1)])])
         self.assertEqual(unavailable, ("unavailable", None, None))
         self.assertEqual(done[0], "done")
         self.check([(2, [((64, 0), 1), ((0, 64), -1)])])

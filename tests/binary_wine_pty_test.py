@@ -91,7 +91,7 @@ class ConsoleCharacters(unittest.TestCase):
 
     def test_json_as_its_characters(self):
         # A refusal with its "è", then an object longer than a console write.
-        for operand, status, part in (("y^2", 2, "la variabile \u00e8 x".encode()),
+        for operand, status, part in (("a^20b", 2, "il grado \u00e8 al massimo".encode()),
                                       (self.LONG, 0, b'"metodo":"regola di Ruffini"')):
             with self.subTest(operand=operand):
                 piped_status, piped = self.piped("--json", operand)

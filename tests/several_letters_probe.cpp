@@ -14,9 +14,20 @@ namespace {
 
 using namespace scomponi;
 
+std::string decimal(int128 v) {
+    const bool negative = v < 0;
+    uint128 m = negative ? 0 - static_cast<uint128>(v) : static_cast<uint128>(v);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(m % 10)));
+        m /= 10;
+    } while (m != 0);
+    return negative ? "-" + digits : digits;
+}
+
 void write_terms(const letter_polynomial& p) {
     for (std::size_t k = 0; k < p.count; ++k) {
-        std::cout << ' ' << p.terms[k].coefficient;
+        std::cout << ' ' << decimal(p.terms[k].coefficient);
         for (std::size_t i = 0; i < p.letters; ++i) {
             std::cout << ' ' << static_cast<int>(p.terms[k].exponents[i]);
         }
@@ -32,9 +43,16 @@ int main() {
         std::istringstream line(text);
         p = letter_polynomial{};
         line >> p.letters;
-        for (std::int64_t coefficient = 0; line >> coefficient;) {
+        for (std::string digits; line >> digits;) {
             letter_term& term = p.terms[p.count++];
-            term.coefficient = coefficient;
+            // A decimal of up to 38 digits, with its sign.
+            int128 coefficient = 0;
+            for (const char c : digits) {
+                if (c != '-') {
+                    coefficient = coefficient * 10 + (c - '0');
+                }
+            }
+            term.coefficient = digits[0] == '-' ? -coefficient : coefficient;
             for (std::size_t i = 0; i < p.letters; ++i) {
                 int exponent = 0;
                 line >> exponent;
@@ -48,7 +66,7 @@ int main() {
                                                          : "out_of_memory")
                   << '\n';
         if (status == factoring::done) {
-            std::cout << "content " << result.content << '\n';
+            std::cout << "content " << decimal(result.content) << '\n';
             for (std::size_t k = 0; k < result.count; ++k) {
                 std::cout << "factor " << result.factors[k].multiplicity;
                 write_terms(result.factors[k].factor);

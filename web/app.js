@@ -159,8 +159,26 @@
     clearResult();
     try {
       exerciseShown.replaceChildren(...scomponiSpiegazione.exercise(typed));
+      const letters = solution.variabili || ["x"];
+      if (letters.length > 1) {
+        // A scomposizione in several letters: no solutions and no graph.
+        explanation.replaceChildren(...scomponiLettere.steps(solution));
+        solutions.replaceChildren(...scomponiLettere.solutions());
+        graph.setAttribute("hidden", ""); // an SVG element has no `hidden` property
+        result.hidden = false;
+        return;
+      }
       explanation.replaceChildren(...scomponiSpiegazione.steps(solution));
       solutions.replaceChildren(...scomponiSpiegazione.solutions(solution));
+      if (letters[0] !== "x") {
+        // The equation in another letter: its unknown so named.
+        for (const v of [...explanation.querySelectorAll("var"), ...solutions.querySelectorAll("var")]) {
+          if (v.textContent === "x") {
+            v.textContent = letters[0];
+          }
+        }
+      }
+      graph.removeAttribute("hidden");
       result.hidden = false;
       scomponiGrafico.draw(graph, solution, zoom);
     } catch (e) {

@@ -70,6 +70,9 @@ struct console {
     // A line feed after the final key, so that what the terminal shows next starts on a line
     // of its own: the real consoles' choice.
     bool line_feed_after_key = false;
+    // The letter of the unknown, as the writers name it: x, or the one letter of an equation
+    // given in another ("y^2 - 4 = 0").
+    char unknown = 'x';
 
     input_state state = input_state::good;
     io_failure failure = io_failure::none;

@@ -1,5 +1,6 @@
 #include "notation/notation.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/numbers.hpp"
@@ -947,6 +948,484 @@ typed_answers answers_for(const operand_polynomial& polynomial) {
     }
     answers.size = static_cast<std::size_t>(next - answers.bytes.data());
     return answers;
+}
+
+// ---- The polynomial in letters.
+
+namespace {
+
+// A polynomial in letters with rational coefficients: integer numerators over one positive
+// denominator. The letters are numbered in the order the text first writes them.
+struct rational_literal {
+    literal_polynomial p;
+    int128 denominator = 1;
+};
+
+class literal_reader {
+public:
+    literal_reader(std::string_view text, literal_operand& result) : text_(text), result_(result) {}
+
+    void read() {
+        rational_literal first;
+        if (!sum(first, 0)) {
+            return;
+        }
+        character c = next();
+        rational_literal value = first;
+        if (c.code == '=') {
+            const std::size_t equals = pos_;
+            ++pos_;
+            if (next().size == 0) {
+                fail(operand_error::missing_term, pos_);
+                result_.detail = "=";
+                return;
+            }
+            rational_literal second;
+            if (!sum(second, 0)) {
+                return;
+            }
+            c = next();
+            if (c.code == '=') {
+                fail(operand_error::second_equals, pos_);
+                return;
+            }
+            result_.equals_position = characters_before(text_, equals) + 1;
+            result_.equation = second.p.count != 0;
+            if (!combine(value, second, -1, value)) {
+                fail(operand_error::exact_limit, equals);
+                return;
+            }
+        }
+        if (c.size != 0 && c.code != '=') {
+            fail(is_close(c.code) ? operand_error::extra_parenthesis : operand_error::unexpected, pos_);
+            if (is_close(c.code)) {
+                result_.detail = text_.substr(pos_, 1);
+                result_.sign = opening_of(c.code);
+            }
+            return;
+        }
+        finish(value);
+    }
+
+private:
+    bool fail(operand_error error, std::size_t at) {
+        if (result_.error == operand_error::none) {
+            result_.error = error;
+            result_.position = characters_before(text_, at) + 1;
+        }
+        return false;
+    }
+
+    character next() {
+        for (character c = decode(text_, pos_); c.size > 0 && is_space(c.code); c = decode(text_, pos_)) {
+            pos_ += c.size;
+        }
+        return decode(text_, pos_);
+    }
+
+    static bool combine(const rational_literal& a, const rational_literal& b, int sign, rational_literal& out) {
+        const int128 g = gcd(a.denominator, b.denominator);
+        int128 denominator = 0;
+        if (!multiply(a.denominator / g, b.denominator, denominator)) {
+            return false;
+        }
+        literal_polynomial left, right;
+        if (!literal_times_term(a.p, scaled(denominator / a.denominator), left) ||
+            !literal_times_term(b.p, scaled(denominator / b.denominator), right) ||
+            !literal_add(left, right, sign, out.p)) {
+            return false;
+        }
+        out.denominator = denominator;
+        reduce_literal(out);
+        return true;
+    }
+
+    static literal_term scaled(int128 c) {
+        literal_term t;
+        t.coefficient = c;
+        return t;
+    }
+
+    static void reduce_literal(rational_literal& v) {
+        int128 common = v.denominator;
+        for (std::size_t i = 0; i < v.p.count && common != 1; ++i) {
+            common = gcd(common, v.p.terms[i].coefficient);
+        }
+        if (v.p.count == 0) {
+            v.denominator = 1;
+            return;
+        }
+        if (common > 1) {
+            for (std::size_t i = 0; i < v.p.count; ++i) {
+                v.p.terms[i].coefficient /= common;
+            }
+            v.denominator /= common;
+        }
+    }
+
+    bool limits(const rational_literal& v, std::size_t at) {
+        for (std::size_t i = 0; i < v.p.count; ++i) {
+            for (std::size_t k = 0; k < letter_count_; ++k) {
+                if (v.p.terms[i].exponents[k] > most_literal_degree) {
+                    result_.detail = letter_in_text(letters_[k]);
+                    result_.degree = v.p.terms[i].exponents[k];
+                    return fail(operand_error::letter_degree, at);
+                }
+            }
+        }
+        return true;
+    }
+
+    // The failure of an operation on two values: too many terms, or a number past the limit.
+    bool failed_operation(const rational_literal& a, const rational_literal& b, std::size_t at) {
+        if (a.p.count * b.p.count > most_literal_terms || a.p.count + b.p.count > most_literal_terms) {
+            return fail(operand_error::too_many_terms, at);
+        }
+        return fail(operand_error::exact_limit, at);
+    }
+
+    bool sum(rational_literal& out, char opened_by) {
+        out = rational_literal{};
+        bool first = true;
+        for (;;) {
+            character c = next();
+            int sign = 1;
+            char last_sign = opened_by;
+            if (!first) {
+                if (c.code != '+' && !is_minus(c.code)) {
+                    return true;
+                }
+                sign = is_minus(c.code) ? -1 : 1;
+                last_sign = is_minus(c.code) ? '-' : '+';
+                pos_ += c.size;
+                c = next();
+            }
+            if (c.code == '+' || is_minus(c.code)) {
+                sign = is_minus(c.code) ? -sign : sign;
+                last_sign = is_minus(c.code) ? '-' : '+';
+                pos_ += c.size;
+                c = next();
+            }
+            if (!starts(c.code)) {
+                if (last_sign != 0) {
+                    result_.detail = {};
+                    return fail(c.size == 0 || is_close(c.code) || c.code == '=' ? operand_error::missing_term
+                                                                                 : operand_error::unexpected,
+                                pos_);
+                }
+                return fail(c.size == 0     ? operand_error::empty
+                            : c.code == '=' ? operand_error::nothing_before_equals
+                                            : operand_error::unexpected,
+                            pos_);
+            }
+            const std::size_t at = pos_;
+            rational_literal term;
+            if (!product(term)) {
+                return false;
+            }
+            if (!combine(out, term, sign, out)) {
+                return failed_operation(out, term, at);
+            }
+            first = false;
+        }
+    }
+
+    // The letter as the text first writes it, for a message.
+    std::string_view letter_in_text(char name) const {
+        for (std::size_t i = 0; i < text_.size(); ++i) {
+            if (text_[i] == name || (name == 'x' && text_[i] == 'X')) {
+                return text_.substr(i, 1);
+            }
+        }
+        return {};
+    }
+
+    static bool starts(std::uint32_t c) { return is_digit(c) || c == '.' || is_open(c) || is_letter(c); }
+
+    bool product(rational_literal& out) {
+        const std::size_t start = pos_;
+        if (!factor(out)) {
+            return false;
+        }
+        for (;;) {
+            const character c = next();
+            bool divide = false;
+            if (is_times(c.code) && !(c.code == '*' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '*')) {
+                pos_ += c.size;
+                if (!starts(next().code)) {
+                    return fail(operand_error::missing_factor, pos_);
+                }
+            } else if (is_divide(c.code)) {
+                pos_ += c.size;
+                divide = true;
+                if (!starts(next().code)) {
+                    return fail(operand_error::missing_factor, pos_);
+                }
+            } else if (is_digit(c.code) || c.code == '.') {
+                return fail(operand_error::number_after, pos_);
+            } else if (!is_open(c.code) && !is_letter(c.code)) {
+                return true;
+            }
+            next();
+            const std::size_t at = pos_;
+            rational_literal f;
+            if (!factor(f)) {
+                return false;
+            }
+            if (divide) {
+                if (f.p.count > 1 || (f.p.count == 1 && f.p.terms[0].degree() > 0)) {
+                    return fail(operand_error::divide_by_polynomial, at);
+                }
+                if (f.p.count == 0) {
+                    return fail(operand_error::divide_by_zero, at);
+                }
+                const int128 n = f.p.terms[0].coefficient;
+                f.p = literal_constant(n < 0 ? -f.denominator : f.denominator);
+                f.denominator = absolute(n);
+            }
+            if (f.p.count > 1 && out.p.count > 0) {
+                result_.expanded = result_.expanded || out.p.count > 1;
+            }
+            rational_literal product_value;
+            if (!literal_multiply(out.p, f.p, product_value.p) ||
+                !multiply(out.denominator, f.denominator, product_value.denominator)) {
+                return failed_operation(out, f, start);
+            }
+            result_.expanded = result_.expanded || (out.p.count > 1 || f.p.count > 1);
+            reduce_literal(product_value);
+            out = product_value;
+            if (!limits(out, start)) {
+                return false;
+            }
+        }
+    }
+
+    bool exponent_value(std::uint64_t& e) {
+        const character c = next();
+        if (is_open(c.code)) {
+            const std::size_t open = pos_;
+            ++pos_;
+            if (!exponent_value(e)) {
+                return false;
+            }
+            const character close = next();
+            if (close.code != static_cast<std::uint32_t>(closing_of(static_cast<unsigned char>(text_[open])))) {
+                return fail(operand_error::exponent_not_whole, pos_);
+            }
+            ++pos_;
+            return true;
+        }
+        if (is_minus(c.code)) {
+            return fail(operand_error::negative_exponent, pos_);
+        }
+        if (!is_digit(c.code)) {
+            return fail(is_letter(c.code) ? operand_error::exponent_not_whole : operand_error::missing_exponent, pos_);
+        }
+        e = 0;
+        while (pos_ < text_.size() && is_digit(static_cast<unsigned char>(text_[pos_]))) {
+            e = std::min<std::uint64_t>(e * 10 + static_cast<std::uint64_t>(text_[pos_] - '0'), 1000000);
+            ++pos_;
+        }
+        return true;
+    }
+
+    bool factor(rational_literal& v) {
+        const character c = next();
+        const std::size_t start = pos_;
+        v = rational_literal{};
+        if (is_digit(c.code) || c.code == '.') {
+            std::size_t end = pos_;
+            while (end < text_.size() && is_digit(static_cast<unsigned char>(text_[end]))) {
+                ++end;
+            }
+            std::size_t decimals_end = end;
+            if (end + 1 < text_.size() && (text_[end] == '.' || text_[end] == ',') &&
+                is_digit(static_cast<unsigned char>(text_[end + 1]))) {
+                decimals_end = end + 1;
+                while (decimals_end < text_.size() && is_digit(static_cast<unsigned char>(text_[decimals_end]))) {
+                    ++decimals_end;
+                }
+            } else if (end == pos_) {
+                return fail(operand_error::missing_digits, pos_);
+            }
+            int128 numerator = 0;
+            int128 denominator = 1;
+            std::size_t significant = 0;
+            for (std::size_t i = pos_; i < decimals_end; ++i) {
+                if (text_[i] == '.' || text_[i] == ',') {
+                    continue;
+                }
+                if (i > end && !multiply(denominator, 10, denominator)) {
+                    return fail(operand_error::number_too_long, start);
+                }
+                significant += numerator != 0 || text_[i] != '0' ? 1 : 0;
+                if (significant > exact_digits || !multiply(numerator, 10, numerator) ||
+                    !add(numerator, text_[i] - '0', numerator)) {
+                    return fail(operand_error::number_too_long, start);
+                }
+            }
+            pos_ = decimals_end;
+            v.p = literal_constant(numerator);
+            v.denominator = denominator;
+            reduce_literal(v);
+        } else if (is_letter(c.code)) {
+            const char name = c.code == 'X' ? 'x' : static_cast<char>(c.code);
+            std::size_t k = 0;
+            while (k < letter_count_ && letters_[k] != name) {
+                ++k;
+            }
+            if (k == letter_count_) {
+                if (letter_count_ == most_literal_letters) {
+                    result_.detail = text_.substr(pos_, 1);
+                    return fail(operand_error::too_many_letters, pos_);
+                }
+                letters_[letter_count_++] = name;
+            }
+            ++pos_;
+            literal_term t;
+            t.coefficient = 1;
+            t.exponents[k] = 1;
+            v.p = literal_of_term(t);
+        } else if (is_open(c.code)) {
+            if (++depth_ > deepest_parentheses) {
+                return fail(operand_error::too_deep, pos_);
+            }
+            ++pos_;
+            if (!sum(v, static_cast<char>(c.code))) {
+                return false;
+            }
+            const character close = next();
+            if (close.code != static_cast<std::uint32_t>(closing_of(c.code))) {
+                result_.sign = static_cast<char>(c.code);
+                result_.other_position = characters_before(text_, start) + 1;
+                if (is_close(close.code)) {
+                    result_.detail = text_.substr(pos_, 1);
+                }
+                return fail(
+                    is_close(close.code) ? operand_error::wrong_parenthesis : operand_error::missing_parenthesis, pos_);
+            }
+            ++pos_;
+            --depth_;
+        } else {
+            return fail(operand_error::unexpected, pos_);
+        }
+        const character after = next();
+        std::uint64_t e = 1;
+        bool raised = false;
+        if (after.code == '^' || (after.code == '*' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '*')) {
+            pos_ += after.code == '^' ? 1 : 2;
+            if (!exponent_value(e)) {
+                return false;
+            }
+            raised = true;
+        } else if (superscript_digit(after.code) >= 0) {
+            e = 0;
+            for (character s = decode(text_, pos_); superscript_digit(s.code) >= 0; s = decode(text_, pos_)) {
+                e = std::min<std::uint64_t>(e * 10 + static_cast<std::uint64_t>(superscript_digit(s.code)), 1000000);
+                pos_ += s.size;
+            }
+            raised = true;
+        }
+        if (raised) {
+            const character again = next();
+            if (again.code == '^' || superscript_digit(again.code) >= 0) {
+                return fail(operand_error::power_of_power, pos_);
+            }
+            if (v.p.count == 0 && e == 0) {
+                return fail(operand_error::zero_to_the_zero, start);
+            }
+            if (literal_total_degree(v.p) > 0 && e > static_cast<std::uint64_t>(most_literal_degree)) {
+                for (std::size_t k = 0; k < letter_count_; ++k) {
+                    if (literal_degree_in(v.p, k) > 0) {
+                        result_.detail = letter_in_text(letters_[k]);
+                        break;
+                    }
+                }
+                result_.degree = static_cast<std::int64_t>(e) * literal_total_degree(v.p);
+                return fail(operand_error::letter_degree, start);
+            }
+            if (e > 4 * exact_digits) {
+                return fail(operand_error::exact_limit, start);
+            }
+            result_.expanded = result_.expanded || (v.p.count > 1 && e > 1);
+            rational_literal power;
+            power.p = literal_constant(1);
+            for (std::uint64_t i = 0; i < e; ++i) {
+                rational_literal next_power;
+                if (!literal_multiply(power.p, v.p, next_power.p) ||
+                    !multiply(power.denominator, v.denominator, next_power.denominator)) {
+                    return failed_operation(power, v, start);
+                }
+                power = next_power;
+                if (!limits(power, start)) {
+                    return false;
+                }
+            }
+            v = power;
+        }
+        return true;
+    }
+
+    // The letters left, in alphabetical order (a lower-case letter before its upper case).
+    void finish(rational_literal& value) {
+        std::array<std::size_t, most_literal_letters> used{};
+        std::size_t count = 0;
+        for (std::size_t k = 0; k < letter_count_; ++k) {
+            if (literal_degree_in(value.p, k) > 0) {
+                used[count++] = k;
+            }
+        }
+        auto key = [this](std::size_t k) {
+            const char c = letters_[k];
+            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            return lower * 2 + (c >= 'A' && c <= 'Z' ? 1 : 0);
+        };
+        for (std::size_t i = 1; i < count; ++i) { // six at most: by insertion
+            for (std::size_t j = i; j > 0 && key(used[j]) < key(used[j - 1]); --j) {
+                std::swap(used[j], used[j - 1]);
+            }
+        }
+        literal_polynomial remapped;
+        for (std::size_t i = 0; i < value.p.count; ++i) {
+            literal_term t;
+            t.coefficient = value.p.terms[i].coefficient;
+            for (std::size_t j = 0; j < count; ++j) {
+                t.exponents[j] = value.p.terms[i].exponents[used[j]];
+            }
+            add_term(remapped, t);
+        }
+        sort_terms(remapped);
+        result_.letters.count = count;
+        for (std::size_t j = 0; j < count; ++j) {
+            result_.letters.names[j] = letters_[used[j]];
+        }
+        result_.polynomial = remapped;
+        result_.denominator = value.denominator;
+        result_.only_letter = letter_count_ == 1 ? letters_[0] : 0;
+        if (remapped.count == 0 || count == 0) {
+            result_.error = operand_error::degree_zero;
+            result_.position = 0;
+        }
+    }
+
+    std::string_view text_;
+    literal_operand& result_;
+    std::size_t pos_ = 0;
+    std::size_t depth_ = 0;
+    std::size_t letter_count_ = 0;
+    std::array<char, most_literal_letters> letters_{};
+};
+
+} // namespace
+
+void parse_literal_operand(std::string_view text, literal_operand& result) {
+    result = literal_operand{};
+    literal_reader reader(text, result);
+    reader.read();
+    if (result.error == operand_error::none && result.equation && result.letters.count >= 2) {
+        result.error = operand_error::letters_equation;
+        result.position = result.equals_position;
+    }
 }
 
 } // namespace scomponi

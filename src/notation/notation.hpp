@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "letters/literal.hpp"
+
 namespace scomponi {
 
 // Why an operand was refused. `position` is always the 1-based character (not byte) of the
@@ -45,6 +47,11 @@ enum class operand_error : unsigned char {
     degree_too_high,       // a power above 19 has a coefficient other than 0: `degree`, or -1 and
                            // `detail` the exponent's digits when they are more than 18
     coefficient_range,     // a coefficient outside the signed 32-bit range: `degree` holds its power
+    // A polynomial in letters:
+    too_many_letters, // a letter past most_literal_letters different ones: `detail` holds it
+    letter_degree,    // a letter (`detail`) raised past most_literal_degree: `degree`
+    too_many_terms,   // more than most_literal_terms terms after expansion
+    letters_equation, // an equation in two letters or more (the '=' at `position`)
 };
 
 // The limits of the exact arithmetic: a number or any value on the way has at most
@@ -126,5 +133,29 @@ struct typed_answers {
     std::string_view view() const { return {bytes.data(), size}; }
 };
 typed_answers answers_for(const operand_polynomial& polynomial);
+
+// The operand as a polynomial in letters (read when parse_operand finds a letter that is not
+// x): the same notation, with any Latin letter a variable (upper and lower case different,
+// X as x) and monomials juxtaposed ("3a^2b", "2ab(a - b)"). Expanded and collected exactly;
+// the letters that are left, in alphabetical order. Without '=' or with "= 0" it is the
+// polynomial to factor; `equation` when the second side is not 0. The coefficients are
+// integers over `denominator` (reduced: `polynomial` is the operand times it).
+struct literal_operand {
+    operand_error error = operand_error::none;
+    std::size_t position = 0;
+    std::size_t other_position = 0; // as operand_polynomial's
+    char sign = 0;
+    std::string_view detail;
+    std::int64_t degree = 0;
+    literal_letters letters;
+    bool equation = false;
+    std::size_t equals_position = 0; // 1-based character of the '=', when there is one
+    bool expanded = false;
+    int128 denominator = 1;
+    literal_polynomial polynomial;
+    // The one letter of the text, when it has only one (the equation in that letter); 0 otherwise.
+    char only_letter = 0;
+};
+void parse_literal_operand(std::string_view text, literal_operand& result);
 
 } // namespace scomponi

@@ -524,6 +524,29 @@ error_lines describe_operand_error(const operand_polynomial& polynomial, std::ar
         add_number(polynomial.degree);
         add(" supera l'intervallo degli interi a 32 bit con segno");
         break;
+    case operand_error::too_many_letters:
+        add("scomponi: troppe lettere: ");
+        add_quoted(polynomial.detail.empty() ? '?' : polynomial.detail[0]);
+        at_position();
+        add(" \xE8 la settima, al massimo 6");
+        break;
+    case operand_error::letter_degree:
+        add("scomponi: la lettera ");
+        add_quoted(polynomial.detail.empty() ? '?' : polynomial.detail[0]);
+        add(" ha grado ");
+        add_number(polynomial.degree);
+        at_position();
+        add(": in ogni lettera il grado \xE8 al massimo 19");
+        break;
+    case operand_error::too_many_terms:
+        add("scomponi: sviluppato, il polinomio ha pi\xF9 di 200 termini");
+        at_position();
+        break;
+    case operand_error::letters_equation:
+        add("scomponi: un'equazione in pi\xF9 lettere");
+        at_position();
+        add(": la scomposizione si scrive senza '=' (o con '= 0')");
+        break;
     }
     add("\n");
     add(help_hint);

@@ -55,6 +55,19 @@ std::string_view method_name(method how) {
 
 namespace {
 
+// A text with its x written as the unknown's letter.
+void write_unknown_text(console& con, std::string_view text) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == 'x') {
+            write_text(con, text.substr(start, i - start));
+            write_char(con, con.unknown);
+            start = i + 1;
+        }
+    }
+    write_text(con, text.substr(start));
+}
+
 // The factors of a step, or of the factorisation, as the notation's product takes them.
 struct factor_table {
     std::array<factor_power, max_degree> entries{};
@@ -135,7 +148,7 @@ void write_substitution(console& con, const trinomial_details& t) {
         return;
     }
     const notation style = notation_of(con);
-    write_text(con, " in t = x");
+    write_unknown_text(con, " in t = x");
     write_power(con, style, t.power);
     write_text(con, ", ");
     write_in_t(con, t);
@@ -166,7 +179,7 @@ void write_in_t(console& con, const trinomial_details& t) {
 
 // (x - zero) for a zero p/q: "(x - 1/2)", "(x + 3)".
 void write_zero_factor(console& con, fraction zero) {
-    write_ascii(con, zero.numerator < 0 ? "(x + " : "(x - ");
+    write_unknown_text(con, zero.numerator < 0 ? "(x + " : "(x - ");
     write_fraction(con, {static_cast<std::int64_t>(magnitude(zero.numerator)), zero.denominator});
     write_ascii(con, ")");
 }
@@ -212,14 +225,14 @@ void write_search(console& con, const zero_search& z, candidate_lists& lists) {
 
 void write_ruffini(console& con, const step& s, candidate_lists& lists) {
     const notation style = notation_of(con);
-    write_text(con, "Regola di Ruffini su P(x) = ");
+    write_unknown_text(con, "Regola di Ruffini su P(x) = ");
     write_polynomial(con, style, s.from);
     write_text(con, ":\n");
     write_search(con, s.search, lists);
     const ruffini_table& t = s.table;
-    write_text(con, "x = ");
+    write_unknown_text(con, "x = ");
     write_fraction(con, t.zero);
-    write_text(con, " \xE8 uno zero: P(x) \xE8 divisibile per ");
+    write_unknown_text(con, " \xE8 uno zero: P(x) \xE8 divisibile per ");
     write_zero_factor(con, t.zero);
     write_text(con, ".\n\n");
     polynomial quotient;
@@ -330,7 +343,7 @@ void write_irreducible_quadratic(console& con, const step& s) {
         write_text(con, " < 0, nessuna soluzione reale.\n");
         return;
     }
-    write_text(con, " > 0, x = ");
+    write_unknown_text(con, " > 0, x = ");
     write_formula(con, t);
     const std::int64_t minus_b = t.reduced ? -(t.b / 2) : -t.b;
     const std::int64_t denominator = t.reduced ? t.a : 2 * t.a;
@@ -344,11 +357,12 @@ void write_irreducible_quadratic(console& con, const step& s) {
 
 void write_complete(console& con, const step& s, candidate_lists& lists) {
     const notation style = notation_of(con);
-    write_text(con, "Regola di Ruffini su P(x) = ");
+    write_unknown_text(con, "Regola di Ruffini su P(x) = ");
     write_polynomial(con, style, s.from);
     write_text(con, ":\n");
     write_search(con, s.search, lists);
-    write_text(con, "Nessun candidato \xE8 uno zero: P(x) non ha zeri razionali.\n\nFattorizzazione completa:\n");
+    write_unknown_text(con,
+                       "Nessun candidato \xE8 uno zero: P(x) non ha zeri razionali.\n\nFattorizzazione completa:\n");
     const complete_details& c = s.complete;
     if (c.status == factoring::unavailable) {
         write_text(con, polynomial_factoriser_is_module()
@@ -395,7 +409,7 @@ void write_complete(console& con, const step& s, candidate_lists& lists) {
 void write_root_equation(console& con, const step& s) {
     const notation style = notation_of(con);
     const equation_details& e = s.equation;
-    write_ascii(con, "x");
+    write_ascii(con, style.unknown());
     write_power(con, style, e.power);
     write_ascii(con, " = ");
     write_fraction(con, e.value);
@@ -404,7 +418,7 @@ void write_root_equation(console& con, const step& s) {
                                      : ": nessuna soluzione reale, una potenza di esponente pari non \xE8 negativa\n");
         return;
     }
-    write_ascii(con, ", x = ");
+    write_unknown_text(con, ", x = ");
     const bool two = e.power % 2 == 0;
     if (two) {
         write_plus_minus(con, style);
@@ -450,7 +464,7 @@ void write_t_solutions(console& con, const step& s) {
             write_text(con, " < 0: nessuna soluzione reale\n");
             continue;
         }
-        write_ascii(con, sign > 0 ? " > 0: x = " : " < 0: x = -");
+        write_unknown_text(con, sign > 0 ? " > 0: x = " : " < 0: x = -");
         if (e.power % 2 == 0) {
             write_plus_minus(con, style);
         }
@@ -611,7 +625,7 @@ void write_step(console& con, const step& s, const explanation& e, candidate_lis
         write_text(con, " = ");
         write_integer(con, s.trinomial.reduced ? s.trinomial.root / 2 : s.trinomial.root);
         write_power(con, notation_of(con), 2);
-        write_text(con, s.trinomial.power == 1 ? ", x = " : ", t = ");
+        write_unknown_text(con, s.trinomial.power == 1 ? ", x = " : ", t = ");
         write_formula(con, s.trinomial);
         write_text(con, ", zeri ");
         write_fraction(con, s.trinomial.zeros[0]);
@@ -740,7 +754,7 @@ namespace {
 // "x = 1/2 (doppia)", "x ≈ 1,25992"; with an `index` from 1, "x₁ = 1/2" ("x1" in ASCII).
 void write_solution(console& con, const real_solutions& solutions, const real_solution& s, std::size_t index = 0) {
     const notation style = notation_of(con);
-    write_ascii(con, "x");
+    write_ascii(con, style.unknown());
     if (index > 0) {
         write_subscript(con, style, static_cast<std::int64_t>(index));
     }
@@ -763,7 +777,7 @@ void write_solutions(console& con, const irreducible_factorisation& f, const rea
         const irreducible_factor& factor = f.factors[entry.factor];
         const polynomial& base = factor.factor;
         if (base.degree == 1 && base.constant() == 0 && factor.multiplicity == 1) {
-            write_ascii(con, "x = 0\n"); // the factor's equation is its solution
+            write_unknown_text(con, "x = 0\n"); // the factor's equation is its solution
             continue;
         }
         write_factor(con, style, base, factor.multiplicity, true);

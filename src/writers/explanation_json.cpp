@@ -498,6 +498,12 @@ void write_explanation_json(console& con, const explanation& e, const real_solut
                             const equation_changes& changes, const sign_study* set) {
     json_writer json = make_json_writer(con);
     begin_object(json);
+    if (con.unknown != 'x') { // an equation in another letter says it
+        write_key(json, "variabili");
+        begin_array(json);
+        write_string(json, std::string_view(&con.unknown, 1));
+        end_array(json);
+    }
     write_key(json, "polinomio");
     write_polynomial(json, e.equation);
     if (changes.count > 0) {

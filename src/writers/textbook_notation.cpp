@@ -43,7 +43,7 @@ void write_term_magnitude(console& con, notation style, std::uint64_t magnitude,
         write_unsigned(con, magnitude);
     }
     if (power > 0) {
-        write_ascii(con, "x");
+        write_ascii(con, style.unknown());
         write_power(con, style, power);
     }
 }
@@ -95,7 +95,7 @@ void write_polynomial(console& con, notation style, const polynomial& p) {
 
 void write_factor(console& con, notation style, const polynomial& base, std::int32_t exponent, bool alone) {
     if (is_power_of_x(base)) {
-        write_ascii(con, "x");
+        write_ascii(con, style.unknown());
         write_power(con, style, static_cast<std::int64_t>(base.degree) * exponent);
         return;
     }

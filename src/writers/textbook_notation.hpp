@@ -25,10 +25,12 @@ namespace scomponi {
 // the JSON's "testo", the same whatever the locale.
 struct notation {
     bool unicode = false;
+    char letter = 'x'; // the unknown's
+    std::string_view unknown() const { return {&letter, 1}; }
 };
 
 inline notation notation_of(const console& con) {
-    return {con.utf8_texts};
+    return {con.utf8_texts, con.unknown};
 }
 
 // "^7" or "⁷"; nothing for an exponent of 1.

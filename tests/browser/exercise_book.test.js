@@ -570,11 +570,42 @@ test("the page as the exercise book", async (t) => {
       await again.close();
     });
 
+    await t.test("several letters: the steps of the scomposizione as the JSON gives them, no solutions, no graph",
+                 async () => {
+      for (const operand of ["ax + ay + bx + by", "x^2 - 5xy + 6y^2", "3a^2b - 6ab^2", "x^2 + 2xy + y^2 - 9",
+                             "a^3 - 3a^2b + 4b^3", "x^2y^2 + 1"]) {
+        const { got, state, json } = await solve(operand);
+        assert.strictEqual(got.transcript, onLinux([], operand).stdout, operand);
+        assert.deepStrictEqual(state.methods, json.passi.map((s) => s.metodo), operand);
+        assert.doesNotMatch(state.explanation, /\^|\*|\+ -|\+-/, operand);
+        assert.strictEqual(await page.evaluate(() => getComputedStyle(document.getElementById("grafico")).display), "none",
+                           operand);
+        assert.strictEqual(state.solutions.length, 1, operand);
+        // The scomposizione as the program's text writes it, but for the minus sign.
+        const last = onLinux([], operand).stdout.split("\n").find((l) => l.startsWith("Scomposizione"));
+        const shown = await page.evaluate(() => document.querySelector("#spiegazione .scomposizione .espressione")
+          .textContent);
+        assert.strictEqual(shown.replace(/\u2212/g, "-"),
+                           last.replace(/^Scomposizione: /, "")
+                             .replace(/[\u2070\u00b9\u00b2\u00b3\u2074-\u2079]/g,
+                                      (d) => String("\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079".indexOf(d))),
+                           operand);
+        if (operand === "ax + ay + bx + by") {
+          await shoot(page, "lettere");
+        } else if (operand === "a^3 - 3a^2b + 4b^3") {
+          await shoot(page, "lettere-ruffini");
+        }
+      }
+      // Back to one letter: the graph again.
+      await solve("x^2 - 1");
+      assert.notStrictEqual(await page.evaluate(() => getComputedStyle(document.getElementById("grafico")).display), "none");
+    });
+
     await t.test("a refused polynomial: the message, the typed text with the wrong character marked", async () => {
       const table = [
         // typed, the text shown with its mark in [], missing: the mark stands for what is missing
         ["x^2 +", "x^2 +[\u2423]", true],
-        ["x^2 + 3y", "x^2 + 3[y]", false],
+        ["x^2 + 3y = 1", "x^2 + 3y [=] 1", false],
         ["x^2 + \u00e9", "x^2 + [\u00e9]", false],
         ["x^2 + 3x^", "x^2 + 3x^[\u2423]", true],
         ["x^2 # 1", "x^2 [#] 1", false],
@@ -603,12 +634,12 @@ test("the page as the exercise book", async (t) => {
         assert.doesNotMatch(shown.message, /--help/);
         assert.deepStrictEqual([shown.marked, shown.missing, shown.invalid, shown.shown], [marked, missing, "true", false],
                                typed);
-        if (typed === "x^2 + 3y") {
+        if (typed === "x^2 + 3y = 1") {
           await shoot(page, "errore");
         }
       }
       // Until the field changes.
-      await page.fill("#polinomio", "x^2 + 3y");
+      await page.fill("#polinomio", "x^2 + 3y = 1");
       await page.press("#polinomio", "Enter");
       await page.press("#polinomio", "Backspace");
       assert.deepStrictEqual(await page.evaluate(() => [document.getElementById("polinomio").getAttribute("aria-invalid"),
@@ -646,7 +677,7 @@ test("the page as the exercise book", async (t) => {
       const swinnertonDyer = "x^16 - 136x^14 + 6476x^12 - 141912x^10 + 1513334x^8 - 7453176x^6 + 13950764x^4 - " +
                              "5596840x^2 + 46225";
       for (const operand of ["2x^3 - x^2 + 2x - 1", "x^3 - 6x^2 + 11x - 6", "x^4 + 4", "6x^4 - 5x^3 - 13x^2 + 5x + 2",
-                             "x^19 - 1", swinnertonDyer, "x^2 + 3y" + " + 1".repeat(40), "3x^2 + 5x - 9",
+                             "x^19 - 1", swinnertonDyer, "x^2 + 3y + 1 = 1" + " + 1".repeat(40), "3x^2 + 5x - 9",
                              "1000003x^2 - 4x - 1999999", "2x^3 + 3x^2 - 8x - 12", "2x^4 + x^3 - 8x^2 - x + 6",
                              "x^4 - 4x^2 + 1", "x^6 + x^3 - 1", "(x^2 - 1)^2 - (x + 1)^2", "(x^2 - 4)(x + 1) = 0"]) {
         await runInPage(page, ["--ruffini", "--rational"], operand);
@@ -986,8 +1017,10 @@ test("the page as the exercise book", async (t) => {
       await open(checked, origin, "?p=2x%5E3+%2B+3x%5E2+-+8x+-+12");
       assert.strictEqual(await checked.evaluate(() => document.getElementById("ingrandimento").hidden), false);
       found.push(...await violations("closer"));
-      await open(checked, origin, "?p=x%5E2+%2B+3y");
+      await open(checked, origin, "?p=x%5E2+%2B+3y+%3D+1");
       found.push(...await violations("error"));
+      await open(checked, origin, "?p=ax+%2B+ay+%2B+bx+%2B+by");
+      found.push(...await violations("letters"));
       assert.deepStrictEqual(found, []);
       await context.close();
     });

@@ -1,0 +1,949 @@
+#include "letters/literal_plan.hpp"
+
+#include <algorithm>
+
+namespace scomponi {
+
+literal_polynomial literal_of(const literal_solution& s, literal_span span) {
+    literal_polynomial p;
+    p.count = span.count;
+    std::copy_n(s.terms(span), span.count, p.terms.begin());
+    return p;
+}
+
+namespace {
+
+using poly = literal_polynomial;
+
+literal_term unit_term() {
+    literal_term t;
+    t.coefficient = 1;
+    return t;
+}
+
+literal_term negated(literal_term t) {
+    t.coefficient = -t.coefficient;
+    return t;
+}
+
+poly of_terms(std::initializer_list<literal_term> terms) {
+    poly p;
+    for (const literal_term& t : terms) {
+        add_term(p, t);
+    }
+    sort_terms(p);
+    return p;
+}
+
+// The factors a method makes, before they are kept: each made primitive with a positive first
+// coefficient, the contents into `constant`.
+// A school method makes three factors at most; the factoriser up to a step's table.
+template <std::size_t N> struct split_of {
+    int128 constant = 1;
+    std::size_t count = 0;
+    std::array<poly, N> bases;
+    std::array<std::int32_t, N> exponents{};
+};
+using split = split_of<3>;
+using complete_split = split_of<most_literal_step_factors>;
+
+template <std::size_t N> bool add_factor(split_of<N>& s, poly base, std::int32_t exponent) {
+    if (s.count == N || base.count == 0) {
+        return false;
+    }
+    const literal_term m = common_monomial(base);
+    if (m.degree() != 0) {
+        return false; // a method's factor has no monomial factor: the polynomial had none
+    }
+    for (std::size_t i = 0; i < base.count; ++i) {
+        base.terms[i].coefficient /= m.coefficient;
+    }
+    int128 c = m.coefficient;
+    for (std::int32_t i = 1; i < exponent; ++i) {
+        c *= m.coefficient;
+    }
+    s.constant *= c;
+    s.bases[s.count] = base;
+    s.exponents[s.count] = exponent;
+    ++s.count;
+    return true;
+}
+
+// Whether the split's product is exactly p, as every step's must be.
+template <std::size_t N> bool multiplies_back(const split_of<N>& s, const poly& p) {
+    poly product = literal_constant(s.constant);
+    for (std::size_t i = 0; i < s.count; ++i) {
+        poly power;
+        if (!literal_power(s.bases[i], s.exponents[i], power) || !literal_multiply(product, power, product)) {
+            return false;
+        }
+    }
+    return literal_equal(product, p);
+}
+
+class planner {
+public:
+    planner(const literal_letters& letters, literal_factoriser factoriser, literal_solution& out)
+        : letters_(letters), factoriser_(factoriser), out_(out) {}
+
+    bool keep(const poly& p, literal_span& span) {
+        if (out_.pool_used + p.count > out_.pool.size()) {
+            out_.outcome = literal_outcome::limit;
+            return false;
+        }
+        span.start = static_cast<std::uint32_t>(out_.pool_used);
+        span.count = static_cast<std::uint32_t>(p.count);
+        std::copy_n(p.terms.begin(), p.count, out_.pool.begin() + static_cast<std::ptrdiff_t>(out_.pool_used));
+        out_.pool_used += p.count;
+        return true;
+    }
+
+    literal_step* new_step(method how, const poly& from) {
+        if (out_.step_count == out_.steps.size()) {
+            out_.outcome = literal_outcome::limit;
+            return nullptr;
+        }
+        literal_step& s = out_.steps[out_.step_count];
+        s = literal_step{};
+        s.how = how;
+        if (!keep(from, s.from)) {
+            return nullptr;
+        }
+        ++out_.step_count;
+        return &s;
+    }
+
+    template <std::size_t N> bool record(literal_step& s, const split_of<N>& parts) {
+        s.constant = parts.constant;
+        for (std::size_t i = 0; i < parts.count; ++i) {
+            if (!keep(parts.bases[i], s.factors[i].base)) {
+                return false;
+            }
+            s.factors[i].exponent = parts.exponents[i];
+        }
+        s.factor_count = parts.count;
+        return true;
+    }
+
+    void leaf(const poly& p, std::int32_t multiplicity) {
+        for (std::size_t i = 0; i < out_.factor_count; ++i) {
+            if (literal_equal(literal_of(out_, out_.factors[i].base), p)) {
+                out_.factors[i].exponent += multiplicity;
+                return;
+            }
+        }
+        if (out_.factor_count == out_.factors.size()) {
+            out_.outcome = literal_outcome::limit;
+            return;
+        }
+        literal_factor_power& f = out_.factors[out_.factor_count];
+        if (keep(p, f.base)) {
+            f.exponent = multiplicity;
+            ++out_.factor_count;
+        }
+    }
+
+    // p primitive, positive first coefficient, no monomial factor.
+    void factor(const poly& p, std::int32_t multiplicity, std::size_t depth) {
+        for (std::size_t i = 0; i < out_.factor_count; ++i) {
+            if (literal_equal(literal_of(out_, out_.factors[i].base), p)) {
+                out_.factors[i].exponent += multiplicity;
+                return;
+            }
+        }
+        if (literal_total_degree(p) <= 1 || depth > 40 || out_.outcome == literal_outcome::limit ||
+            irreducible_by_shape(p)) {
+            note_quadratic(p);
+            leaf(p, multiplicity);
+            return;
+        }
+        literal_step scratch;
+        split parts;
+        const bool found = by_terms(p, scratch, parts) || by_ruffini(p, scratch, parts);
+        if (!found) {
+            complete(p, multiplicity);
+            return;
+        }
+        literal_step* s = new_step(scratch.how, p);
+        if (s == nullptr) {
+            leaf(p, multiplicity);
+            return;
+        }
+        const literal_span from = s->from;
+        *s = scratch;
+        s->from = from;
+        for (std::size_t g = 0; g < scratch.group_count; ++g) {
+            if (!keep(group_polys_[g], s->groups[g])) {
+                break;
+            }
+        }
+        if (scratch.group_count > 0 && !keep(common_, s->common)) {
+            return;
+        }
+        if (scratch.three_and_three && !keep(second_, s->second)) {
+            return;
+        }
+        if (scratch.how == method::ruffini && (!keep(quotient_, s->quotient) || !keep_table(p, *s))) {
+            return;
+        }
+        if (!record(*s, parts)) {
+            leaf(p, multiplicity);
+            return;
+        }
+        for (std::size_t i = 0; i < parts.count; ++i) {
+            factor(parts.bases[i], multiplicity * parts.exponents[i], depth + 1);
+        }
+    }
+
+    void complete(const poly& p, std::int32_t multiplicity) {
+        literal_step* s = new_step(method::complete, p);
+        if (s == nullptr) {
+            leaf(p, multiplicity);
+            return;
+        }
+        std::array<poly, most_literal_step_factors>& found = found_;
+        std::array<std::int32_t, most_literal_step_factors> exponents{};
+        std::size_t count = 0;
+        int128 content = 1;
+        if (factoriser_ == nullptr || !factoriser_(p, letters_.count, content, found.data(), exponents.data(), count)) {
+            s->done = false;
+            out_.outcome = literal_outcome::incomplete;
+            leaf(p, multiplicity);
+            return;
+        }
+        complete_split& parts = complete_parts_;
+        parts = complete_split{};
+        for (std::size_t i = 0; i < count; ++i) {
+            add_factor(parts, found[i], exponents[i]);
+        }
+        parts.constant *= content;
+        if (!multiplies_back(parts, p) || !record(*s, parts)) {
+            s->done = false;
+            out_.outcome = literal_outcome::incomplete;
+            leaf(p, multiplicity);
+            return;
+        }
+        for (std::size_t i = 0; i < parts.count; ++i) {
+            leaf(parts.bases[i], multiplicity * parts.exponents[i]);
+        }
+    }
+
+    // The note on an irreducible a P^2 + b PQ + c Q^2 in a letter P: the somma di quadrati
+    // (b = 0, a and c positive) or the trinomio di secondo grado with its discriminant, no
+    // square; nothing for the other shapes.
+    void note_quadratic(const poly& p) {
+        literal_term pt, qt;
+        int128 a = 0, b = 0, c = 0, d = 0, r = 0;
+        std::size_t letter = 0;
+        if (literal_total_degree(p) < 2 || !binary_quadratic(p, pt, qt, a, b, c, letter) || !discriminant(a, b, c, d) ||
+            square_root(d, r)) {
+            return;
+        }
+        literal_step* s =
+            new_step(b == 0 && a > 0 && c > 0 ? method::sum_of_squares : method::irreducible_quadratic, p);
+        if (s == nullptr) {
+            return;
+        }
+        s->a = pt;
+        s->b = qt;
+        s->ta = a;
+        s->tb = b;
+        s->tc = c;
+        s->discriminant = d;
+        s->factor_count = 1;
+        s->factors[0].base = s->from;
+    }
+
+    // Irreducible by its shape: of degree 1 in a letter whose coefficient is a monomial, or a
+    // t^2 + b t Q + c Q^2 in a letter t that Q does not hold, b^2 - 4ac no square.
+    bool irreducible_by_shape(const poly& p) const {
+        for (std::size_t k = 0; k < letters_.count; ++k) {
+            if (literal_degree_in(p, k) == 1) {
+                std::size_t with = 0;
+                for (std::size_t i = 0; i < p.count; ++i) {
+                    with += p.terms[i].exponents[k] == 1 ? 1 : 0;
+                }
+                if (with == 1) {
+                    return true;
+                }
+            }
+        }
+        literal_term pt, qt;
+        int128 a = 0, b = 0, c = 0;
+        std::size_t letter = 0;
+        if (binary_quadratic(p, pt, qt, a, b, c, letter)) {
+            int128 d = 0;
+            int128 r = 0;
+            if (discriminant(a, b, c, d) && !square_root(d, r)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // p = a P^2 + b P Q + c Q^2 with P a letter to the first power and Q a monomial free of it
+    // (b may be 0: two terms).
+    bool binary_quadratic(const poly& p, literal_term& pt, literal_term& qt, int128& a, int128& b, int128& c,
+                          std::size_t& letter) const {
+        if (p.count < 2 || p.count > 3) {
+            return false;
+        }
+        for (std::size_t k = 0; k < letters_.count; ++k) {
+            const literal_term& first = p.terms[0];
+            const literal_term& last = p.terms[p.count - 1];
+            literal_term square = first;
+            square.coefficient = 1;
+            literal_term lone = unit_term();
+            lone.exponents[k] = 2;
+            if (!same_monomial(square, lone) || last.exponents[k] != 0) {
+                continue;
+            }
+            literal_term q;
+            literal_term unit_last = last;
+            unit_last.coefficient = 1;
+            if (!term_root(unit_last, 2, q)) {
+                continue;
+            }
+            pt = unit_term();
+            pt.exponents[k] = 1;
+            qt = q;
+            a = first.coefficient;
+            c = last.coefficient;
+            b = 0;
+            if (p.count == 3) {
+                literal_term pq;
+                term_product(pt, qt, pq);
+                if (!same_monomial(pq, p.terms[1])) {
+                    continue;
+                }
+                b = p.terms[1].coefficient;
+            }
+            letter = k;
+            return true;
+        }
+        return false;
+    }
+
+    static bool discriminant(int128 a, int128 b, int128 c, int128& d) {
+        const int128 limit = int128{1} << 60;
+        if (literal_abs(a) > limit || literal_abs(b) > limit || literal_abs(c) > limit) {
+            return false;
+        }
+        d = b * b - 4 * a * c;
+        return true;
+    }
+
+    static bool square_root(int128 d, int128& r) {
+        literal_term t;
+        t.coefficient = d;
+        literal_term root;
+        if (d < 0 || !term_root(t, 2, root)) {
+            return false;
+        }
+        r = root.coefficient;
+        return true;
+    }
+
+    bool by_terms(const poly& p, literal_step& s, split& parts) {
+        switch (p.count) {
+        case 2:
+            return squares(p, s, parts) || cubes(p, s, parts) || completing(p, s, parts);
+        case 3:
+            return square_of_binomial(p, s, parts) || trinomial(p, s, parts) || completing(p, s, parts);
+        case 4:
+            return cube_of_binomial(p, s, parts) || grouping(p, s, parts) || three_and_one(p, s, parts);
+        case 6:
+            return square_of_trinomial(p, s, parts) || grouping(p, s, parts) || three_and_three(p, s, parts);
+        default:
+            return false;
+        }
+    }
+
+    bool squares(const poly& p, literal_step& s, split& parts) {
+        literal_term a, b;
+        if (p.terms[1].coefficient >= 0 || !term_root(p.terms[0], 2, a) || !term_root(negated(p.terms[1]), 2, b)) {
+            return false;
+        }
+        s.how = method::difference_of_squares;
+        s.a = a;
+        s.b = b;
+        return add_factor(parts, of_terms({a, negated(b)}), 1) && add_factor(parts, of_terms({a, b}), 1) &&
+               multiplies_back(parts, p);
+    }
+
+    bool cubes(const poly& p, literal_step& s, split& parts) {
+        literal_term a, b;
+        if (!term_root(p.terms[0], 3, a) || !term_root(p.terms[1], 3, b)) {
+            return false;
+        }
+        const bool sum = b.coefficient > 0;
+        s.how = sum ? method::sum_of_cubes : method::difference_of_cubes;
+        s.a = a;
+        s.b = sum ? b : negated(b);
+        literal_term aa, ab, bb;
+        term_product(a, a, aa);
+        term_product(a, b, ab);
+        term_product(b, b, bb);
+        return add_factor(parts, of_terms({a, b}), 1) && add_factor(parts, of_terms({aa, negated(ab), bb}), 1) &&
+               multiplies_back(parts, p);
+    }
+
+    // A^2 + C^2 (two terms) or A^2 + k AC + C^2 with (2 - k) AC or (-2 - k) AC a square D^2:
+    // (A ± C)^2 - D^2.
+    bool completing(const poly& p, literal_step& s, split& parts) {
+        literal_term a, c;
+        const literal_term& last = p.terms[p.count - 1];
+        if (last.coefficient < 0 || !term_root(p.terms[0], 2, a) || !term_root(last, 2, c)) {
+            return false;
+        }
+        literal_term ac;
+        term_product(a, c, ac);
+        int128 k = 0;
+        if (p.count == 3) {
+            if (!same_monomial(ac, p.terms[1]) || p.terms[1].coefficient % ac.coefficient != 0) {
+                return false;
+            }
+            k = p.terms[1].coefficient / ac.coefficient;
+        }
+        for (const int sign : {1, -1}) {
+            literal_term rest = ac;
+            rest.coefficient = ac.coefficient * (2 * sign - k);
+            literal_term d;
+            if (rest.coefficient <= 0 || !term_root(rest, 2, d)) {
+                continue;
+            }
+            const literal_term cs = sign > 0 ? c : negated(c);
+            split candidate;
+            if (add_factor(candidate, of_terms({a, cs, negated(d)}), 1) &&
+                add_factor(candidate, of_terms({a, cs, d}), 1) && multiplies_back(candidate, p)) {
+                s.how = method::completing_square;
+                s.a = a;
+                s.b = cs;
+                s.monomial = d;
+                parts = candidate;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool square_of_binomial(const poly& p, literal_step& s, split& parts) {
+        literal_term a, b;
+        if (p.terms[0].coefficient < 0 || p.terms[2].coefficient < 0 || !term_root(p.terms[0], 2, a) ||
+            !term_root(p.terms[2], 2, b)) {
+            return false;
+        }
+        const literal_term bs = p.terms[1].coefficient < 0 ? negated(b) : b;
+        if (!add_factor(parts, of_terms({a, bs}), 2) || !multiplies_back(parts, p)) {
+            parts = split{};
+            return false;
+        }
+        s.how = method::square_of_binomial;
+        s.a = a;
+        s.b = bs;
+        return true;
+    }
+
+    // a P^2 + b P Q + c Q^2: P^2 and Q^2 the monomials of the first and last terms.
+    bool trinomial(const poly& p, literal_step& s, split& parts) {
+        literal_term pm = p.terms[0];
+        literal_term qm = p.terms[2];
+        pm.coefficient = 1;
+        qm.coefficient = 1;
+        literal_term pt, qt, pq;
+        if (!term_root(pm, 2, pt) || !term_root(qm, 2, qt) || !term_product(pt, qt, pq) ||
+            !same_monomial(pq, p.terms[1])) {
+            return false;
+        }
+        const int128 a = p.terms[0].coefficient;
+        const int128 b = p.terms[1].coefficient;
+        const int128 c = p.terms[2].coefficient;
+        int128 d = 0;
+        int128 r = 0;
+        if (!discriminant(a, b, c, d) || !square_root(d, r)) {
+            return false;
+        }
+        s.a = pt;
+        s.b = qt;
+        s.ta = a;
+        s.tb = b;
+        s.tc = c;
+        s.discriminant = d;
+        s.root = r;
+        // The zeros in P/Q, (-b ∓ r) / 2a, each the factor q P - p Q.
+        for (const int128 numerator : {-b - r, -b + r}) {
+            int128 den = 2 * a;
+            int128 num = numerator;
+            const int128 g = literal_gcd(num, den);
+            num /= g;
+            den /= g;
+            if (den < 0) {
+                num = -num;
+                den = -den;
+            }
+            literal_term first = pt;
+            first.coefficient = den;
+            literal_term second = qt;
+            second.coefficient = -num;
+            if (!add_factor(parts, of_terms({first, second}), 1)) {
+                return false;
+            }
+        }
+        if (!multiplies_back(parts, p)) {
+            return false;
+        }
+        if (a == 1) {
+            s.how = method::sum_product_trinomial;
+            // m + n = b Q, m n = c Q^2: m and n the zeros negated, times Q.
+            s.sum = qt;
+            s.sum.coefficient = b;
+            term_product(qt, qt, s.product);
+            s.product.coefficient = c;
+            s.m = qt;
+            s.m.coefficient = (b + r) / 2;
+            s.n = qt;
+            s.n.coefficient = (b - r) / 2;
+        } else {
+            s.how = method::quadratic_trinomial;
+        }
+        return true;
+    }
+
+    bool cube_of_binomial(const poly& p, literal_step& s, split& parts) {
+        literal_term a, b;
+        if (!term_root(p.terms[0], 3, a) || !term_root(p.terms[3], 3, b)) {
+            return false;
+        }
+        if (!add_factor(parts, of_terms({a, b}), 3) || !multiplies_back(parts, p)) {
+            parts = split{};
+            return false;
+        }
+        s.how = method::cube_of_binomial;
+        s.a = a;
+        s.b = b;
+        return true;
+    }
+
+    // The groups of `size` terms, each with its monomial gathered, every group leaving the same
+    // polynomial: p = common (g_1 + g_2 + ...).
+    bool try_groups(const poly& p, const std::array<std::size_t, 6>& order, std::size_t size, literal_step& s,
+                    split& parts) {
+        const std::size_t count = p.count / size;
+        poly common;
+        poly gathered_sum;
+        std::array<literal_term, 3> gathered{};
+        std::array<poly, 3> groups;
+        for (std::size_t g = 0; g < count; ++g) {
+            poly group;
+            for (std::size_t i = 0; i < size; ++i) {
+                add_term(group, p.terms[order[g * size + i]]);
+            }
+            sort_terms(group);
+            literal_term m = common_monomial(group);
+            poly rest;
+            for (std::size_t i = 0; i < group.count; ++i) {
+                add_term(rest, term_quotient(group.terms[i], m));
+            }
+            sort_terms(rest);
+            if (g == 0) {
+                common = rest;
+            } else if (!literal_equal(rest, common)) {
+                return false;
+            }
+            gathered[g] = m;
+            groups[g] = group;
+            add_term(gathered_sum, m);
+        }
+        sort_terms(gathered_sum);
+        if (literal_total_degree(common) == 0 || gathered_sum.count < 2) {
+            return false;
+        }
+        split candidate;
+        if (!add_factor(candidate, common, 1) || !add_factor(candidate, gathered_sum, 1) ||
+            !multiplies_back(candidate, p)) {
+            return false;
+        }
+        parts = candidate;
+        s.how = method::grouping;
+        s.group_count = count;
+        s.gathered = gathered;
+        group_polys_ = groups;
+        common_ = common;
+        return true;
+    }
+
+    bool grouping(const poly& p, literal_step& s, split& parts) {
+        if (p.count == 4) {
+            for (const std::array<std::size_t, 6> order :
+                 {std::array<std::size_t, 6>{0, 1, 2, 3}, std::array<std::size_t, 6>{0, 2, 1, 3},
+                  std::array<std::size_t, 6>{0, 3, 1, 2}}) {
+                if (try_groups(p, order, 2, s, parts)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        // Six terms: three groups of two, then two of three; the first term always in the
+        // first group, the groups in the order of their first terms.
+        std::array<std::size_t, 6> order{};
+        for (std::size_t i = 1; i < 6; ++i) {
+            for (std::size_t j = 1; j < 6; ++j) {
+                if (j == i) {
+                    continue;
+                }
+                // Pairs: {0, i}, then {first left, j}, then the last two, all in order.
+                std::array<std::size_t, 6> left{};
+                std::size_t n = 0;
+                for (std::size_t k = 1; k < 6; ++k) {
+                    if (k != i) {
+                        left[n++] = k;
+                    }
+                }
+                if (j == left[0] || std::find(left.begin(), left.begin() + 4, j) == left.begin() + 4) {
+                    continue;
+                }
+                std::array<std::size_t, 4> rest{};
+                std::size_t m = 0;
+                for (std::size_t k = 1; k < 4; ++k) {
+                    if (left[k] != j) {
+                        rest[m++] = left[k];
+                    }
+                }
+                order = {0, i, left[0], j, rest[0], rest[1]};
+                if (try_groups(p, order, 2, s, parts)) {
+                    return true;
+                }
+            }
+        }
+        for (std::size_t i = 1; i < 6; ++i) {
+            for (std::size_t j = i + 1; j < 6; ++j) {
+                std::size_t n = 3;
+                order = {0, i, j, 0, 0, 0};
+                for (std::size_t k = 1; k < 6; ++k) {
+                    if (k != i && k != j) {
+                        order[n++] = k;
+                    }
+                }
+                if (try_groups(p, order, 3, s, parts)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Three terms that are the square of a binomial S and one that is a square C^2 of the other
+    // sign: S^2 - C^2 = (S - C)(S + C), or C^2 - S^2 = (C - S)(C + S).
+    bool three_and_one(const poly& p, literal_step& s, split& parts) {
+        for (std::size_t lone = p.count; lone-- > 0;) {
+            poly three;
+            for (std::size_t i = 0; i < p.count; ++i) {
+                if (i != lone) {
+                    add_term(three, p.terms[i]);
+                }
+            }
+            sort_terms(three);
+            const bool positive = three.terms[0].coefficient > 0;
+            poly square = three;
+            if (!positive) {
+                for (std::size_t i = 0; i < square.count; ++i) {
+                    square.terms[i].coefficient = -square.terms[i].coefficient;
+                }
+            }
+            literal_step inner;
+            split root;
+            literal_term c;
+            const literal_term single = p.terms[lone];
+            if ((single.coefficient > 0) == positive || !term_root(positive ? negated(single) : single, 2, c) ||
+                !square_of_binomial(square, inner, root)) {
+                continue;
+            }
+            const poly binomial = root.bases[0];
+            poly minus, plus;
+            if (positive) {
+                literal_add(binomial, literal_of_term(c), -1, minus);
+                literal_add(binomial, literal_of_term(c), 1, plus);
+            } else {
+                literal_add(literal_of_term(c), binomial, -1, minus);
+                literal_add(literal_of_term(c), binomial, 1, plus);
+            }
+            split candidate;
+            if (!add_factor(candidate, minus, 1) || !add_factor(candidate, plus, 1) || !multiplies_back(candidate, p)) {
+                continue;
+            }
+            parts = candidate;
+            s.how = method::grouping;
+            s.three_and_one = true;
+            s.group_count = 2;
+            s.a = inner.a;
+            s.b = inner.b;
+            s.c = c;
+            group_polys_[0] = three;
+            group_polys_[1] = literal_of_term(single);
+            common_ = binomial;
+            return true;
+        }
+        return false;
+    }
+
+    // Two groups of three terms, the first the square of a binomial S and the second the
+    // opposite of one, T^2: S^2 - T^2 = (S - T)(S + T).
+    bool three_and_three(const poly& p, literal_step& s, split& parts) {
+        for (std::size_t i = 1; i < 6; ++i) {
+            for (std::size_t j = i + 1; j < 6; ++j) {
+                poly first, second;
+                for (std::size_t k = 0; k < 6; ++k) {
+                    literal_term t = p.terms[k];
+                    if (k == 0 || k == i || k == j) {
+                        add_term(first, t);
+                    } else {
+                        t.coefficient = -t.coefficient;
+                        add_term(second, t);
+                    }
+                }
+                sort_terms(first);
+                sort_terms(second);
+                literal_step inner;
+                split one, other;
+                if (!square_of_binomial(first, inner, one) || !square_of_binomial(second, inner, other)) {
+                    continue;
+                }
+                poly minus, plus;
+                split candidate;
+                if (!literal_add(one.bases[0], other.bases[0], -1, minus) ||
+                    !literal_add(one.bases[0], other.bases[0], 1, plus) || !add_factor(candidate, minus, 1) ||
+                    !add_factor(candidate, plus, 1) || !multiplies_back(candidate, p)) {
+                    continue;
+                }
+                parts = candidate;
+                s.how = method::grouping;
+                s.three_and_three = true;
+                s.group_count = 2;
+                for (std::size_t k = 0; k < second.count; ++k) {
+                    second.terms[k].coefficient = -second.terms[k].coefficient;
+                }
+                group_polys_[0] = first;
+                group_polys_[1] = second;
+                common_ = one.bases[0];
+                second_ = other.bases[0];
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool square_of_trinomial(const poly& p, literal_step& s, split& parts) {
+        std::array<literal_term, 6> roots{};
+        std::array<bool, 6> square{};
+        for (std::size_t i = 0; i < 6; ++i) {
+            square[i] = p.terms[i].coefficient > 0 && term_root(p.terms[i], 2, roots[i]);
+        }
+        for (std::size_t i = 0; i < 6; ++i) {
+            for (std::size_t j = i + 1; j < 6; ++j) {
+                for (std::size_t k = j + 1; k < 6; ++k) {
+                    if (!square[i] || !square[j] || !square[k]) {
+                        continue;
+                    }
+                    for (const int sj : {1, -1}) {
+                        for (const int sk : {1, -1}) {
+                            const literal_term b = sj > 0 ? roots[j] : negated(roots[j]);
+                            const literal_term c = sk > 0 ? roots[k] : negated(roots[k]);
+                            split candidate;
+                            if (add_factor(candidate, of_terms({roots[i], b, c}), 2) && multiplies_back(candidate, p)) {
+                                parts = candidate;
+                                s.how = method::square_of_trinomial;
+                                s.a = roots[i];
+                                s.b = b;
+                                s.c = c;
+                                return true;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    // Ruffini's table of p in the step's letter by its zero, each entry kept.
+    bool keep_table(const poly& p, literal_step& s) {
+        const std::size_t letter = s.letter;
+        const std::int32_t degree = literal_degree_in(p, letter);
+        s.table_size = static_cast<std::size_t>(degree) + 1;
+        poly sum;
+        for (std::int32_t k = degree; k >= 0; --k) {
+            // The terms of p with the letter to k, without it: their monomials stay distinct.
+            poly coefficient;
+            for (std::size_t i = 0; i < p.count; ++i) {
+                if (p.terms[i].exponents[letter] == k) {
+                    literal_term t = p.terms[i];
+                    t.exponents[letter] = 0;
+                    coefficient.terms[coefficient.count++] = t;
+                }
+            }
+            sort_terms(coefficient);
+            const std::size_t at = static_cast<std::size_t>(degree - k);
+            poly product;
+            if (k < degree && !literal_times_term(sum, s.zero, product)) {
+                return false;
+            }
+            if (!literal_add(coefficient, product, 1, sum) || !keep(coefficient, s.coefficients[at]) ||
+                !keep(product, s.products[at]) || !keep(sum, s.sums[at])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // p at t = value: each term's t^e replaced by value^e.
+    static bool substitute(const poly& p, std::size_t letter, const literal_term& value, poly& out) {
+        out.count = p.count;
+        for (std::size_t i = 0; i < p.count; ++i) {
+            literal_term t = p.terms[i];
+            const std::uint8_t e = t.exponents[letter];
+            t.exponents[letter] = 0;
+            for (std::uint8_t k = 0; k < e; ++k) {
+                if (!term_product(t, value, t)) {
+                    return false;
+                }
+            }
+            out.terms[i] = t;
+        }
+        return collect_like_terms(out);
+    }
+
+    bool by_ruffini(const poly& p, literal_step& s, split& parts) {
+        for (std::size_t letter = 0; letter < letters_.count; ++letter) {
+            if (literal_degree_in(p, letter) < 2) {
+                continue;
+            }
+            poly constant; // the terms without the letter, distinct as in p
+            for (std::size_t i = 0; i < p.count; ++i) {
+                if (p.terms[i].exponents[letter] == 0) {
+                    constant.terms[constant.count++] = p.terms[i];
+                }
+            }
+            if (constant.count == 0) {
+                continue;
+            }
+            const literal_term k = common_monomial(constant);
+            // The divisors of the coefficient (up to 64 of them) times the monomials that
+            // divide k's letters, by increasing degree.
+            std::array<int128, 64> divisors{};
+            std::size_t divisor_count = 0;
+            const int128 kc = literal_abs(k.coefficient);
+            for (int128 d = 1; d * d <= kc && d < 100000 && divisor_count < divisors.size(); ++d) {
+                if (kc % d == 0) {
+                    divisors[divisor_count++] = d;
+                    if (d * d != kc && divisor_count < divisors.size()) {
+                        divisors[divisor_count++] = kc / d;
+                    }
+                }
+            }
+            std::sort(divisors.begin(), divisors.begin() + static_cast<std::ptrdiff_t>(divisor_count));
+            std::uint32_t tried = 0;
+            for (std::int32_t degree = 0; degree <= k.degree(); ++degree) {
+                // Monomials of this degree dividing k: walk the exponents as digits.
+                std::array<std::uint8_t, most_literal_letters> e{};
+                for (;;) {
+                    std::int32_t sum = 0;
+                    for (const std::uint8_t x : e) {
+                        sum += x;
+                    }
+                    if (sum == degree) {
+                        for (std::size_t di = 0; di < divisor_count; ++di) {
+                            for (const int sign : {1, -1}) {
+                                literal_term zero;
+                                zero.exponents = e;
+                                zero.coefficient = sign * divisors[di];
+                                ++tried;
+                                poly value;
+                                if (tried > 400) {
+                                    return false;
+                                }
+                                if (!substitute(p, letter, zero, value) || value.count != 0) {
+                                    continue;
+                                }
+                                literal_term t = unit_term();
+                                t.exponents[letter] = 1;
+                                const poly divisor = of_terms({t, negated(zero)});
+                                poly quotient;
+                                if (!literal_divide(p, divisor, quotient)) {
+                                    continue;
+                                }
+                                split candidate;
+                                if (!add_factor(candidate, divisor, 1) || !add_factor(candidate, quotient, 1) ||
+                                    !multiplies_back(candidate, p)) {
+                                    continue;
+                                }
+                                parts = candidate;
+                                s.how = method::ruffini;
+                                s.letter = letter;
+                                s.zero = zero;
+                                s.tried = tried;
+                                quotient_ = quotient;
+                                return true;
+                            }
+                        }
+                    }
+                    std::size_t i = 0;
+                    while (i < most_literal_letters && e[i] == k.exponents[i]) {
+                        e[i] = 0;
+                        ++i;
+                    }
+                    if (i == most_literal_letters) {
+                        break;
+                    }
+                    ++e[i];
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    const literal_letters& letters_;
+    literal_factoriser factoriser_;
+    literal_solution& out_;
+    std::array<poly, 3> group_polys_;
+    poly common_;
+    poly second_;
+    poly quotient_;
+    std::array<poly, most_literal_step_factors> found_;
+    complete_split complete_parts_;
+};
+
+} // namespace
+
+void explain_literal(const literal_polynomial& given, const literal_letters& letters, literal_factoriser factoriser,
+                     literal_solution& result) {
+    result.letters = letters;
+    result.step_count = 0;
+    result.factor_count = 0;
+    result.pool_used = 0;
+    result.outcome = literal_outcome::factored;
+    planner plan(letters, factoriser, result);
+    literal_polynomial p = given;
+    sort_terms(p);
+    plan.keep(p, result.polynomial);
+    const literal_term m = common_monomial(p);
+    result.monomial = m;
+    if (p.count <= 1) {
+        return;
+    }
+    literal_polynomial rest; // p's terms divided by the monomial: distinct, in the same order
+    for (std::size_t i = 0; i < p.count; ++i) {
+        rest.terms[rest.count++] = term_quotient(p.terms[i], m);
+    }
+    if (m.coefficient != 1 || m.degree() != 0) {
+        literal_step* s = plan.new_step(method::common_factor, p);
+        if (s != nullptr) {
+            s->monomial = m;
+            s->factor_count = 1;
+            plan.keep(rest, s->factors[0].base);
+        }
+    }
+    plan.factor(rest, 1, 0);
+}
+
+} // namespace scomponi

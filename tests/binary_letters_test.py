@@ -1,0 +1,229 @@
+"""scomponi on polynomials in several letters, through pipes: a table of textbook exercises with
+the method a teacher uses first, and on random products of textbook-shaped factors in two and
+three letters the JSON object checked by an independent route: each step's factors multiplied
+back to its "da", every "da" dividing the polynomial, the factorisation multiplied back and, when
+it is complete, equal to SymPy's factor_list. Then the equation in one other letter, and the
+refusals with their positions.
+
+    binary_letters_test.py BINARY   (run by a Python that has SymPy)"""
+
+import functools
+import json
+import math
+import os
+import random
+import subprocess
+import sys
+import unittest
+
+import sympy
+
+BINARY = sys.argv.pop(1)
+TIMEOUT = 20
+
+
+def run(*arguments, locale="C"):
+    return subprocess.run([BINARY] + list(arguments), capture_output=True, timeout=TIMEOUT,
+                          start_new_session=True, env={**os.environ, "LC_ALL": locale})
+
+
+def from_terms(terms, letters):
+    symbols = [sympy.Symbol(name) for name in letters]
+    total = sympy.Integer(0)
+    for term in terms:
+        self_exponents = term["esponenti"]
+        assert len(self_exponents) == len(symbols)
+        monomial = sympy.Integer(int(term["coefficiente"]))
+        for symbol, exponent in zip(symbols, self_exponents):
+            monomial *= symbol ** exponent
+        total += monomial
+    return sympy.expand(total)
+
+
+def from_monomial(term, letters):
+    return from_terms([term], letters)
+
+
+def solve(operand):
+    done = run("--json", operand)
+    return done, (json.loads(done.stdout) if done.stdout else None)
+
+
+def check_solution(test, operand, expected):
+    """The checks of one polynomial's JSON against SymPy; its first method returned."""
+    done, solution = solve(operand)
+    test.assertIn(done.returncode, (0, 1), done.stderr)
+    letters = solution["variabili"]
+    test.assertEqual(letters, sorted(letters, key=lambda c: (c.lower(), c.isupper())))
+    polynomial = from_terms(solution["polinomio"], letters)
+    test.assertEqual(sympy.expand(polynomial - expected), 0, operand)
+    test.assertIsNone(solution["soluzioni"])
+    for step in solution["passi"]:
+        da = from_terms(step["da"], letters)
+        product = sympy.Integer(int(step["costante"]))
+        if "MCD" in step:
+            product *= from_monomial(step["MCD"], letters)
+        for factor in step["fattori"]:
+            product *= from_terms(factor["polinomio"], letters) ** factor["esponente"]
+        if step["metodo"] != "fattorizzazione completa" or step["fatta"]:
+            test.assertEqual(sympy.expand(product - da), 0, (operand, step["metodo"]))
+        if step["metodo"] == "regola di Ruffini":
+            # The table in its letter: the coefficients of "da", each sum the coefficient plus
+            # the zero times the sum before, the last 0, the others the quotient's.
+            t = sympy.Symbol(step["lettera"])
+            zero = from_monomial(step["zero"], letters)
+            table = step["tabella"]
+            coefficients = [from_terms(c, letters) for c in table["coefficienti"]]
+            sums = [from_terms(c, letters) for c in table["somme"]]
+            products = [from_terms(c, letters) for c in table["prodotti"]]
+            test.assertEqual(sympy.expand(sum(c * t ** (len(coefficients) - 1 - k) for k, c in enumerate(coefficients))
+                                          - da), 0, operand)
+            test.assertEqual(sums[0], coefficients[0], operand)
+            for k in range(1, len(sums)):
+                test.assertEqual(sympy.expand(products[k - 1] - zero * sums[k - 1]), 0, operand)
+                test.assertEqual(sympy.expand(sums[k] - coefficients[k] - products[k - 1]), 0, operand)
+            test.assertEqual(sums[-1], 0, operand)
+            quotient = from_terms(step["quoziente"], letters)
+            test.assertEqual(sympy.expand(sum(c * t ** (len(sums) - 2 - k) for k, c in enumerate(sums[:-1]))
+                                          - quotient), 0, operand)
+        _, remainder = sympy.div(polynomial, da, *[sympy.Symbol(c) for c in letters])
+        test.assertEqual(remainder, 0, (operand, step["metodo"]))
+    split = solution["scomposizione"]
+    product = sympy.Rational(split["costante"])
+    ours = []
+    for factor in split["fattori"]:
+        base = from_terms(factor["polinomio"], letters)
+        ours.append((base, factor["esponente"]))
+        product *= base ** factor["esponente"]
+        # Primitive, its first coefficient positive.
+        coefficients = [int(t["coefficiente"]) for t in factor["polinomio"]]
+        test.assertGreater(coefficients[0], 0, operand)
+        test.assertEqual(functools.reduce(math.gcd, coefficients), 1, operand)
+    test.assertEqual(sympy.expand(product - expected), 0, operand)
+    test.assertEqual(split["completa"], done.returncode == 0)
+    if split["completa"]:
+        constant, theirs = sympy.factor_list(expected)
+        test.assertEqual(abs(sympy.Rational(split["costante"])), abs(constant), operand)
+        test.assertEqual(len(ours), len(theirs), (operand, ours, theirs))
+        for base, exponent in ours:
+            matching = [e for f, e in theirs if sympy.expand(f - base) == 0 or sympy.expand(f + base) == 0]
+            test.assertEqual(matching, [exponent], (operand, base))
+    return solution["passi"][0]["metodo"] if solution["passi"] else None
+
+
+a, b, c, x, y, t = sympy.symbols("a b c x y t")
+
+# The exercises of the chapter, each with the method a teacher uses first.
+EXERCISES = (
+    ("3a^2b - 6ab^2", "raccoglimento totale"),
+    ("2ab(a - b) + 4a^2b", "raccoglimento totale"),
+    ("4x^2 - 9y^2", "differenza di quadrati"),
+    ("x^2y^2 - 1", "differenza di quadrati"),
+    ("a^4 - b^4", "differenza di quadrati"),
+    ("a^3 - 8b^3", "differenza di cubi"),
+    ("27x^3 + y^3", "somma di cubi"),
+    ("4a^2 - 12ab + 9b^2", "quadrato di binomio"),
+    ("x^2 - 5xy + 6y^2", "trinomio notevole"),
+    ("a^2b^2 + 3ab + 2", "trinomio notevole"),
+    ("6a^2 - ab - 2b^2", "trinomio di secondo grado"),
+    ("a^3 + 3a^2b + 3ab^2 + b^3", "cubo di binomio"),
+    ("8x^3 - 12x^2y + 6xy^2 - y^3", "cubo di binomio"),
+    ("ax + ay + bx + by", "raccoglimento parziale"),
+    ("ax + ay + az + bx + by + bz", "raccoglimento parziale"),
+    ("x^2 + 2xy + y^2 - 9", "raccoglimento parziale"),
+    ("a^2 - x^2 - 2xy - y^2", "raccoglimento parziale"),
+    ("a^2 + b^2 + c^2 + 2ab + 2ac + 2bc", "quadrato di trinomio"),
+    ("a^2 - 2ab + b^2 - c^2 + 2c - 1", "raccoglimento parziale"),
+    ("x^2y^2 + 1", "fattorizzazione completa"),
+    ("a^3 - 2a^2b - ab^2 + 2b^3", "raccoglimento parziale"),
+    ("a^3 - 3a^2b + 4b^3", "regola di Ruffini"),
+    ("x^4 + 4y^4", "completamento del quadrato"),
+    ("x^4 + x^2y^2 + y^4", "completamento del quadrato"),
+    ("x^2 + xy + y^2", "trinomio di secondo grado"),
+    ("x + y", None),
+    ("3xy", None),
+)
+
+
+def shaped_factor(rng, symbols):
+    u, v = rng.sample(symbols, 2)
+    p, q = rng.choice([1, 1, 2, 3]), rng.choice([1, -1, 2, -2, 3, -5])
+    shapes = [p * u + q * v, u + q, u ** 2 + v ** 2, u ** 2 + u * v + v ** 2, u * v + q, p * u - q * v ** 2,
+              rng.choice(symbols)]
+    if len(symbols) > 2:
+        w = [s for s in symbols if s not in (u, v)][0]
+        shapes.append(u + v + q * w)
+    return rng.choice(shapes) ** rng.choice([1, 1, 1, 2])
+
+
+class Letters(unittest.TestCase):
+    def test_textbook_exercises(self):
+        for operand, first in EXERCISES:
+            with self.subTest(operand=operand):
+                expected = sympy.expand(sympy.sympify(operand.replace("^", "**").replace("ab", "a*b")
+                                                      .replace("xy", "x*y"), locals={}) if False else
+                                        parse(operand))
+                self.assertEqual(check_solution(self, operand, expected), first)
+
+    def test_random_products_in_two_and_three_letters(self):
+        rng = random.Random(20270103)
+        for count in range(150):
+            symbols = [a, b] if count % 2 == 0 else [x, y, t]
+            product = rng.choice([1, 1, 2, -3, 6])
+            for _ in range(rng.randint(1, 3)):
+                product *= shaped_factor(rng, symbols)
+            expanded = sympy.expand(product)
+            if len(expanded.free_symbols) < 2 or len(sympy.Poly(expanded, *symbols).terms()) > 200:
+                continue
+            operand = str(expanded)
+            with self.subTest(operand=operand):
+                check_solution(self, operand, expanded)
+
+    def test_the_text_writes_the_steps(self):
+        done = run("--explain", "ax + ay + bx + by", locale="C.UTF-8")
+        self.assertEqual(done.returncode, 0)
+        self.assertIn("a(x + y) + b(x + y) = (x + y)(a + b)".encode(), done.stdout)
+        done = run("3a^2b - 6ab^2", locale="C.UTF-8")  # without --explain, the same solution
+        self.assertEqual(done.returncode, 0)
+        self.assertIn("3a²b - 6ab² = 3ab(a - 2b)".encode(), done.stdout)
+        self.assertIn(b"3a^2b - 6ab^2 = 3ab(a - 2b)", run("--explain", "3a^2b - 6ab^2").stdout)
+
+    def test_an_equation_in_one_other_letter(self):
+        done = run("--explain", "--no-wait", "y^2 - 4 = 0")
+        self.assertEqual(done.returncode, 0)
+        self.assertIn(b"y - 2 = 0: y = 2", done.stdout)
+        self.assertNotIn(b"x", done.stdout.replace(b"Equazione", b""))
+        done, solution = solve("t^3 - 8")
+        self.assertEqual(solution["variabili"], ["t"])
+        self.assertEqual([s["testo"] for s in solution["soluzioni"]], ["2"])
+        # The same as in x, but for the letter.
+        in_x = run("--explain", "--no-wait", "x^3 - 8").stdout
+        self.assertEqual(run("--explain", "--no-wait", "t^3 - 8").stdout, in_x.replace(b"x", b"t"))
+
+    def test_refusals(self):
+        for operand, position, part in (("x^2 - y^2 = 1", 11, "equazione in pi"),
+                                        ("abcdefg", 7, "troppe lettere"),
+                                        ("a^20b", 1, "al massimo 19"),
+                                        ("(a + b + c + d + e + f)^8", 1, "200 termini"),
+                                        ("ab + (a", 8, "per la '(' alla posizione 6"),
+                                        ("a/b", 3, "divisione per un polinomio"),
+                                        ("99999999999999999999a * 99999999999999999999b", 1, "38 cifre")):
+            with self.subTest(operand=operand):
+                done = run("--json", operand)
+                self.assertEqual(done.returncode, 2)
+                refusal = json.loads(done.stdout)
+                self.assertEqual(refusal["posizione"], position, refusal)
+                self.assertIn(part, refusal["errore"])
+                self.assertEqual(len(done.stderr.decode("latin-1").splitlines()), 2)
+
+
+def parse(operand):
+    """The operand as SymPy reads it: juxtaposed letters are products."""
+    from sympy.parsing.sympy_parser import (convert_xor, implicit_multiplication_application, parse_expr,
+                                            split_symbols, standard_transformations)
+    transformations = standard_transformations + (split_symbols, implicit_multiplication_application, convert_xor)
+    return sympy.expand(parse_expr(operand, transformations=transformations))
+
+
+if __name__ == "__main__":
+    unittest.main()
