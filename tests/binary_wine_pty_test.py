@@ -68,8 +68,9 @@ class ConsoleCharacters(unittest.TestCase):
     JSON's UTF-8 decoded, --explain with the superscripts, "√" and "≈" of a UTF-8 locale;
     through a pipe the JSON's UTF-8 bytes and the Latin-1 texts (ASCII notation) as ever."""
 
-    # Wide enough that Wine's console wraps no line (the longest, the JSON, has 16 KB).
-    COLUMNS = 20000
+    # Wide enough that Wine's console wraps no line (the longest, the JSON, has 23 KB; a
+    # Windows console is at most 32,766 columns wide).
+    COLUMNS = 32000
     # (x - 1)(x - 2)...(x - 9)(x + 1)...(x + 5)(2x + 1)(3x + 1)(x^2 + 3) developed, which Ruffini's
     # rule factors step by step.
     LONG = ("6x^18-175x^17+1549x^16+845x^15-81395x^14+292580x^13+1040398x^12-6982430x^11+92144x^10+49657465x^9-47379"
