@@ -449,6 +449,36 @@ template <typename integer> struct solver {
         return low + (high - low) / 2;
     }
 
+    // A double near s by Newton's method from the middle of the doubles `low` and `high` that
+    // bound its interval, on the compensated values of its factor: only a guess, as guess()'s,
+    // in a few evaluations where the bisection takes one for each bit; 0 when an iterate leaves
+    // the interval or is not finite.
+    double newton_guess(const real_solution& s, double low, double high) {
+        const polynomial& f = polynomial_of(s);
+        double x = low + (high - low) / 2;
+        for (int i = 0; i < 8; ++i) {
+            double value = 0;
+            double derivative = 0;
+            for (std::int32_t j = 0; j <= f.degree; ++j) {
+                derivative = derivative * x + value;
+                value = value * x + static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
+            }
+            const double at_x = compensated_value(f, x);
+            if (at_x == 0) {
+                return x;
+            }
+            const double next = x - at_x / derivative;
+            if (!(next >= low && next <= high) || next == 0) { // NaN too
+                return 0;
+            }
+            if (next == x) {
+                return x;
+            }
+            x = next;
+        }
+        return x;
+    }
+
     // f(x) by the compensated Horner scheme: each step's rounding errors, found exactly by
     // the error-free sum (Knuth's) and product (Dekker's, with Veltkamp's split: no fused
     // multiply-add, which not every platform has), summed by a second Horner scheme.
@@ -482,7 +512,18 @@ template <typename integer> struct solver {
 
     // The 6 significant digits of s, correctly rounded, and its double.
     void settle_digits(real_solution& s) {
-        for (;;) {
+        for (bool first = true;; first = false) {
+            if (first) {
+                const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
+                const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+                const double size = std::fabs(newton_guess(s, low, high));
+                if (size > 0 && std::isfinite(size) && try_digits(s, size)) {
+                    return;
+                }
+                if (overflow) {
+                    return;
+                }
+            }
             const double approximation = guess(s);
             const double size = std::fabs(approximation);
             if (size > 0 && std::isfinite(size) && try_digits(s, size)) {
@@ -727,13 +768,16 @@ template <typename integer> struct solver {
             if (low == high) {
                 return low; // to_double rounds correctly, and the scaling by 2^-exponent is exact
             }
-            double size = std::fabs(std::clamp(guess(t, true), low, high));
-            for (int steps = 0; steps < 4 && size > 0 && !overflow; ++steps) {
-                const int where = against_double(t, size);
-                if (where == 0) {
-                    return negative ? -size : size;
+            // Newton's guess first (usually the double itself), then the bisection's.
+            for (const bool by_newton : {true, false}) {
+                double size = std::fabs(by_newton ? newton_guess(t, low, high) : std::clamp(guess(t, true), low, high));
+                for (int steps = 0; steps < 4 && size > 0 && !overflow; ++steps) {
+                    const int where = against_double(t, size);
+                    if (where == 0) {
+                        return negative ? -size : size;
+                    }
+                    size = std::nextafter(size, where < 0 ? 0.0 : std::numeric_limits<double>::infinity());
                 }
-                size = std::nextafter(size, where < 0 ? 0.0 : std::numeric_limits<double>::infinity());
             }
             for (int i = 0; i < 16 && !overflow; ++i) {
                 bisect(t);
@@ -795,6 +839,21 @@ template <typename integer> struct solver {
         return separate(s, t);
     }
 };
+
+// The digits of the irrational solution at `at` in the table (approximated: as many as tell it
+// from its neighbours) and its double, at one capacity: false when a value passes it.
+template <typename integer>
+bool settle_value(const irreducible_factorisation& factorisation, real_solutions& result, std::size_t at) {
+    solver<integer> work{factorisation, result};
+    real_solution& s = result.solutions[at];
+    if (s.form == solution_form::approximated) {
+        work.tell_apart(at);
+    }
+    if (!work.overflow) {
+        s.value = work.nearest_double(s);
+    }
+    return !work.overflow;
+}
 
 // solve_real at one capacity of the big integers, into `result`: false when a value passes it
 // (or the factorisation is past the contract at any capacity).
@@ -921,23 +980,27 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
     if (work.overflow) {
         return false;
     }
-    // The digits that tell each approximated solution from its neighbours, and the doubles,
-    // at the full capacity whatever the work's: the exact signs at the midpoints between
-    // doubles have denominators of 2^55 or so, raised to the factor's degree, past 1024 bits
-    // for a factor of degree 19. A big_integer costs only the limbs in use.
-    solver<big_integer> last{factorisation, result};
+    // The digits that tell each approximated solution from its neighbours, and the doubles:
+    // first with small big integers, then, for a solution whose values pass them, at the full
+    // capacity (the exact signs at the midpoints between doubles have denominators of 2^55 or
+    // so, raised to the factor's degree, past 1024 bits for a factor of degree 19). Both give
+    // the same digits and double: every value is exact at either capacity, and the work at the
+    // small one changes nothing but the digits, which are put back when it stops.
     for (std::size_t i = 0; i < result.solution_count; ++i) {
         real_solution& s = result.solutions[i];
-        if (s.form == solution_form::approximated) {
-            last.tell_apart(i);
-        }
         if (s.form != solution_form::rational) {
-            s.value = last.nearest_double(s);
+            const significant_digits digits = s.digits;
+            if (!settle_value<small_big_integer>(factorisation, result, i)) {
+                s.digits = digits;
+                if (!settle_value<big_integer>(factorisation, result, i)) {
+                    return false;
+                }
+            }
         }
         factor_entry& entry = result.factors[s.factor];
         entry.solutions[entry.solution_count++] = static_cast<std::uint8_t>(i);
     }
-    return !last.overflow;
+    return true;
 }
 
 // The work with small big integers, in tables on the stack. Never inlined into solve_real:
