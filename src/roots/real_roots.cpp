@@ -370,6 +370,17 @@ template <typename integer> std::optional<int> sign_of(const polynomial& p, cons
     return value.sign();
 }
 
+// The midpoints from the double size > 0 to its neighbours, below and above: the reals between
+// them round to it. Below, half the gap when size is a power of 2.
+template <typename integer> std::pair<rational<integer>, rational<integer>> midpoints(double size) {
+    int binary = 0;
+    const double mantissa = std::frexp(size, &binary); // size = m 2^(binary - 53), 2^52 <= m < 2^53
+    const integer m = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
+    const bool power_of_2 = m == power_of_two<integer::capacity_limbs>(52);
+    return {power_of_2 ? dyadic(m * 4 - 1, 55 - binary) : dyadic(m * 2 - 1, 54 - binary),
+            dyadic(m * 2 + 1, 54 - binary)};
+}
+
 // The work on one factorisation: the factors' polynomials and the first value to pass the
 // capacity.
 template <typename integer> struct solver {
@@ -512,6 +523,9 @@ template <typename integer> struct solver {
 
     // The 6 significant digits of s, correctly rounded, and its double.
     void settle_digits(real_solution& s) {
+        if (digits_from_double(s)) {
+            return;
+        }
         for (bool first = true;; first = false) {
             if (first) {
                 const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
@@ -538,6 +552,62 @@ template <typename integer> struct solver {
         }
     }
 
+    // The double nearest to s first, by Newton's guess and the exact signs at the midpoints to
+    // its neighbours, then the 6 digits from those midpoints, which hold |s|, when both lie
+    // where the same digits round from: compared, with no value of the factor. False, with s
+    // as it was, where the guess is too far off, the midpoints round apart or a value passes
+    // the capacity; the digits and the double are then found as they are without it.
+    bool digits_from_double(real_solution& s) {
+        solver probe{factorisation, result};
+        const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
+        const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+        double size = std::fabs(probe.newton_guess(s, low, high));
+        for (int steps = 0; steps < 4 && size > 0 && std::isfinite(size) && !probe.overflow; ++steps) {
+            const int where = probe.against_double(s, size);
+            if (where != 0) {
+                size = std::nextafter(size, where < 0 ? 0.0 : std::numeric_limits<double>::infinity());
+                continue;
+            }
+            std::int64_t j = 0;
+            int e = 0;
+            first_digits(size, j, e);
+            const auto [below, above] = midpoints<integer>(size);
+            const bool within = compare(cell_low(j, e, 6), below, probe.overflow) <= 0 &&
+                                compare(above, half_step(j, e), probe.overflow) <= 0;
+            if (!within || probe.overflow) {
+                return false;
+            }
+            const bool negative = s.interval.numerator.sign() < 0;
+            s.digits = {small_big_integer{negative ? -j : j}, e, 6};
+            s.value = negative ? -size : size;
+            s.value_found = true;
+            return true;
+        }
+        return false;
+    }
+
+    // The guess of 6 digits j 10^e (100000 <= j <= 999999) of the double size > 0.
+    static void first_digits(double size, std::int64_t& j, int& e) {
+        int binary = 0;
+        std::frexp(size, &binary);                            // 2^(binary - 1) <= size < 2^binary
+        int decade = floor_div((binary - 1) * 78913, 262144); // floor((binary - 1) log10 2), 10^decade <= size roughly
+        e = decade - 5;
+        double scaled = scaled_by_power_of_ten(size, -e);
+        if (scaled < 99999.5) {
+            --e;
+            scaled *= 10;
+        } else if (scaled >= 999999.5) {
+            ++e;
+            scaled /= 10;
+        }
+        j = static_cast<std::int64_t>(std::llround(scaled));
+        if (j >= 1000000) {
+            j = 100000;
+            ++e;
+        }
+        j = std::clamp<std::int64_t>(j, 100000, 999999);
+    }
+
     // (2j + 1) / 2 * 10^e.
     static rational<integer> half_step(const integer& j, int e) {
         if (e >= 0) {
@@ -560,24 +630,9 @@ template <typename integer> struct solver {
     // The guess's power of 10 comes from the binary exponent and exact powers of 10 (no log10
     // or pow, whose last bits differ between C libraries).
     bool try_digits(real_solution& s, double size) {
-        int binary = 0;
-        std::frexp(size, &binary);                            // 2^(binary - 1) <= size < 2^binary
-        int decade = floor_div((binary - 1) * 78913, 262144); // floor((binary - 1) log10 2), 10^decade <= size roughly
-        int e = decade - 5;
-        double scaled = scaled_by_power_of_ten(size, -e);
-        if (scaled < 99999.5) {
-            --e;
-            scaled *= 10;
-        } else if (scaled >= 999999.5) {
-            ++e;
-            scaled /= 10;
-        }
-        auto j = static_cast<std::int64_t>(std::llround(scaled));
-        if (j >= 1000000) {
-            j = 100000;
-            ++e;
-        }
-        j = std::clamp<std::int64_t>(j, 100000, 999999);
+        std::int64_t j = 0;
+        int e = 0;
+        first_digits(size, j, e);
         for (int steps = 0;; ++steps) {
             if (steps > 8 || overflow) {
                 return false;
@@ -743,16 +798,11 @@ template <typename integer> struct solver {
     // sign): -1 below them, 0 among them, 1 above. A zero never lies at a midpoint between two
     // doubles, a rational.
     int against_double(const real_solution& s, double size) {
-        int binary = 0;
-        const double mantissa = std::frexp(size, &binary); // size = m 2^(binary - 53), 2^52 <= m < 2^53
-        const integer m = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
-        const bool power_of_2 = m == power_of_two<integer::capacity_limbs>(52);
-        // The midpoints to the neighbours: below, half the gap when size is a power of 2.
-        const rational<integer> low = power_of_2 ? dyadic(m * 4 - 1, 55 - binary) : dyadic(m * 2 - 1, 54 - binary);
+        const auto [low, high] = midpoints<integer>(size);
         if (magnitude_below(s, low)) {
             return -1;
         }
-        return magnitude_below(s, dyadic(m * 2 + 1, 54 - binary)) ? 0 : 1;
+        return magnitude_below(s, high) ? 0 : 1;
     }
 
     // The double nearest to s (surd or approximated): the guess, checked by exact signs and
@@ -849,7 +899,7 @@ bool settle_value(const irreducible_factorisation& factorisation, real_solutions
     if (s.form == solution_form::approximated) {
         work.tell_apart(at);
     }
-    if (!work.overflow) {
+    if (!work.overflow && !s.value_found) {
         s.value = work.nearest_double(s);
     }
     return !work.overflow;
