@@ -461,13 +461,17 @@ template <typename integer> struct solver {
     }
 
     // A double near s by Newton's method from the middle of the doubles `low` and `high` that
-    // bound its interval, on the compensated values of its factor: only a guess, as guess()'s,
+    // bound its interval (or from x), on the compensated values of its factor: only a guess, as guess()'s,
     // in a few evaluations where the bisection takes one for each bit; 0 when an iterate leaves
     // the interval or is not finite.
     double newton_guess(const real_solution& s, double low, double high) {
+        return newton_guess(s, low, high, low + (high - low) / 2);
+    }
+
+    // The same from x, in the interval.
+    double newton_guess(const real_solution& s, double low, double high, double x) {
         const polynomial& f = polynomial_of(s);
-        double x = low + (high - low) / 2;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 64; ++i) { // quadratic near the zero, from far off slower
             double value = 0;
             double derivative = 0;
             for (std::int32_t j = 0; j <= f.degree; ++j) {
@@ -561,7 +565,12 @@ template <typename integer> struct solver {
         solver probe{factorisation, result};
         const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
         const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+        // From the middle of the interval, or, where an iterate leaves it, from the guess of the
+        // bisection on the doubles (within the interval, which Newton's steps then refine).
         double size = std::fabs(probe.newton_guess(s, low, high));
+        if (size == 0) {
+            size = std::fabs(probe.newton_guess(s, low, high, std::clamp(guess(s), low, high)));
+        }
         for (int steps = 0; steps < 4 && size > 0 && std::isfinite(size) && !probe.overflow; ++steps) {
             const int where = probe.against_double(s, size);
             if (where != 0) {
