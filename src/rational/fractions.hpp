@@ -21,8 +21,8 @@ constexpr std::size_t max_shared_primes = 9;
 // both signs), so it is kept as its two divisor lists, whose order makes the list's: by
 // increasing denominator, then by increasing numerator, p/q before -p/q.
 struct fraction_candidates {
-    std::uint64_t count = 0; // the fractions of the list, p/q and -p/q counted apart
-    divisor_list numerators; // the positive divisors of the constant term
+    std::uint64_t count = 0;   // the fractions of the list, p/q and -p/q counted apart
+    divisor_list numerators;   // the positive divisors of the constant term
     divisor_list denominators; // those of the leading coefficient; the first, 1, is skipped
     // For each divisor, the set (one bit each) of the primes of both magnitudes that divide
     // it: p/q is in lowest terms when the sets of p and q are disjoint.
