@@ -326,6 +326,34 @@ TEST(RealSolutions, RandomProductsHoldEveryExactProperty) {
     }
 }
 
+// An even factor's zeros on the negative side are taken as the opposites of the positive
+// side's: each still holds every exact property, and they are the opposites, digit for digit.
+TEST(RealSolutions, EvenFactorsHaveOppositeZeros) {
+    const polynomial table[] = {
+        make({1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225}),
+        make({1, 0, -10, 0, 1}),
+        make({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -128, 0, 2}), // a cluster on each side
+        make({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1000000, 0, 1}),
+        make({3, 0, -7, 0, 0, 0, 2}),
+    };
+    for (const polynomial& p : table) {
+        const irreducible_factorisation f = factorisation({{p, 1}});
+        const real_solutions r = solved(f);
+        SCOPED_TRACE(p.coefficients[2]);
+        check(f, r);
+        ASSERT_GT(r.solution_count, 0u);
+        ASSERT_EQ(r.solution_count % 2, 0u);
+        for (std::size_t i = 0; i < r.solution_count; ++i) {
+            const real_solution& s = r.solutions[i];
+            const real_solution& t = r.solutions[r.solution_count - 1 - i];
+            EXPECT_EQ(s.value, -t.value) << i;
+            EXPECT_EQ(big_integer{s.digits.significand}, -big_integer{t.digits.significand}) << i;
+            EXPECT_EQ(s.digits.exponent, t.digits.exponent) << i;
+            EXPECT_EQ(s.digits.count, t.digits.count) << i;
+        }
+    }
+}
+
 // A cluster's quadratic term so small beside its linear one that it vanishes when the step
 // into the cluster scales the linear one to 62 bits: the vertex of their parabola is far from
 // the interval, no step is taken, and there is no division by 0 on the way.

@@ -969,8 +969,18 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
         }
         // The real zeros of f, isolated: those in (0, 2^B) as zeros of g(x) = f(2^B x) in (0, 1),
         // those in (-2^B, 0) as zeros of f(-2^B x). 0 is not a zero.
+        // For an even f (no odd power), f(-2^B x) is f(2^B x): the zeros of the negative side are
+        // the opposites of the positive side's, found by the same steps, so recorded with them
+        // (the table is put in order below, whatever the order they are added in).
         const int bits = zero_bound_bits(f);
+        bool even = true;
+        for (int i = 1; i <= n; i += 2) {
+            even = even && coefficient_of_power(f, i) == 0;
+        }
         for (const int side : {-1, 1}) {
+            if (even && side < 0) {
+                continue;
+            }
             big_coefficients<integer>& g = tables.g;
             for (int i = 0; i <= n; ++i) {
                 const std::int64_t c = coefficient_of_power(f, i);
@@ -979,16 +989,22 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
             if (any_overflowed(g, n)) {
                 return false;
             }
-            const auto record = [&](const integer& at, int k, const big_coefficients<integer>& p) {
+            const auto record_on = [&](int where, const integer& at, int k, const big_coefficients<integer>& p) {
                 real_solution& s = add(n == 2 ? solution_form::surd : solution_form::approximated);
-                s.interval = {small_big_integer{side > 0 ? at : -(at + 1)}, k - bits};
+                s.interval = {small_big_integer{where > 0 ? at : -(at + 1)}, k - bits};
                 // The sign of f at the lower end: that of p at 0, or at 1 on the negative side.
                 integer at_one = 0;
                 for (int i = 0; i <= n; ++i) {
                     at_one += p[static_cast<std::size_t>(i)];
                 }
-                s.sign_below = side > 0 ? p[0].sign() : at_one.sign();
+                s.sign_below = where > 0 ? p[0].sign() : at_one.sign();
                 work.overflow = work.overflow || s.interval.numerator.overflowed() || at_one.overflowed();
+            };
+            const auto record = [&](const integer& at, int k, const big_coefficients<integer>& p) {
+                if (even) {
+                    record_on(-1, at, k, p);
+                }
+                record_on(side, at, k, p);
             };
             const bool isolated = isolate_in_unit_interval(tables, n, record);
             if (!isolated || work.overflow) {
