@@ -482,6 +482,9 @@ template <typename integer> struct solver {
             if (at_x == 0) {
                 return x;
             }
+            if (derivative == 0 || !std::isfinite(derivative)) {
+                return 0;
+            }
             const double next = x - at_x / derivative;
             if (!(next >= low && next <= high) || next == 0) { // NaN too
                 return 0;
