@@ -474,6 +474,25 @@ TEST(Operand, CoefficientsAreJudgedOnceCollected) {
 // with powers, expanded terms in any order, both sides, the whole divided by a number,
 // superscripts, Unicode signs and spaces) read back as the same equation, up to the smallest
 // integer multiple: P written as P/k is P/gcd(k, content of P), multiplied by the rest of k.
+// A power of x is read without the products that raise any other base: the same polynomial as
+// x written that many times over, and as (x) raised.
+TEST(Operand, PowersOfXAreTheProductsOfXs) {
+    for (int e = 1; e <= 19; ++e) {
+        coefficients expected(static_cast<std::size_t>(e) + 1);
+        expected.front() = 1;
+        expected.back() = -2;
+        std::string product = "x";
+        for (int i = 1; i < e; ++i) {
+            product += "*x";
+        }
+        const std::string power = std::to_string(e);
+        for (const std::string& text : {"x^" + power + " - 2", "(x)^" + power + " - 2", product + " - 2",
+                                        "3x^" + power + " - 2x^" + power + " - 2"}) {
+            EXPECT_EQ(read_back(parse_operand(text)), expected) << text;
+        }
+    }
+}
+
 TEST(Operand, EquivalentNotationsReadBackTheSameEquation) {
     std::mt19937_64 random(7919);
     auto uniform = [&random](std::int64_t low, std::int64_t high) {

@@ -84,6 +84,61 @@ int compare(const end_point& x, const end_point& y) {
     return (x.u * y.v - y.u * x.v).sign();
 }
 
+// The double x exactly.
+end_point exactly(double x) {
+    int binary = 0;
+    const auto m = static_cast<std::int64_t>(std::ldexp(std::frexp(x, &binary), 53)); // x = m 2^(binary - 53)
+    return binary - 53 >= 0 ? end_point{shifted_left(big_integer{m}, binary - 53), 1}
+                            : end_point{m, power_of_two(53 - binary)};
+}
+
+end_point midpoint(const end_point& x, const end_point& y) {
+    return {x.u * y.v + y.u * x.v, 2 * x.v * y.v};
+}
+
+end_point power_of_ten(std::int32_t e) {
+    big_integer p = 1;
+    for (std::int32_t i = 0; i < (e < 0 ? -e : e); ++i) {
+        p = p * 10;
+    }
+    return e >= 0 ? end_point{p, 1} : end_point{1, p};
+}
+
+// Whether the irrational solution s lies strictly between x and y, by the signs of its factor p
+// at the ends of the part of its interval between them (which holds no other zero of p).
+bool lies_between(const polynomial& p, const real_solution& s, const end_point& x, const end_point& y) {
+    const end_point a =
+        std::max(x, lower(s.interval), [](const end_point& l, const end_point& r) { return compare(l, r) < 0; });
+    const end_point b =
+        std::min(y, upper(s.interval), [](const end_point& l, const end_point& r) { return compare(l, r) < 0; });
+    return compare(a, b) < 0 && sign_at(p, a.u, a.v) == s.sign_below && sign_at(p, b.u, b.v) == -s.sign_below;
+}
+
+// The double of s is the nearest to it (s lies between the midpoints to the double's
+// neighbours) and its digits are those it rounds to (it lies where they round from), checked
+// exactly and apart from the solver's own way of finding them.
+void check_value_and_digits(const polynomial& p, const real_solution& s) {
+    const double below = std::nextafter(s.value, -INFINITY);
+    const double above = std::nextafter(s.value, INFINITY);
+    EXPECT_TRUE(
+        lies_between(p, s, midpoint(exactly(below), exactly(s.value)), midpoint(exactly(s.value), exactly(above))))
+        << s.value;
+    // |j| 10^e rounds from (|j| - 1/2) 10^e, or (|j| - 1/20) 10^e for |j| = 10^(count - 1), up to
+    // (|j| + 1/2) 10^e; as signed values for a negative j.
+    const big_integer j = abs(big_integer{s.digits.significand});
+    const end_point scale = power_of_ten(s.digits.exponent);
+    const bool first = j == power_of_ten(s.digits.count - 1).u;
+    end_point low{first ? j * 20 - 1 : j * 2 - 1, (first ? 20 : 2) * scale.v};
+    low.u = low.u * scale.u;
+    end_point high{(j * 2 + 1) * scale.u, 2 * scale.v};
+    if (s.digits.significand.sign() < 0) {
+        std::swap(low, high);
+        low.u = -low.u;
+        high.u = -high.u;
+    }
+    EXPECT_TRUE(lies_between(p, s, low, high)) << s.value << " " << s.digits.count;
+}
+
 // Every exact property of the result, for the factorisation f.
 void check(const irreducible_factorisation& f, const real_solutions& r) {
     ASSERT_EQ(r.status, solving::done);
@@ -156,6 +211,7 @@ void check(const irreducible_factorisation& f, const real_solutions& r) {
             EXPECT_TRUE(magnitude >= smallest && magnitude < smallest * 10) << i;
             EXPECT_TRUE(s.form == solution_form::approximated ? s.digits.count >= 6 : s.digits.count == 6) << i;
             EXPECT_EQ(s.digits.significand.sign() < 0, s.value < 0);
+            check_value_and_digits(p, s);
         }
         if (i > 0) {
             EXPECT_LE(compare(ends(r.solutions[i - 1]).second, low), 0) << i;
@@ -267,6 +323,34 @@ TEST(RealSolutions, RandomProductsHoldEveryExactProperty) {
         const irreducible_factorisation f = factorisation(factors);
         SCOPED_TRACE(round);
         check(f, solved(f));
+    }
+}
+
+// An even factor's zeros on the negative side are taken as the opposites of the positive
+// side's: each still holds every exact property, and they are the opposites, digit for digit.
+TEST(RealSolutions, EvenFactorsHaveOppositeZeros) {
+    const polynomial table[] = {
+        make({1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225}),
+        make({1, 0, -10, 0, 1}),
+        make({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -128, 0, 2}), // a cluster on each side
+        make({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1000000, 0, 1}),
+        make({3, 0, -7, 0, 0, 0, 2}),
+    };
+    for (const polynomial& p : table) {
+        const irreducible_factorisation f = factorisation({{p, 1}});
+        const real_solutions r = solved(f);
+        SCOPED_TRACE(p.coefficients[2]);
+        check(f, r);
+        ASSERT_GT(r.solution_count, 0u);
+        ASSERT_EQ(r.solution_count % 2, 0u);
+        for (std::size_t i = 0; i < r.solution_count; ++i) {
+            const real_solution& s = r.solutions[i];
+            const real_solution& t = r.solutions[r.solution_count - 1 - i];
+            EXPECT_EQ(s.value, -t.value) << i;
+            EXPECT_EQ(big_integer{s.digits.significand}, -big_integer{t.digits.significand}) << i;
+            EXPECT_EQ(s.digits.exponent, t.digits.exponent) << i;
+            EXPECT_EQ(s.digits.count, t.digits.count) << i;
+        }
     }
 }
 

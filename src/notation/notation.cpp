@@ -508,6 +508,14 @@ struct reader {
                 e.huge || e.value > 100000000000000000 ? -1 : static_cast<std::int64_t>(e.value) * v.p.degree, at);
         }
         expanded = expanded || (v.p.terms() > 1 && e.value > 1);
+        if (v.p.degree == 1 && v.p.numerators[0] == 0 && v.p.numerators[1] == 1 && v.p.denominator == 1) {
+            // x^e, as the products below would make it, without them.
+            polynomial monomial;
+            monomial.degree = static_cast<int>(e.value);
+            monomial.numerators[static_cast<std::size_t>(e.value)] = 1;
+            v.p = monomial;
+            return true;
+        }
         polynomial power = constant_of(1, 1);
         for (std::uint64_t i = 0; i < e.value; ++i) {
             if (!multiply(power, v.p, power)) {

@@ -21,6 +21,7 @@ constexpr std::size_t max_shared_primes = 9;
 // both signs), so it is kept as its two divisor lists, whose order makes the list's: by
 // increasing denominator, then by increasing numerator, p/q before -p/q.
 struct fraction_candidates {
+    std::uint64_t count = 0;   // the fractions of the list, p/q and -p/q counted apart
     divisor_list numerators;   // the positive divisors of the constant term
     divisor_list denominators; // those of the leading coefficient; the first, 1, is skipped
     // For each divisor, the set (one bit each) of the primes of both magnitudes that divide
@@ -29,7 +30,6 @@ struct fraction_candidates {
     std::array<std::uint16_t, max_divisors> denominator_primes;
     // Where each denominator's fractions start in the list: as many come before its first.
     std::array<std::uint32_t, max_divisors> first_of_denominator;
-    std::uint64_t count = 0; // the fractions of the list, p/q and -p/q counted apart
 };
 
 // The candidates for the constant term whose divisors are `numerators` (not 0) and the

@@ -370,6 +370,17 @@ template <typename integer> std::optional<int> sign_of(const polynomial& p, cons
     return value.sign();
 }
 
+// The midpoints from the double size > 0 to its neighbours, below and above: the reals between
+// them round to it. Below, half the gap when size is a power of 2.
+template <typename integer> std::pair<rational<integer>, rational<integer>> midpoints(double size) {
+    int binary = 0;
+    const double mantissa = std::frexp(size, &binary); // size = m 2^(binary - 53), 2^52 <= m < 2^53
+    const integer m = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
+    const bool power_of_2 = m == power_of_two<integer::capacity_limbs>(52);
+    return {power_of_2 ? dyadic(m * 4 - 1, 55 - binary) : dyadic(m * 2 - 1, 54 - binary),
+            dyadic(m * 2 + 1, 54 - binary)};
+}
+
 // The work on one factorisation: the factors' polynomials and the first value to pass the
 // capacity.
 template <typename integer> struct solver {
@@ -449,6 +460,43 @@ template <typename integer> struct solver {
         return low + (high - low) / 2;
     }
 
+    // A double near s by Newton's method from the middle of the doubles `low` and `high` that
+    // bound its interval (or from x), on the compensated values of its factor: only a guess, as guess()'s,
+    // in a few evaluations where the bisection takes one for each bit; 0 when an iterate leaves
+    // the interval or is not finite.
+    double newton_guess(const real_solution& s, double low, double high) {
+        return newton_guess(s, low, high, low + (high - low) / 2);
+    }
+
+    // The same from x, in the interval.
+    double newton_guess(const real_solution& s, double low, double high, double x) {
+        const polynomial& f = polynomial_of(s);
+        for (int i = 0; i < 64; ++i) { // quadratic near the zero, from far off slower
+            double value = 0;
+            double derivative = 0;
+            for (std::int32_t j = 0; j <= f.degree; ++j) {
+                derivative = derivative * x + value;
+                value = value * x + static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
+            }
+            const double at_x = compensated_value(f, x);
+            if (at_x == 0) {
+                return x;
+            }
+            if (derivative == 0 || !std::isfinite(derivative)) {
+                return 0;
+            }
+            const double next = x - at_x / derivative;
+            if (!(next >= low && next <= high) || next == 0) { // NaN too
+                return 0;
+            }
+            if (next == x) {
+                return x;
+            }
+            x = next;
+        }
+        return x;
+    }
+
     // f(x) by the compensated Horner scheme: each step's rounding errors, found exactly by
     // the error-free sum (Knuth's) and product (Dekker's, with Veltkamp's split: no fused
     // multiply-add, which not every platform has), summed by a second Horner scheme.
@@ -482,7 +530,21 @@ template <typename integer> struct solver {
 
     // The 6 significant digits of s, correctly rounded, and its double.
     void settle_digits(real_solution& s) {
-        for (;;) {
+        if (digits_from_double(s)) {
+            return;
+        }
+        for (bool first = true;; first = false) {
+            if (first) {
+                const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
+                const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+                const double size = std::fabs(newton_guess(s, low, high));
+                if (size > 0 && std::isfinite(size) && try_digits(s, size)) {
+                    return;
+                }
+                if (overflow) {
+                    return;
+                }
+            }
             const double approximation = guess(s);
             const double size = std::fabs(approximation);
             if (size > 0 && std::isfinite(size) && try_digits(s, size)) {
@@ -495,6 +557,67 @@ template <typename integer> struct solver {
                 bisect(s);
             }
         }
+    }
+
+    // The double nearest to s first, by Newton's guess and the exact signs at the midpoints to
+    // its neighbours, then the 6 digits from those midpoints, which hold |s|, when both lie
+    // where the same digits round from: compared, with no value of the factor. False, with s
+    // as it was, where the guess is too far off, the midpoints round apart or a value passes
+    // the capacity; the digits and the double are then found as they are without it.
+    bool digits_from_double(real_solution& s) {
+        solver probe{factorisation, result};
+        const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
+        const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+        // From the middle of the interval, or, where an iterate leaves it, from the guess of the
+        // bisection on the doubles (within the interval, which Newton's steps then refine).
+        double size = std::fabs(probe.newton_guess(s, low, high));
+        if (size == 0) {
+            size = std::fabs(probe.newton_guess(s, low, high, std::clamp(guess(s), low, high)));
+        }
+        for (int steps = 0; steps < 4 && size > 0 && std::isfinite(size) && !probe.overflow; ++steps) {
+            const int where = probe.against_double(s, size);
+            if (where != 0) {
+                size = std::nextafter(size, where < 0 ? 0.0 : std::numeric_limits<double>::infinity());
+                continue;
+            }
+            std::int64_t j = 0;
+            int e = 0;
+            first_digits(size, j, e);
+            const auto [below, above] = midpoints<integer>(size);
+            const bool within = compare(cell_low(j, e, 6), below, probe.overflow) <= 0 &&
+                                compare(above, half_step(j, e), probe.overflow) <= 0;
+            if (!within || probe.overflow) {
+                return false;
+            }
+            const bool negative = s.interval.numerator.sign() < 0;
+            s.digits = {small_big_integer{negative ? -j : j}, e, 6};
+            s.value = negative ? -size : size;
+            s.value_found = true;
+            return true;
+        }
+        return false;
+    }
+
+    // The guess of 6 digits j 10^e (100000 <= j <= 999999) of the double size > 0.
+    static void first_digits(double size, std::int64_t& j, int& e) {
+        int binary = 0;
+        std::frexp(size, &binary);                            // 2^(binary - 1) <= size < 2^binary
+        int decade = floor_div((binary - 1) * 78913, 262144); // floor((binary - 1) log10 2), 10^decade <= size roughly
+        e = decade - 5;
+        double scaled = scaled_by_power_of_ten(size, -e);
+        if (scaled < 99999.5) {
+            --e;
+            scaled *= 10;
+        } else if (scaled >= 999999.5) {
+            ++e;
+            scaled /= 10;
+        }
+        j = static_cast<std::int64_t>(std::llround(scaled));
+        if (j >= 1000000) {
+            j = 100000;
+            ++e;
+        }
+        j = std::clamp<std::int64_t>(j, 100000, 999999);
     }
 
     // (2j + 1) / 2 * 10^e.
@@ -519,24 +642,9 @@ template <typename integer> struct solver {
     // The guess's power of 10 comes from the binary exponent and exact powers of 10 (no log10
     // or pow, whose last bits differ between C libraries).
     bool try_digits(real_solution& s, double size) {
-        int binary = 0;
-        std::frexp(size, &binary);                            // 2^(binary - 1) <= size < 2^binary
-        int decade = floor_div((binary - 1) * 78913, 262144); // floor((binary - 1) log10 2), 10^decade <= size roughly
-        int e = decade - 5;
-        double scaled = scaled_by_power_of_ten(size, -e);
-        if (scaled < 99999.5) {
-            --e;
-            scaled *= 10;
-        } else if (scaled >= 999999.5) {
-            ++e;
-            scaled /= 10;
-        }
-        auto j = static_cast<std::int64_t>(std::llround(scaled));
-        if (j >= 1000000) {
-            j = 100000;
-            ++e;
-        }
-        j = std::clamp<std::int64_t>(j, 100000, 999999);
+        std::int64_t j = 0;
+        int e = 0;
+        first_digits(size, j, e);
         for (int steps = 0;; ++steps) {
             if (steps > 8 || overflow) {
                 return false;
@@ -702,16 +810,11 @@ template <typename integer> struct solver {
     // sign): -1 below them, 0 among them, 1 above. A zero never lies at a midpoint between two
     // doubles, a rational.
     int against_double(const real_solution& s, double size) {
-        int binary = 0;
-        const double mantissa = std::frexp(size, &binary); // size = m 2^(binary - 53), 2^52 <= m < 2^53
-        const integer m = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
-        const bool power_of_2 = m == power_of_two<integer::capacity_limbs>(52);
-        // The midpoints to the neighbours: below, half the gap when size is a power of 2.
-        const rational<integer> low = power_of_2 ? dyadic(m * 4 - 1, 55 - binary) : dyadic(m * 2 - 1, 54 - binary);
+        const auto [low, high] = midpoints<integer>(size);
         if (magnitude_below(s, low)) {
             return -1;
         }
-        return magnitude_below(s, dyadic(m * 2 + 1, 54 - binary)) ? 0 : 1;
+        return magnitude_below(s, high) ? 0 : 1;
     }
 
     // The double nearest to s (surd or approximated): the guess, checked by exact signs and
@@ -727,13 +830,16 @@ template <typename integer> struct solver {
             if (low == high) {
                 return low; // to_double rounds correctly, and the scaling by 2^-exponent is exact
             }
-            double size = std::fabs(std::clamp(guess(t, true), low, high));
-            for (int steps = 0; steps < 4 && size > 0 && !overflow; ++steps) {
-                const int where = against_double(t, size);
-                if (where == 0) {
-                    return negative ? -size : size;
+            // Newton's guess first (usually the double itself), then the bisection's.
+            for (const bool by_newton : {true, false}) {
+                double size = std::fabs(by_newton ? newton_guess(t, low, high) : std::clamp(guess(t, true), low, high));
+                for (int steps = 0; steps < 4 && size > 0 && !overflow; ++steps) {
+                    const int where = against_double(t, size);
+                    if (where == 0) {
+                        return negative ? -size : size;
+                    }
+                    size = std::nextafter(size, where < 0 ? 0.0 : std::numeric_limits<double>::infinity());
                 }
-                size = std::nextafter(size, where < 0 ? 0.0 : std::numeric_limits<double>::infinity());
             }
             for (int i = 0; i < 16 && !overflow; ++i) {
                 bisect(t);
@@ -796,6 +902,21 @@ template <typename integer> struct solver {
     }
 };
 
+// The digits of the irrational solution at `at` in the table (approximated: as many as tell it
+// from its neighbours) and its double, at one capacity: false when a value passes it.
+template <typename integer>
+bool settle_value(const irreducible_factorisation& factorisation, real_solutions& result, std::size_t at) {
+    solver<integer> work{factorisation, result};
+    real_solution& s = result.solutions[at];
+    if (s.form == solution_form::approximated) {
+        work.tell_apart(at);
+    }
+    if (!work.overflow && !s.value_found) {
+        s.value = work.nearest_double(s);
+    }
+    return !work.overflow;
+}
+
 // solve_real at one capacity of the big integers, into `result`: false when a value passes it
 // (or the factorisation is past the contract at any capacity).
 template <typename integer>
@@ -851,8 +972,18 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
         }
         // The real zeros of f, isolated: those in (0, 2^B) as zeros of g(x) = f(2^B x) in (0, 1),
         // those in (-2^B, 0) as zeros of f(-2^B x). 0 is not a zero.
+        // For an even f (no odd power), f(-2^B x) is f(2^B x): the zeros of the negative side are
+        // the opposites of the positive side's, found by the same steps, so recorded with them
+        // (the table is put in order below, whatever the order they are added in).
         const int bits = zero_bound_bits(f);
+        bool even = true;
+        for (int i = 1; i <= n; i += 2) {
+            even = even && coefficient_of_power(f, i) == 0;
+        }
         for (const int side : {-1, 1}) {
+            if (even && side < 0) {
+                continue;
+            }
             big_coefficients<integer>& g = tables.g;
             for (int i = 0; i <= n; ++i) {
                 const std::int64_t c = coefficient_of_power(f, i);
@@ -861,16 +992,22 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
             if (any_overflowed(g, n)) {
                 return false;
             }
-            const auto record = [&](const integer& at, int k, const big_coefficients<integer>& p) {
+            const auto record_on = [&](int where, const integer& at, int k, const big_coefficients<integer>& p) {
                 real_solution& s = add(n == 2 ? solution_form::surd : solution_form::approximated);
-                s.interval = {small_big_integer{side > 0 ? at : -(at + 1)}, k - bits};
+                s.interval = {small_big_integer{where > 0 ? at : -(at + 1)}, k - bits};
                 // The sign of f at the lower end: that of p at 0, or at 1 on the negative side.
                 integer at_one = 0;
                 for (int i = 0; i <= n; ++i) {
                     at_one += p[static_cast<std::size_t>(i)];
                 }
-                s.sign_below = side > 0 ? p[0].sign() : at_one.sign();
+                s.sign_below = where > 0 ? p[0].sign() : at_one.sign();
                 work.overflow = work.overflow || s.interval.numerator.overflowed() || at_one.overflowed();
+            };
+            const auto record = [&](const integer& at, int k, const big_coefficients<integer>& p) {
+                if (even) {
+                    record_on(-1, at, k, p);
+                }
+                record_on(side, at, k, p);
             };
             const bool isolated = isolate_in_unit_interval(tables, n, record);
             if (!isolated || work.overflow) {
@@ -921,23 +1058,27 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
     if (work.overflow) {
         return false;
     }
-    // The digits that tell each approximated solution from its neighbours, and the doubles,
-    // at the full capacity whatever the work's: the exact signs at the midpoints between
-    // doubles have denominators of 2^55 or so, raised to the factor's degree, past 1024 bits
-    // for a factor of degree 19. A big_integer costs only the limbs in use.
-    solver<big_integer> last{factorisation, result};
+    // The digits that tell each approximated solution from its neighbours, and the doubles:
+    // first with small big integers, then, for a solution whose values pass them, at the full
+    // capacity (the exact signs at the midpoints between doubles have denominators of 2^55 or
+    // so, raised to the factor's degree, past 1024 bits for a factor of degree 19). Both give
+    // the same digits and double: every value is exact at either capacity, and the work at the
+    // small one changes nothing but the digits, which are put back when it stops.
     for (std::size_t i = 0; i < result.solution_count; ++i) {
         real_solution& s = result.solutions[i];
-        if (s.form == solution_form::approximated) {
-            last.tell_apart(i);
-        }
         if (s.form != solution_form::rational) {
-            s.value = last.nearest_double(s);
+            const significant_digits digits = s.digits;
+            if (!settle_value<small_big_integer>(factorisation, result, i)) {
+                s.digits = digits;
+                if (!settle_value<big_integer>(factorisation, result, i)) {
+                    return false;
+                }
+            }
         }
         factor_entry& entry = result.factors[s.factor];
         entry.solutions[entry.solution_count++] = static_cast<std::uint8_t>(i);
     }
-    return !last.overflow;
+    return true;
 }
 
 // The work with small big integers, in tables on the stack. Never inlined into solve_real:

@@ -146,6 +146,7 @@ struct real_solution {
     // the exact signs of the factor put the zero between the midpoints to the double's
     // neighbours (only basic operations on doubles, so the same on every platform).
     double value = 0;
+    bool value_found = false; // surd and approximated: whether `value` is already that double
     // surd and approximated: an interval that holds this zero and no other real zero of any
     // factor (the intervals of the table are disjoint, in its order); 0 for a rational zero.
     dyadic_interval interval;

@@ -20,9 +20,9 @@ namespace scomponi {
 // No part is longer than signed_pair_room, and the buffer has room for one more part after
 // the longest text: parts are moved as whole blocks of that size where they can be.
 struct candidate_text {
+    std::size_t size = 0;                                          // first, on the page of the first bytes
     std::array<char, (max_divisors + 1) * signed_pair_room> bytes; // past `size` not set
     std::array<std::uint32_t, max_divisors + 1> starts;            // count + 1 entries set
-    std::size_t size = 0;
 };
 void make_candidate_text(const divisor_list& list, candidate_text& text);
 // Keeps the parts of the divisors that divide_divisor_list kept, `count` of them, in order.

@@ -18,8 +18,10 @@ constexpr std::size_t max_divisors = 2304;
 // The positive divisors of a constant in increasing order. The candidates are each divisor
 // d and then -d: candidate(0) = divisors[0], candidate(1) = -divisors[0], and so on.
 struct divisor_list {
-    std::array<std::int64_t, max_divisors> divisors; // entries past `count` are not set
+    // The count first, on the page of the first entries: a list made in fresh memory touches
+    // only the pages that its entries fill.
     std::size_t count = 0;
+    std::array<std::int64_t, max_divisors> divisors; // entries past `count` are not set
 
     std::size_t candidate_count() const { return 2 * count; }
     std::int64_t candidate(std::size_t i) const { return i % 2 == 0 ? divisors[i / 2] : -divisors[i / 2]; }
