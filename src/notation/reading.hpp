@@ -1,0 +1,143 @@
+#pragma once
+
+// Helpers the operand reader and the relation reader share: exact arithmetic below
+// 10^exact_digits in magnitude, and the lexing of decimal numbers.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/numbers.hpp"
+#include "notation/notation.hpp"
+
+namespace scomponi::reading {
+
+constexpr int128 ten_to(std::size_t digits) {
+    int128 value = 1;
+    for (std::size_t i = 0; i < digits; ++i) {
+        value *= 10;
+    }
+    return value;
+}
+constexpr int128 exact_limit = ten_to(exact_digits);
+
+inline bool held(int128 value) {
+    return value < exact_limit && value > -exact_limit;
+}
+
+inline bool add(int128 a, int128 b, int128& out) {
+    return !__builtin_add_overflow(a, b, &out) && held(out);
+}
+
+inline bool multiply(int128 a, int128 b, int128& out) {
+    return !__builtin_mul_overflow(a, b, &out) && held(out);
+}
+
+inline int128 absolute(int128 a) {
+    return a < 0 ? -a : a;
+}
+
+inline int128 gcd(int128 a, int128 b) {
+    a = absolute(a);
+    b = absolute(b);
+    while (b != 0) {
+        const int128 r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+// ---- Classes of characters, by code point.
+
+inline bool is_space(std::uint32_t c) {
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+inline bool is_minus(std::uint32_t c) {
+    return c == '-' || c == 0x2212 || (c >= 0x2012 && c <= 0x2014);
+}
+inline bool is_times(std::uint32_t c) {
+    return c == '*' || c == 0xB7 || c == 0xD7 || c == 0x22C5 || c == 0x2219;
+}
+// '/', '÷', '∕', and the ':' of a division by a number, as the exercise book writes it.
+inline bool is_divide(std::uint32_t c) {
+    return c == '/' || c == 0xF7 || c == 0x2215 || c == ':';
+}
+// The three kinds of parentheses of the exercise book, ( ), [ ] and { }, each closed by its own.
+inline bool is_open(std::uint32_t c) {
+    return c == '(' || c == '[' || c == '{';
+}
+inline bool is_close(std::uint32_t c) {
+    return c == ')' || c == ']' || c == '}';
+}
+inline bool is_digit(std::uint32_t c) {
+    return c >= '0' && c <= '9';
+}
+inline bool is_x(std::uint32_t c) {
+    return c == 'x' || c == 'X';
+}
+inline bool is_letter(std::uint32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The digit of a superscript character, -1 for any other.
+inline int superscript_digit(std::uint32_t c) {
+    switch (c) {
+    case 0x2070:
+        return 0;
+    case 0xB9:
+        return 1;
+    case 0xB2:
+        return 2;
+    case 0xB3:
+        return 3;
+    default:
+        return c >= 0x2074 && c <= 0x2079 ? static_cast<int>(c - 0x2070) : -1;
+    }
+}
+
+// The digits of a decimal number at pos, leading zeros left out ("0" for zero); pos past them.
+inline std::string_view digits(std::string_view text, std::size_t& pos) {
+    while (pos + 1 < text.size() && text[pos] == '0' && is_digit(static_cast<unsigned char>(text[pos + 1]))) {
+        ++pos;
+    }
+    const std::size_t start = pos;
+    while (pos < text.size() && is_digit(static_cast<unsigned char>(text[pos]))) {
+        ++pos;
+    }
+    return text.substr(start, pos - start);
+}
+
+// A decimal number at pos: digits, and decimals after '.' or ','. False when the separator
+// (at `separator`) has no digit after it.
+struct decimal {
+    std::string_view whole = "0";
+    std::string_view decimals;
+    std::size_t separator = 0;
+};
+inline bool read_decimal(std::string_view text, std::size_t& pos, decimal& out) {
+    if (text[pos] != '.') {
+        out.whole = digits(text, pos);
+    }
+    if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
+        out.separator = pos;
+        ++pos;
+        const std::size_t first = pos;
+        while (pos < text.size() && is_digit(static_cast<unsigned char>(text[pos]))) {
+            ++pos;
+        }
+        out.decimals = text.substr(first, pos - first);
+        if (out.decimals.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How many significant digits the number has.
+inline std::size_t significant_digits(const decimal& d) {
+    return (d.whole == "0" ? 0 : d.whole.size()) + d.decimals.size();
+}
+
+} // namespace scomponi::reading
