@@ -140,10 +140,8 @@ bool multiply(const polynomial& a, const polynomial& b, polynomial& out) {
 
 // ---- The characters: UTF-8 decoded, each class of the notation recognised.
 
-struct character {
-    std::uint32_t code; // not_a_character for a byte that starts no UTF-8 character
-    std::size_t size;   // 0 at the end
-};
+// A character's code is not_a_character for a byte that starts no UTF-8 character.
+using reading::character;
 constexpr std::uint32_t not_a_character = 0xFFFFFFFF;
 
 character decode(std::string_view text, std::size_t pos) {
@@ -636,21 +634,8 @@ struct reader {
             character c = next();
             int sign = 1;
             char last_sign = opened_by;
-            if (!first) {
-                if (c.code != '+' && !is_minus(c.code)) {
-                    return true;
-                }
-                sign = is_minus(c.code) ? -1 : 1;
-                last_sign = shown(c.code);
-                pos += c.size;
-                c = next();
-            }
-            // A term's own sign: "+-6" as the echo writes it, "-x" first.
-            if (c.code == '+' || is_minus(c.code)) {
-                sign = is_minus(c.code) ? -sign : sign;
-                last_sign = shown(c.code);
-                pos += c.size;
-                c = next();
+            if (!reading::term_signs(pos, c, first, sign, last_sign, [this] { return next(); })) {
+                return true;
             }
             if (!starts_factor(c.code)) {
                 if (last_sign != 0) {
@@ -1005,20 +990,8 @@ private:
             character c = next();
             int sign = 1;
             char last_sign = opened_by;
-            if (!first) {
-                if (c.code != '+' && !is_minus(c.code)) {
-                    return true;
-                }
-                sign = is_minus(c.code) ? -1 : 1;
-                last_sign = is_minus(c.code) ? '-' : '+';
-                pos_ += c.size;
-                c = next();
-            }
-            if (c.code == '+' || is_minus(c.code)) {
-                sign = is_minus(c.code) ? -sign : sign;
-                last_sign = is_minus(c.code) ? '-' : '+';
-                pos_ += c.size;
-                c = next();
+            if (!reading::term_signs(pos_, c, first, sign, last_sign, [this] { return next(); })) {
+                return true;
             }
             if (!starts(c.code)) {
                 if (last_sign != 0) {

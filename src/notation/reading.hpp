@@ -140,4 +140,34 @@ inline std::size_t significant_digits(const decimal& d) {
     return (d.whole == "0" ? 0 : d.whole.size()) + d.decimals.size();
 }
 
+// A decoded character: its code point and its size in bytes (0 at the end).
+struct character {
+    std::uint32_t code;
+    std::size_t size;
+};
+
+// The signs before a term of a sum, the first of them at c: after the first term a '+' or a
+// '-' must come (false when none does: the sum ends there), then the term's own sign, "+-6" as
+// the echo writes it, "-x" first. `sign` becomes the term's sign and `last_sign` the last sign
+// written; pos and c move past them, `next` reading the character after.
+template <class Next>
+bool term_signs(std::size_t& pos, character& c, bool first, int& sign, char& last_sign, Next next) {
+    if (!first) {
+        if (c.code != '+' && !is_minus(c.code)) {
+            return false;
+        }
+        sign = is_minus(c.code) ? -1 : 1;
+        last_sign = is_minus(c.code) ? '-' : '+';
+        pos += c.size;
+        c = next();
+    }
+    if (c.code == '+' || is_minus(c.code)) {
+        sign = is_minus(c.code) ? -sign : sign;
+        last_sign = is_minus(c.code) ? '-' : '+';
+        pos += c.size;
+        c = next();
+    }
+    return true;
+}
+
 } // namespace scomponi::reading

@@ -184,10 +184,7 @@ void reduce_numbers(fraction_value& v) {
 
 // ---- Characters.
 
-struct character {
-    std::uint32_t code;
-    std::size_t size;
-};
+using reading::character;
 
 character decode(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) {
@@ -583,20 +580,8 @@ struct reader {
             character c = next();
             int sign = 1;
             char last_sign = opened_by;
-            if (!first) {
-                if (c.code != '+' && !is_minus(c.code)) {
-                    return true;
-                }
-                sign = is_minus(c.code) ? -1 : 1;
-                last_sign = shown(c.code);
-                pos += c.size;
-                c = next();
-            }
-            if (c.code == '+' || is_minus(c.code)) {
-                sign = is_minus(c.code) ? -sign : sign;
-                last_sign = shown(c.code);
-                pos += c.size;
-                c = next();
+            if (!reading::term_signs(pos, c, first, sign, last_sign, [this] { return next(); })) {
+                return true;
             }
             if (!starts_factor(c.code)) {
                 if (last_sign != 0) {
