@@ -1,52 +1,25 @@
 #pragma once
 
 // Helpers the operand reader and the relation reader share: exact arithmetic below
-// 10^exact_digits in magnitude, and the lexing of decimal numbers.
+// 10^exact_digits in magnitude, the classes of characters and the lexing of numbers.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "core/exact.hpp"
 #include "core/numbers.hpp"
 #include "notation/notation.hpp"
 
 namespace scomponi::reading {
 
-constexpr int128 ten_to(std::size_t digits) {
-    int128 value = 1;
-    for (std::size_t i = 0; i < digits; ++i) {
-        value *= 10;
-    }
-    return value;
-}
-constexpr int128 exact_limit = ten_to(exact_digits);
-
-inline bool held(int128 value) {
-    return value < exact_limit && value > -exact_limit;
-}
-
-inline bool add(int128 a, int128 b, int128& out) {
-    return !__builtin_add_overflow(a, b, &out) && held(out);
-}
-
-inline bool multiply(int128 a, int128 b, int128& out) {
-    return !__builtin_mul_overflow(a, b, &out) && held(out);
-}
-
-inline int128 absolute(int128 a) {
-    return a < 0 ? -a : a;
-}
-
-inline int128 gcd(int128 a, int128 b) {
-    a = absolute(a);
-    b = absolute(b);
-    while (b != 0) {
-        const int128 r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
+static_assert(exact_digits == exact::digits);
+using exact::absolute;
+using exact::add;
+using exact::gcd;
+using exact::held;
+using exact::multiply;
+using exact::ten_to;
 
 // ---- Classes of characters, by code point.
 
