@@ -3,30 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/exact.hpp"
+
 namespace scomponi {
 
 namespace {
-
-constexpr int128 ten_to_38() {
-    int128 v = 1;
-    for (int i = 0; i < 38; ++i) {
-        v *= 10;
-    }
-    return v;
-}
-constexpr int128 coefficient_limit = ten_to_38();
-
-bool held(int128 v) {
-    return v < coefficient_limit && v > -coefficient_limit;
-}
-
-bool checked_add(int128 a, int128 b, int128& out) {
-    return !__builtin_add_overflow(a, b, &out) && held(out);
-}
-
-bool checked_multiply(int128 a, int128 b, int128& out) {
-    return !__builtin_mul_overflow(a, b, &out) && held(out);
-}
 
 std::uint64_t key_of(const literal_term& t) {
     std::uint64_t k = 0;
@@ -53,7 +34,7 @@ public:
         while (used_[slot]) {
             if (keys_[slot] == k) {
                 literal_term& here = out_.terms[index_[slot]];
-                return checked_add(here.coefficient, t.coefficient, here.coefficient);
+                return exact::add(here.coefficient, t.coefficient, here.coefficient);
             }
             slot = (slot + 1) % slots;
         }
@@ -131,18 +112,11 @@ private:
 } // namespace
 
 int128 literal_abs(int128 v) {
-    return v < 0 ? -v : v;
+    return exact::absolute(v);
 }
 
 int128 literal_gcd(int128 a, int128 b) {
-    a = literal_abs(a);
-    b = literal_abs(b);
-    while (b != 0) {
-        const int128 r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
+    return exact::gcd(a, b);
 }
 
 namespace {
@@ -180,7 +154,7 @@ bool add_term(literal_polynomial& p, const literal_term& t) {
     for (std::size_t i = 0; i < p.count; ++i) {
         literal_term& here = p.terms[i];
         if (same_monomial(here, t)) {
-            if (!checked_add(here.coefficient, t.coefficient, here.coefficient)) {
+            if (!exact::add(here.coefficient, t.coefficient, here.coefficient)) {
                 return false;
             }
             if (here.coefficient == 0) {
@@ -249,7 +223,7 @@ bool literal_add(const literal_polynomial& a, const literal_polynomial& b, int s
 
 bool term_product(const literal_term& a, const literal_term& b, literal_term& out) {
     literal_term t;
-    if (!checked_multiply(a.coefficient, b.coefficient, t.coefficient)) {
+    if (!exact::multiply(a.coefficient, b.coefficient, t.coefficient)) {
         return false;
     }
     for (std::size_t k = 0; k < most_literal_letters; ++k) {

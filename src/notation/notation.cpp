@@ -4,48 +4,29 @@
 #include <charconv>
 
 #include "core/numbers.hpp"
+#include "notation/reading.hpp"
 
 namespace scomponi {
 
 namespace {
 
-// ---- Exact arithmetic: every value below 10^exact_digits in magnitude, or refused.
-
-constexpr int128 ten_to(std::size_t digits) {
-    int128 value = 1;
-    for (std::size_t i = 0; i < digits; ++i) {
-        value *= 10;
-    }
-    return value;
-}
-constexpr int128 exact_limit = ten_to(exact_digits);
-
-bool held(int128 value) {
-    return value < exact_limit && value > -exact_limit;
-}
-
-bool add(int128 a, int128 b, int128& out) {
-    return !__builtin_add_overflow(a, b, &out) && held(out);
-}
-
-bool multiply(int128 a, int128 b, int128& out) {
-    return !__builtin_mul_overflow(a, b, &out) && held(out);
-}
-
-int128 absolute(int128 a) {
-    return a < 0 ? -a : a;
-}
-
-int128 gcd(int128 a, int128 b) {
-    a = absolute(a);
-    b = absolute(b);
-    while (b != 0) {
-        const int128 r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
+using reading::absolute;
+using reading::add;
+using reading::digits;
+using reading::gcd;
+using reading::held;
+using reading::is_close;
+using reading::is_digit;
+using reading::is_divide;
+using reading::is_letter;
+using reading::is_minus;
+using reading::is_open;
+using reading::is_space;
+using reading::is_times;
+using reading::is_x;
+using reading::multiply;
+using reading::superscript_digit;
+using reading::ten_to;
 
 // A polynomial with rational coefficients, as integer numerators over one positive
 // denominator, reduced: no number but 1 divides the denominator and every numerator.
@@ -159,10 +140,8 @@ bool multiply(const polynomial& a, const polynomial& b, polynomial& out) {
 
 // ---- The characters: UTF-8 decoded, each class of the notation recognised.
 
-struct character {
-    std::uint32_t code; // not_a_character for a byte that starts no UTF-8 character
-    std::size_t size;   // 0 at the end
-};
+// A character's code is not_a_character for a byte that starts no UTF-8 character.
+using reading::character;
 constexpr std::uint32_t not_a_character = 0xFFFFFFFF;
 
 character decode(std::string_view text, std::size_t pos) {
@@ -192,58 +171,14 @@ character decode(std::string_view text, std::size_t pos) {
     return {code, size};
 }
 
-bool is_space(std::uint32_t c) {
-    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x202F || c == 0x205F || c == 0x3000;
-}
-bool is_minus(std::uint32_t c) {
-    return c == '-' || c == 0x2212 || (c >= 0x2012 && c <= 0x2014);
-}
-bool is_times(std::uint32_t c) {
-    return c == '*' || c == 0xB7 || c == 0xD7 || c == 0x22C5 || c == 0x2219;
-}
-// '/', '÷', '∕', and the ':' of a division by a number, as the exercise book writes it.
-bool is_divide(std::uint32_t c) {
-    return c == '/' || c == 0xF7 || c == 0x2215 || c == ':';
-}
-// The three kinds of parentheses of the exercise book, ( ), [ ] and { }, each closed by its own.
-bool is_open(std::uint32_t c) {
-    return c == '(' || c == '[' || c == '{';
-}
-bool is_close(std::uint32_t c) {
-    return c == ')' || c == ']' || c == '}';
-}
+// The parenthesis that closes `open`, and the one that `close` closes.
 char closing_of(std::uint32_t open) {
     return open == '[' ? ']' : open == '{' ? '}' : ')';
 }
 char opening_of(std::uint32_t close) {
     return close == ']' ? '[' : close == '}' ? '{' : '(';
 }
-bool is_digit(std::uint32_t c) {
-    return c >= '0' && c <= '9';
-}
-bool is_x(std::uint32_t c) {
-    return c == 'x' || c == 'X';
-}
-bool is_letter(std::uint32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
-// The digit of a superscript character, -1 for any other.
-int superscript_digit(std::uint32_t c) {
-    switch (c) {
-    case 0x2070:
-        return 0;
-    case 0xB9:
-        return 1;
-    case 0xB2:
-        return 2;
-    case 0xB3:
-        return 3;
-    default:
-        return c >= 0x2074 && c <= 0x2079 ? static_cast<int>(c - 0x2070) : -1;
-    }
-}
 constexpr std::uint32_t superscript_minus = 0x207B;
 
 // A whole exponent: its value when it has at most 18 digits, `huge` otherwise (then `digits`
@@ -359,42 +294,19 @@ struct reader {
         return fail(operand_error::missing_parenthesis, pos);
     }
 
-    // The digits of a decimal number at pos, leading zeros left out ("0" for zero).
-    std::string_view digits() {
-        while (pos + 1 < text.size() && text[pos] == '0' && is_digit(static_cast<unsigned char>(text[pos + 1]))) {
-            ++pos;
-        }
-        const std::size_t start = pos;
-        while (pos < text.size() && is_digit(static_cast<unsigned char>(text[pos]))) {
-            ++pos;
-        }
-        return text.substr(start, pos - start);
-    }
-
     // A number: digits, and decimals after '.' or ','.
     bool number(polynomial& out) {
         const std::size_t start = pos;
-        std::string_view whole = "0";
-        if (text[pos] != '.') {
-            whole = digits();
+        reading::decimal written;
+        if (!reading::read_decimal(text, pos, written)) {
+            result.sign = text[written.separator];
+            return fail(operand_error::missing_digits, written.separator);
         }
-        std::string_view decimals;
-        if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
-            const std::size_t separator = pos;
-            ++pos;
-            const std::size_t first = pos;
-            while (pos < text.size() && is_digit(static_cast<unsigned char>(text[pos]))) {
-                ++pos;
-            }
-            decimals = text.substr(first, pos - first);
-            if (decimals.empty()) {
-                result.sign = text[separator];
-                return fail(operand_error::missing_digits, separator);
-            }
-        }
-        if ((whole == "0" ? 0 : whole.size()) + decimals.size() > exact_digits) {
+        if (reading::significant_digits(written) > exact_digits) {
             return fail(operand_error::number_too_long, start);
         }
+        const std::string_view whole = written.whole;
+        const std::string_view decimals = written.decimals;
         int128 numerator = 0;
         for (const char c : whole) {
             numerator = numerator * 10 + (c - '0');
@@ -427,7 +339,7 @@ struct reader {
             return fail(operand_error::negative_exponent, pos);
         }
         if (is_digit(c.code)) {
-            const std::string_view d = digits();
+            const std::string_view d = digits(text, pos);
             if (pos + 1 < text.size() && (text[pos] == '.' || text[pos] == ',') &&
                 is_digit(static_cast<unsigned char>(text[pos + 1]))) {
                 return fail(operand_error::exponent_not_whole, pos);
@@ -730,21 +642,8 @@ struct reader {
             character c = next();
             int sign = 1;
             char last_sign = opened_by;
-            if (!first) {
-                if (c.code != '+' && !is_minus(c.code)) {
-                    return true;
-                }
-                sign = is_minus(c.code) ? -1 : 1;
-                last_sign = shown(c.code);
-                pos += c.size;
-                c = next();
-            }
-            // A term's own sign: "+-6" as the echo writes it, "-x" first.
-            if (c.code == '+' || is_minus(c.code)) {
-                sign = is_minus(c.code) ? -sign : sign;
-                last_sign = shown(c.code);
-                pos += c.size;
-                c = next();
+            if (!reading::term_signs(pos, c, first, sign, last_sign, [this] { return next(); })) {
+                return true;
             }
             if (!starts_factor(c.code)) {
                 if (last_sign != 0) {
@@ -1099,20 +998,8 @@ private:
             character c = next();
             int sign = 1;
             char last_sign = opened_by;
-            if (!first) {
-                if (c.code != '+' && !is_minus(c.code)) {
-                    return true;
-                }
-                sign = is_minus(c.code) ? -1 : 1;
-                last_sign = is_minus(c.code) ? '-' : '+';
-                pos_ += c.size;
-                c = next();
-            }
-            if (c.code == '+' || is_minus(c.code)) {
-                sign = is_minus(c.code) ? -sign : sign;
-                last_sign = is_minus(c.code) ? '-' : '+';
-                pos_ += c.size;
-                c = next();
+            if (!reading::term_signs(pos_, c, first, sign, last_sign, [this] { return next(); })) {
+                return true;
             }
             if (!starts(c.code)) {
                 if (last_sign != 0) {

@@ -3,42 +3,27 @@
 #include <utility>
 
 #include "core/numbers.hpp"
+#include "notation/reading.hpp"
 
 namespace scomponi {
 
 namespace {
 
-constexpr int128 limit_of_digits() {
-    int128 value = 1;
-    for (std::size_t i = 0; i < exact_digits; ++i) {
-        value *= 10;
-    }
-    return value;
-}
-constexpr int128 value_limit = limit_of_digits();
-
-bool held(int128 v) {
-    return v < value_limit && v > -value_limit;
-}
-bool checked_add(int128 a, int128 b, int128& out) {
-    return !__builtin_add_overflow(a, b, &out) && held(out);
-}
-bool checked_multiply(int128 a, int128 b, int128& out) {
-    return !__builtin_mul_overflow(a, b, &out) && held(out);
-}
-int128 absolute(int128 a) {
-    return a < 0 ? -a : a;
-}
-int128 gcd(int128 a, int128 b) {
-    a = absolute(a);
-    b = absolute(b);
-    while (b != 0) {
-        const int128 r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
+using reading::absolute;
+using reading::add;
+using reading::digits;
+using reading::gcd;
+using reading::is_close;
+using reading::is_digit;
+using reading::is_divide;
+using reading::is_letter;
+using reading::is_minus;
+using reading::is_open;
+using reading::is_space;
+using reading::is_times;
+using reading::is_x;
+using reading::multiply;
+using reading::superscript_digit;
 
 // An integer polynomial on the way, of degree up to 39: c[k] is the coefficient of x^k.
 constexpr int most_degree = 39;
@@ -90,8 +75,7 @@ outcome multiply(const integer_polynomial& a, const integer_polynomial& b, integ
         for (int j = 0; j <= b.degree; ++j) {
             int128 t = 0;
             auto& s = r.c[static_cast<std::size_t>(i + j)];
-            if (!checked_multiply(a.c[static_cast<std::size_t>(i)], b.c[static_cast<std::size_t>(j)], t) ||
-                !checked_add(s, t, s)) {
+            if (!multiply(a.c[static_cast<std::size_t>(i)], b.c[static_cast<std::size_t>(j)], t) || !add(s, t, s)) {
                 return outcome::too_large;
             }
         }
@@ -105,7 +89,7 @@ bool add(const integer_polynomial& a, const integer_polynomial& b, int128 sign, 
     integer_polynomial r;
     for (std::size_t k = 0; k <= most_degree; ++k) {
         int128 t = 0;
-        if (!checked_multiply(b.c[k], sign, t) || !checked_add(a.c[k], t, r.c[k])) {
+        if (!multiply(b.c[k], sign, t) || !add(a.c[k], t, r.c[k])) {
             return false;
         }
     }
@@ -129,7 +113,7 @@ bool divide_exactly(const integer_polynomial& a, const integer_polynomial& b, in
         for (int j = 0; j <= b.degree; ++j) {
             int128 t = 0;
             auto& s = rest.c[static_cast<std::size_t>(i - b.degree + j)];
-            if (!checked_multiply(factor, b.c[static_cast<std::size_t>(j)], t) || !checked_add(s, -t, s)) {
+            if (!multiply(factor, b.c[static_cast<std::size_t>(j)], t) || !add(s, -t, s)) {
                 return false;
             }
         }
@@ -157,13 +141,12 @@ bool primitive_gcd(integer_polynomial a, integer_polynomial b, integer_polynomia
             integer_polynomial next;
             for (int k = 0; k <= a.degree; ++k) {
                 int128 t = 0;
-                if (!checked_multiply(a.c[static_cast<std::size_t>(k)], lb / common,
-                                      next.c[static_cast<std::size_t>(k)])) {
+                if (!multiply(a.c[static_cast<std::size_t>(k)], lb / common, next.c[static_cast<std::size_t>(k)])) {
                     return false;
                 }
                 if (k >= shift) {
-                    if (!checked_multiply(b.c[static_cast<std::size_t>(k - shift)], la / common, t) ||
-                        !checked_add(next.c[static_cast<std::size_t>(k)], -t, next.c[static_cast<std::size_t>(k)])) {
+                    if (!multiply(b.c[static_cast<std::size_t>(k - shift)], la / common, t) ||
+                        !add(next.c[static_cast<std::size_t>(k)], -t, next.c[static_cast<std::size_t>(k)])) {
                         return false;
                     }
                 }
@@ -201,10 +184,7 @@ void reduce_numbers(fraction_value& v) {
 
 // ---- Characters.
 
-struct character {
-    std::uint32_t code;
-    std::size_t size;
-};
+using reading::character;
 
 character decode(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) {
@@ -232,50 +212,8 @@ character decode(std::string_view text, std::size_t pos) {
     return {code, size};
 }
 
-bool is_space(std::uint32_t c) {
-    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x202F || c == 0x205F || c == 0x3000;
-}
-bool is_minus(std::uint32_t c) {
-    return c == '-' || c == 0x2212 || (c >= 0x2012 && c <= 0x2014);
-}
-bool is_times(std::uint32_t c) {
-    return c == '*' || c == 0xB7 || c == 0xD7 || c == 0x22C5 || c == 0x2219;
-}
-bool is_divide(std::uint32_t c) {
-    return c == '/' || c == 0xF7 || c == 0x2215 || c == ':';
-}
-bool is_open(std::uint32_t c) {
-    return c == '(' || c == '[' || c == '{';
-}
-bool is_close(std::uint32_t c) {
-    return c == ')' || c == ']' || c == '}';
-}
 std::uint32_t closing_of(std::uint32_t open) {
     return open == '[' ? ']' : open == '{' ? '}' : ')';
-}
-bool is_digit(std::uint32_t c) {
-    return c >= '0' && c <= '9';
-}
-bool is_x(std::uint32_t c) {
-    return c == 'x' || c == 'X';
-}
-bool is_letter(std::uint32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-int superscript_digit(std::uint32_t c) {
-    switch (c) {
-    case 0x2070:
-        return 0;
-    case 0xB9:
-        return 1;
-    case 0xB2:
-        return 2;
-    case 0xB3:
-        return 3;
-    default:
-        return c >= 0x2074 && c <= 0x2079 ? static_cast<int>(c - 0x2070) : -1;
-    }
 }
 bool is_relation_start(std::uint32_t c) {
     return c == '=' || c == '<' || c == '>' || c == 0x2264 || c == 0x2265;
@@ -363,40 +301,18 @@ struct reader {
         return fail(operand_error::unexpected, pos);
     }
 
-    std::string_view digits() {
-        while (pos + 1 < text.size() && text[pos] == '0' && is_digit(static_cast<unsigned char>(text[pos + 1]))) {
-            ++pos;
-        }
-        const std::size_t start = pos;
-        while (pos < text.size() && is_digit(static_cast<unsigned char>(text[pos]))) {
-            ++pos;
-        }
-        return text.substr(start, pos - start);
-    }
-
     bool number(fraction_value& out) {
         const std::size_t start = pos;
-        std::string_view whole = "0";
-        if (text[pos] != '.') {
-            whole = digits();
+        reading::decimal written;
+        if (!reading::read_decimal(text, pos, written)) {
+            result.side_error.sign = text[written.separator];
+            return fail(operand_error::missing_digits, written.separator);
         }
-        std::string_view decimals;
-        if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
-            const std::size_t separator = pos;
-            ++pos;
-            const std::size_t first = pos;
-            while (pos < text.size() && is_digit(static_cast<unsigned char>(text[pos]))) {
-                ++pos;
-            }
-            decimals = text.substr(first, pos - first);
-            if (decimals.empty()) {
-                result.side_error.sign = text[separator];
-                return fail(operand_error::missing_digits, separator);
-            }
-        }
-        if ((whole == "0" ? 0 : whole.size()) + decimals.size() > exact_digits) {
+        if (reading::significant_digits(written) > exact_digits) {
             return fail(operand_error::number_too_long, start);
         }
+        const std::string_view whole = written.whole;
+        const std::string_view decimals = written.decimals;
         int128 numerator = 0;
         for (const char c : whole) {
             numerator = numerator * 10 + (c - '0');
@@ -432,7 +348,7 @@ struct reader {
             }
             return fail(operand_error::missing_exponent, pos);
         }
-        const std::string_view d = digits();
+        const std::string_view d = digits(text, pos);
         if (pos + 1 < text.size() && (text[pos] == '.' || text[pos] == ',') &&
             is_digit(static_cast<unsigned char>(text[pos + 1]))) {
             return fail(operand_error::exponent_not_whole, pos);
@@ -664,20 +580,8 @@ struct reader {
             character c = next();
             int sign = 1;
             char last_sign = opened_by;
-            if (!first) {
-                if (c.code != '+' && !is_minus(c.code)) {
-                    return true;
-                }
-                sign = is_minus(c.code) ? -1 : 1;
-                last_sign = shown(c.code);
-                pos += c.size;
-                c = next();
-            }
-            if (c.code == '+' || is_minus(c.code)) {
-                sign = is_minus(c.code) ? -sign : sign;
-                last_sign = shown(c.code);
-                pos += c.size;
-                c = next();
+            if (!reading::term_signs(pos, c, first, sign, last_sign, [this] { return next(); })) {
+                return true;
             }
             if (!starts_factor(c.code)) {
                 if (last_sign != 0) {

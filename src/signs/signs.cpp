@@ -123,25 +123,24 @@ bool narrow(located_zero& z) {
     return true;
 }
 
+// The ends of the interval of a zero, lo/lov and hi/hiv: the zero itself when it is exact.
+void bounds(const located_zero& z, big_integer& lo, big_integer& lov, big_integer& hi, big_integer& hiv) {
+    if (z.exact) {
+        lo = hi = z.p;
+        lov = hiv = z.q;
+    } else {
+        dyadic(z.n, z.e, lo, lov);
+        dyadic(z.n + big_integer(1), z.e, hi, hiv);
+    }
+}
+
 // Whether zero a is below zero b (they are never equal: their factors are distinct and
 // irreducible); nullopt when it cannot be told within the capacity.
 std::optional<bool> below(located_zero a, located_zero b) {
     for (int step = 0; step < 4000; ++step) {
         big_integer alo, alov, ahi, ahiv, blo, blov, bhi, bhiv;
-        if (a.exact) {
-            alo = ahi = a.p;
-            alov = ahiv = a.q;
-        } else {
-            dyadic(a.n, a.e, alo, alov);
-            dyadic(a.n + big_integer(1), a.e, ahi, ahiv);
-        }
-        if (b.exact) {
-            blo = bhi = b.p;
-            blov = bhiv = b.q;
-        } else {
-            dyadic(b.n, b.e, blo, blov);
-            dyadic(b.n + big_integer(1), b.e, bhi, bhiv);
-        }
+        bounds(a, alo, alov, ahi, ahiv);
+        bounds(b, blo, blov, bhi, bhiv);
         if (alo.overflowed() || ahi.overflowed() || blo.overflowed() || bhi.overflowed()) {
             return std::nullopt;
         }

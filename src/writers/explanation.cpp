@@ -543,6 +543,22 @@ void write_completing_square(console& con, const step& s) {
     write_ascii(con, "\n");
 }
 
+// "Differenza di quadrati, A^2 - B^2 = (A - B)(A + B), con A = 2x e B = 3:\n" and the equality.
+void write_notable_product(console& con, const step& s, std::string_view name, std::string_view letters) {
+    write_text(con, name);
+    write_letters(con, letters);
+    write_terms(con, s.binomial);
+    write_equality(con, s);
+}
+
+// "Equazione pura, x^2 - 2 non scomponibile sugli interi:\n" and the equation solved.
+void write_not_factorable(console& con, const step& s, std::string_view name) {
+    write_text(con, name);
+    write_polynomial(con, notation_of(con), s.from);
+    write_text(con, " non scomponibile sugli interi:\n");
+    write_root_equation(con, s);
+}
+
 // "(x^2 - 1)^2 - (x + 1)^2": A^2 - B^2 as written.
 void write_squares(console& con, const given_product& given) {
     const notation style = notation_of(con);
@@ -574,34 +590,19 @@ void write_step(console& con, const step& s, const explanation& e, candidate_lis
         write_equality(con, s);
         return;
     case method::difference_of_squares:
-        write_text(con, "Differenza di quadrati, ");
-        write_letters(con, "A2 - B2 = (A - B)(A + B)");
-        write_terms(con, s.binomial);
-        write_equality(con, s);
+        write_notable_product(con, s, "Differenza di quadrati, ", "A2 - B2 = (A - B)(A + B)");
         return;
     case method::sum_of_cubes:
-        write_text(con, "Somma di cubi, ");
-        write_letters(con, "A3 + B3 = (A + B)(A2 - AB + B2)");
-        write_terms(con, s.binomial);
-        write_equality(con, s);
+        write_notable_product(con, s, "Somma di cubi, ", "A3 + B3 = (A + B)(A2 - AB + B2)");
         return;
     case method::difference_of_cubes:
-        write_text(con, "Differenza di cubi, ");
-        write_letters(con, "A3 - B3 = (A - B)(A2 + AB + B2)");
-        write_terms(con, s.binomial);
-        write_equality(con, s);
+        write_notable_product(con, s, "Differenza di cubi, ", "A3 - B3 = (A - B)(A2 + AB + B2)");
         return;
     case method::square_of_binomial:
-        write_text(con, "Quadrato di binomio, ");
-        write_letters(con, "A2 + 2AB + B2 = (A + B)2");
-        write_terms(con, s.binomial);
-        write_equality(con, s);
+        write_notable_product(con, s, "Quadrato di binomio, ", "A2 + 2AB + B2 = (A + B)2");
         return;
     case method::cube_of_binomial:
-        write_text(con, "Cubo di binomio, ");
-        write_letters(con, "A3 + 3A2B + 3AB2 + B3 = (A + B)3");
-        write_terms(con, s.binomial);
-        write_equality(con, s);
+        write_notable_product(con, s, "Cubo di binomio, ", "A3 + 3A2B + 3AB2 + B3 = (A + B)3");
         return;
     case method::sum_product_trinomial:
         write_text(con, "Trinomio notevole");
@@ -667,22 +668,13 @@ void write_step(console& con, const step& s, const explanation& e, candidate_lis
         write_complete(con, s, lists);
         return;
     case method::sum_of_squares:
-        write_text(con, "Somma di quadrati, ");
-        write_polynomial(con, notation_of(con), s.from);
-        write_text(con, " non scomponibile sugli interi:\n");
-        write_root_equation(con, s);
+        write_not_factorable(con, s, "Somma di quadrati, ");
         return;
     case method::pure_equation:
-        write_text(con, "Equazione pura, ");
-        write_polynomial(con, notation_of(con), s.from);
-        write_text(con, " non scomponibile sugli interi:\n");
-        write_root_equation(con, s);
+        write_not_factorable(con, s, "Equazione pura, ");
         return;
     case method::binomial_equation:
-        write_text(con, "Equazione binomia, ");
-        write_polynomial(con, notation_of(con), s.from);
-        write_text(con, " non scomponibile sugli interi:\n");
-        write_root_equation(con, s);
+        write_not_factorable(con, s, "Equazione binomia, ");
         return;
     case method::biquadratic_equation:
     case method::trinomial_equation:

@@ -526,30 +526,7 @@ void write_explanation_json(console& con, const explanation& e, const real_solut
         write_powers(json, e.given.factors.data(), e.given.count);
         end_object(json);
     }
-    write_key(json, "passi");
-    begin_array(json);
-    for (std::size_t i = 0; i < e.step_count; ++i) {
-        write_step(json, e.steps[i], e.given);
-    }
-    end_array(json);
-    write_key(json, "scomposizione");
-    begin_object(json);
-    write_key(json, "costante");
-    write_decimal_string(json, e.factorisation.content);
-    write_key(json, "fattori");
-    begin_array(json);
-    for (std::size_t i = 0; i < e.factorisation.count; ++i) {
-        begin_object(json);
-        write_key(json, "polinomio");
-        write_polynomial(json, e.factorisation.factors[i].factor);
-        write_key(json, "esponente");
-        write_number(json, static_cast<std::int64_t>(e.factorisation.factors[i].multiplicity));
-        end_object(json);
-    }
-    end_array(json);
-    write_key(json, "completa");
-    write_boolean(json, e.complete);
-    end_object(json);
+    write_plan_json(json, e, "passi", "scomposizione");
     write_key(json, "soluzioni");
     if (solutions != nullptr) {
         write_solutions(json, *solutions);

@@ -380,6 +380,16 @@ void write_json_terms(json_writer& json, const literal_letters& letters, term_li
     end_array(json);
 }
 
+// {"polinomio": [...], "esponente": n}
+void write_json_factor(json_writer& json, const literal_letters& letters, term_list p, std::int64_t exponent) {
+    begin_object(json);
+    write_key(json, "polinomio");
+    write_json_terms(json, letters, p);
+    write_key(json, "esponente");
+    write_number(json, exponent);
+    end_object(json);
+}
+
 } // namespace
 
 void write_literal_json(console& con, const literal_solution& s, int128 denominator) {
@@ -412,12 +422,7 @@ void write_literal_json(console& con, const literal_solution& s, int128 denomina
         write_key(json, "fattori");
         begin_array(json);
         for (std::size_t f = 0; f < step.factor_count; ++f) {
-            begin_object(json);
-            write_key(json, "polinomio");
-            write_json_terms(json, L, list_of(s, step.factors[f].base));
-            write_key(json, "esponente");
-            write_number(json, static_cast<std::int64_t>(step.factors[f].exponent));
-            end_object(json);
+            write_json_factor(json, L, list_of(s, step.factors[f].base), step.factors[f].exponent);
         }
         end_array(json);
         switch (step.how) {
@@ -537,21 +542,11 @@ void write_literal_json(console& con, const literal_solution& s, int128 denomina
             literal_term letter;
             letter.coefficient = 1;
             letter.exponents[k] = 1;
-            begin_object(json);
-            write_key(json, "polinomio");
-            write_json_terms(json, L, list_of(letter));
-            write_key(json, "esponente");
-            write_number(json, static_cast<std::int64_t>(s.monomial.exponents[k]));
-            end_object(json);
+            write_json_factor(json, L, list_of(letter), s.monomial.exponents[k]);
         }
     }
     for (std::size_t f = 0; f < s.factor_count; ++f) {
-        begin_object(json);
-        write_key(json, "polinomio");
-        write_json_terms(json, L, list_of(s, s.factors[f].base));
-        write_key(json, "esponente");
-        write_number(json, static_cast<std::int64_t>(s.factors[f].exponent));
-        end_object(json);
+        write_json_factor(json, L, list_of(s, s.factors[f].base), s.factors[f].exponent);
     }
     end_array(json);
     write_key(json, "completa");
