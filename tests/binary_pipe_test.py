@@ -210,14 +210,16 @@ class Options(unittest.TestCase):
     def test_the_module_is_opened_only_when_it_may_be_needed(self):
         # glibc's loader names every object it opens on standard error: the module is loaded
         # from its private copy, and FLINT with it. x^4 + 4 has no integer zero: only --complete
-        # factors it (status 0 rather than 1), and in --explain only the fattorizzazione
-        # completa, which x^2 - 1 does not need. Typed answers are waited for: the module is
+        # factors it (status 0 rather than 1), and in --explain x^4 + 4x^2 + x + 6 only the
+        # fattorizzazione completa, which x^2 - 1 does not need (nor x^4 + 4, a completamento
+        # del quadrato). Typed answers are waited for: the module is
         # opened before the first prompt; an operand waits for nothing: only if a factor needs it.
         for data, options, opened, status in ((b"4 1 0 0 0 4", (), False, 1), (b"4 1 0 0 0 4", ("--complete",), True, 0),
                                               (b"4 1 0 0 0 4", ("--explain",), True, 0),
                                               (b"2 1 0 -1", ("--explain",), True, 0),
-                                              (b"", ("--explain", "x^4 + 4"), True, 0),
-                                              (b"", ("--json", "x^4 + 4"), True, 0),
+                                              (b"", ("--explain", "x^4 + 4x^2 + x + 6"), True, 0),
+                                              (b"", ("--json", "x^4 + 4x^2 + x + 6"), True, 0),
+                                              (b"", ("--explain", "x^4 + 4"), False, 0),
                                               (b"", ("--explain", "x^2 - 1"), False, 0),
                                               (b"", ("--json", "x^2 - 1"), False, 0)):
             with self.subTest(data=data, options=options):
@@ -347,13 +349,13 @@ class Options(unittest.TestCase):
                     # --explain (which includes --complete) leaves the factor whole, says why in
                     # the solution and the module's reason on standard error, whether the
                     # polynomial is the operand or typed.
-                    for arguments, typed_input in ((["x^4+4"], None), ([], b"4 1 0 0 0 4"),
-                                                   (["--complete", "x^4+4"], None)):
+                    for arguments, typed_input in ((["x^4+4x^2+x+6"], None), ([], b"4 1 0 4 1 6"),
+                                                   (["--complete", "x^4+4x^2+x+6"], None)):
                         done = subprocess.run([alone, "--no-wait", "--explain", *arguments], input=typed_input,
                                               capture_output=True, timeout=TIMEOUT, env=dict(os.environ, LC_ALL="C"))
                         self.assertEqual(done.returncode, 1)
-                        self.assertIn(b"il modulo che la fa (scomponi-flint.so) non si pu\xf2 usare: x^4 + 4 resta non "
-                                      b"scomposto.\n", done.stdout)
+                        self.assertIn(b"il modulo che la fa (scomponi-flint.so) non si pu\xf2 usare: x^4 + 4x^2 + x + 6 "
+                                      b"resta non scomposto.\n", done.stdout)
                         self.assertTrue(done.stderr.startswith(b"scomponi: fattorizzazione completa non disponibile: "
                                                                b"il modulo " + message), done.stderr)
                         self.assertEqual(done.stderr.count(b"\n"), 1, done.stderr)
