@@ -411,9 +411,12 @@ test("the page as the exercise book", async (t) => {
     });
 
     await t.test("an example of every method: its steps, its solutions, its graph", async () => {
-      // The page's own examples, one for each method.
-      assert.deepStrictEqual(await page.evaluate(() => [...document.querySelectorAll("#esempi a")].map((a) =>
-        [new URLSearchParams(a.getAttribute("href")).get("p"), a.textContent])), examples);
+      // The page's own examples, one for each method in x (those in several letters, "in più
+      // lettere: ...", are the letters' own, drawn without a graph).
+      const listed = await page.evaluate(() => [...document.querySelectorAll("#esempi a")].map((a) =>
+        [new URLSearchParams(a.getAttribute("href")).get("p"), a.textContent]));
+      assert.deepStrictEqual(listed.filter(([, text]) => !text.startsWith("in più lettere")), examples);
+      assert.ok(listed.some(([, text]) => text.startsWith("in più lettere")));
       for (const [operand, method] of examples) {
         const { got, state, json } = await solve(operand);
         assert.strictEqual(got.transcript, onLinux([], operand).stdout, operand);

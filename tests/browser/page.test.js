@@ -178,10 +178,11 @@ test("the page writes what the program writes, and loads only its own files", as
 
     assert.deepStrictEqual(requests.filter((url) => !url.startsWith(origin)), []);
 
-    await t.test("the page's files within 3 MB", () => {
+    // FLINT's factorisation in one and in several letters, with GMP and MPFR, is most of it.
+    await t.test("the page's files within 6 MB", () => {
       const size = fs.readdirSync(web).reduce((n, f) => n + fs.statSync(path.join(web, f)).size, 0);
       console.log("the page's files: " + (size / 1e6).toFixed(2) + " MB");
-      assert.ok(size <= 3e6, size + " bytes");
+      assert.ok(size <= 6e6, size + " bytes");
     });
 
     await t.test("opened from file://, with no console error", async () => {
