@@ -78,7 +78,9 @@ def equation_of(testo):
 
 class Sheet(unittest.TestCase):
     def test_each_solution_is_the_programs_own_and_sympys(self):
-        for seed in ("1", "2", "77", "123456"):
+        # Under Wine, where each run starts the program anew in seconds, one seed: the
+        # mathematics is the Linux program's, and the bytes are compared whole below.
+        for seed in ("77",) if WINDOWS else ("1", "2", "77", "123456"):
             for extra in ([], ["--esercizi", "12", "--versioni", "3"],
                           ["--metodi", "regola di Ruffini,raccoglimento parziale", "--esercizi", "5"],
                           ["--metodi", NEW_METHODS, "--esercizi", "14"]):
@@ -231,8 +233,9 @@ class Sheet(unittest.TestCase):
                 values = [] if given == "\\emptyset" else [expression(v) for v in given.split(";")]
                 self.assertEqual(len(values), len(wanted), item)
                 for value, root, text in zip(values, wanted, given.split(";")):
-                    if "\\sqrt[" in text or re.search(r"\\sqrt\{[^0-9}]", text):
-                        # An n-th or a nested root: a zero of the equation, and the one in its place.
+                    if "\\sqrt" in text:
+                        # A root (of any index, nested or not): a zero of the equation, and the one
+                        # in its place (simplify alone may fail to see that a nested radical is).
                         self.assertTrue(is_zero_of(value, sympy.Poly(equation, X)), item)
                         self.assertAlmostEqual(float(value), float(root), places=12, msg=item)
                     else:
