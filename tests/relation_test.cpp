@@ -84,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(Relation, RelationRefusal,
                                          refusal_case{"1/(x - x) > 0", relation_error::zero_denominator, 3},
                                          refusal_case{"x/(2x - 2x + 0) = 1", relation_error::zero_denominator, 3},
                                          refusal_case{"x > y", relation_error::operand, 5},
-                                         refusal_case{"(x + 1/(x - 1) > 0", relation_error::operand, 16}));
+                                         refusal_case{"(x + 1/(x - 1) > 0", relation_error::operand, 16},
+                                         // Malformed UTF-8 is no relation sign: an overlong '<',
+                                         // a surrogate, a code past U+10FFFF, each at its first byte.
+                                         refusal_case{"x^2 - 1 \xE0\x80\xBC 0", relation_error::operand, 9},
+                                         refusal_case{"x < 0 \xED\xA0\x80", relation_error::operand, 7},
+                                         refusal_case{"x \xF4\x90\x80\x80 1", relation_error::operand, 3}));
 
 TEST(Relation, TheDegreeOfTheFormaNormaleIsAtMost19) {
     const operand_relation r = parse_relation("x^19 * x/(x + 1) > 0");

@@ -140,44 +140,11 @@ bool multiply(const polynomial& a, const polynomial& b, polynomial& out) {
 
 // ---- The characters: UTF-8 decoded, each class of the notation recognised.
 
-// A character's code is not_a_character for a byte that starts no UTF-8 character.
 using reading::character;
-constexpr std::uint32_t not_a_character = 0xFFFFFFFF;
-
-character decode(std::string_view text, std::size_t pos) {
-    if (pos >= text.size()) {
-        return {0, 0};
-    }
-    const auto first = static_cast<unsigned char>(text[pos]);
-    if (first < 0x80) {
-        return {first, 1};
-    }
-    std::size_t size = first >= 0xF0 && first <= 0xF4 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 && first < 0xE0 ? 2 : 0;
-    if (size == 0 || first > 0xF4 || pos + size > text.size()) {
-        return {not_a_character, 1};
-    }
-    std::uint32_t code = first & (0x7F >> size);
-    for (std::size_t i = 1; i < size; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            return {not_a_character, 1};
-        }
-        code = code << 6 | (next & 0x3F);
-    }
-    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < least[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return {not_a_character, 1};
-    }
-    return {code, size};
-}
-
-// The parenthesis that closes `open`, and the one that `close` closes.
-char closing_of(std::uint32_t open) {
-    return open == '[' ? ']' : open == '{' ? '}' : ')';
-}
-char opening_of(std::uint32_t close) {
-    return close == ']' ? '[' : close == '}' ? '{' : '(';
-}
+using reading::closing_of;
+using reading::decode;
+using reading::not_a_character;
+using reading::opening_of;
 
 constexpr std::uint32_t superscript_minus = 0x207B;
 

@@ -119,6 +119,50 @@ struct character {
     std::size_t size;
 };
 
+// A character's code is not_a_character for a byte that starts no UTF-8 character: a stray
+// continuation byte, an overlong form, a surrogate, a code past U+10FFFF, a character cut
+// short. Each such byte is a character of its own, of size 1.
+constexpr std::uint32_t not_a_character = 0xFFFFFFFF;
+
+// The character at pos; {0, 0} at the end of the text.
+inline character decode(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) {
+        return {0, 0};
+    }
+    const auto first = static_cast<unsigned char>(text[pos]);
+    if (first < 0x80) {
+        return {first, 1};
+    }
+    const std::size_t size = first >= 0xF0 && first <= 0xF4  ? 4
+                             : first >= 0xE0 && first < 0xF0 ? 3
+                             : first >= 0xC2 && first < 0xE0 ? 2
+                                                             : 0;
+    if (size == 0 || pos + size > text.size()) {
+        return {not_a_character, 1};
+    }
+    std::uint32_t code = first & (0x7F >> size);
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto next = static_cast<unsigned char>(text[pos + i]);
+        if ((next & 0xC0) != 0x80) {
+            return {not_a_character, 1};
+        }
+        code = code << 6 | (next & 0x3F);
+    }
+    constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return {not_a_character, 1};
+    }
+    return {code, size};
+}
+
+// The parenthesis that closes `open`, and the one that `close` closes.
+inline char closing_of(std::uint32_t open) {
+    return open == '[' ? ']' : open == '{' ? '}' : ')';
+}
+inline char opening_of(std::uint32_t close) {
+    return close == ']' ? '[' : close == '}' ? '{' : '(';
+}
+
 // The signs before a term of a sum, the first of them at c: after the first term a '+' or a
 // '-' must come (false when none does: the sum ends there), then the term's own sign, "+-6" as
 // the echo writes it, "-x" first. `sign` becomes the term's sign and `last_sign` the last sign

@@ -185,36 +185,9 @@ void reduce_numbers(fraction_value& v) {
 // ---- Characters.
 
 using reading::character;
+using reading::closing_of;
+using reading::decode;
 
-character decode(std::string_view text, std::size_t pos) {
-    if (pos >= text.size()) {
-        return {0, 0};
-    }
-    const auto first = static_cast<unsigned char>(text[pos]);
-    if (first < 0x80) {
-        return {first, 1};
-    }
-    const std::size_t size = first >= 0xF0 && first <= 0xF4  ? 4
-                             : first >= 0xE0 && first < 0xF0 ? 3
-                             : first >= 0xC2 && first < 0xE0 ? 2
-                                                             : 0;
-    if (size == 0 || pos + size > text.size()) {
-        return {0xFFFFFFFF, 1};
-    }
-    std::uint32_t code = first & (0x7F >> size);
-    for (std::size_t i = 1; i < size; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            return {0xFFFFFFFF, 1};
-        }
-        code = code << 6 | (next & 0x3F);
-    }
-    return {code, size};
-}
-
-std::uint32_t closing_of(std::uint32_t open) {
-    return open == '[' ? ']' : open == '{' ? '}' : ')';
-}
 bool is_relation_start(std::uint32_t c) {
     return c == '=' || c == '<' || c == '>' || c == 0x2264 || c == 0x2265;
 }
@@ -363,7 +336,7 @@ struct reader {
         }
         if (opened != 0) {
             const character close = next();
-            if (close.code != closing_of(opened)) {
+            if (close.code != static_cast<std::uint32_t>(closing_of(opened))) {
                 result.side_error.other_position = open;
                 result.side_error.sign = static_cast<char>(opened);
                 return fail(close.size > 0 && !is_close(close.code) ? operand_error::exponent_not_whole
@@ -436,7 +409,7 @@ struct reader {
                 return false;
             }
             const character close = next();
-            if (close.code != closing_of(c.code)) {
+            if (close.code != static_cast<std::uint32_t>(closing_of(c.code))) {
                 result.side_error.other_position = start;
                 result.side_error.sign = static_cast<char>(c.code);
                 if (is_close(close.code)) {
