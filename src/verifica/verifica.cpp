@@ -691,14 +691,20 @@ bool make_exercise(std::size_t shape_index, std::size_t index, random_stream& r,
 
 } // namespace
 
-void solve_exercise(const polynomial& p, const polynomial_factoriser& factoriser, exercise_solution& solution) {
+void solve_exercise(const polynomial& p, const polynomial_factoriser& factoriser, exercise_solution& solution,
+                    bool with_set) {
     explain_factorisation(p, factoriser, solution.plan);
     solution.solved = false;
+    solution.set_found = false;
     if (solution.plan.complete) {
         // An exercise's numbers are a student's: the small capacity holds them (needs_room, were
         // it ever met, leaves the exercise unsolved, and the sheet draws another).
         solve_in_order(solution.plan.factorisation, solution.solutions);
         solution.solved = solution.solutions.status == solving::done;
+    }
+    if (with_set && solution.solved) {
+        study_solved(solution.plan.factorisation, solution.solutions, comparison::equal, solution.set);
+        solution.set_found = solution.set.status == study_status::done;
     }
 }
 

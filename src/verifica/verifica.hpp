@@ -124,12 +124,15 @@ struct sheet {
 struct exercise_solution {
     explanation plan;
     real_solutions solutions;
-    bool solved = false; // complete, and its real solutions found
-    sign_study set;      // the room of its solution set, as --json writes it
+    bool solved = false;    // complete, and its real solutions found
+    sign_study set;         // its solution set, as --json writes it, when asked for
+    bool set_found = false; // solved, the set asked for, and its study done
 };
 
-// Solves p as the program does (--explain): `solution` gets the plan and the real solutions.
-void solve_exercise(const polynomial& p, const polynomial_factoriser& factoriser, exercise_solution& solution);
+// Solves p as the program does (--explain): `solution` gets the plan and the real solutions,
+// and with `with_set` also the solution set, as --json gives it.
+void solve_exercise(const polynomial& p, const polynomial_factoriser& factoriser, exercise_solution& solution,
+                    bool with_set = false);
 
 // The sheet of `request` (its counts within bounds); `work` is the room of the checks.
 // `factoriser` is the one the plan calls, needed only by the fattorizzazione completa.

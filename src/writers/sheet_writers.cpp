@@ -156,19 +156,14 @@ std::int32_t no_key(void*) {
     return -1;
 }
 
-void write_solution_member(json_writer& json, exercise_solution& solution) {
+// The solution as the program's own --json gives it, its solution set included.
+void write_solution_member(json_writer& json, const exercise_solution& solution) {
     begin_value(json);
     member_sink sink{json.con};
     console inner = make_console(byte_source{nullptr, nothing_to_read}, byte_sink{&sink, pass_on},
                                  keyboard{nullptr, no_key}, false, json.con->utf8_texts);
-    // The solution set, as the program's own --json gives it.
-    sign_study& set = solution.set;
-    if (solution.solved) {
-        study_solved(solution.plan.factorisation, solution.solutions, comparison::equal, set);
-    }
-    const bool with_set = solution.solved && set.status == study_status::done;
     write_explanation_json(inner, solution.plan, solution.solved ? &solution.solutions : nullptr, equation_changes{},
-                           with_set ? &set : nullptr);
+                           solution.set_found ? &solution.set : nullptr);
     flush_output(inner);
 }
 
@@ -204,7 +199,7 @@ void write_sheet_json(console& con, const sheet& s, const polynomial_factoriser&
             }
             end_array(json);
             write_key(json, "soluzione");
-            solve_exercise(e.equation, factoriser, work);
+            solve_exercise(e.equation, factoriser, work, true);
             write_solution_member(json, work);
             end_object(json);
         }
