@@ -6,7 +6,9 @@ fmpz_mpoly_factor on the whole polynomial, the one it shortens.
 
     binary_several_letters_test.py SEVERAL_LETTERS_PROBE   (run by a Python that has SymPy)"""
 
+import os
 import random
+import resource
 import subprocess
 import sys
 import unittest
@@ -19,11 +21,17 @@ INT64 = range(-2 ** 63, 2 ** 63)
 INT128 = range(-2 ** 127 + 1, 2 ** 127)
 
 
-def run_probe(cases, *options):
-    """Each case (letters, terms) answered: status, content and factors, or the status alone."""
+def run_probe(cases, *options, stack=None):
+    """Each case (letters, terms) answered: status, content and factors, or the status alone;
+    with `stack`, in a stack of that many KiB."""
     lines = ["%d %s" % (n, " ".join("%d %s" % (c, " ".join(map(str, e))) for e, c in terms)) for n, terms in cases]
+
+    def limit():
+        if stack is not None:
+            resource.setrlimit(resource.RLIMIT_STACK, (stack * 1024, stack * 1024))
+
     done = subprocess.run([PROBE, *options], input="".join(line + "\n" for line in lines).encode(), capture_output=True,
-                          timeout=600, check=True)
+                          timeout=600, check=True, preexec_fn=limit)
     answers, current = [], []
     for line in done.stdout.decode().splitlines():
         if line == "end":
@@ -186,6 +194,24 @@ class AgainstTheWholeFactorisation(unittest.TestCase):
         self.assertGreater(sum(1 for status, _, factors in shortened if status == "done" and len(factors) > 1), 100)
         # A few of them against SymPy as well.
         self.assertEqual([(content, factors) for _, content, factors in shortened[-1:]], [expected(*cases[-1])])
+
+
+class SmallStack(unittest.TestCase):
+    # The factorisation keeps its tables off the stack, and FLINT's frames are small: the
+    # worst cases in six letters factor in 64 KiB of stack as in the default 8 MiB (the whole
+    # program in several letters keeps within a few times that).
+    @unittest.skipIf(os.environ.get("SCOMPONI_SANITIZED") == "ON", "the sanitizers' frames are not the program's")
+    def test_the_six_letter_worst_cases_in_64_kib_of_stack(self):
+        sum_of_squares = {tuple(2 if i == k else 0 for i in range(6)): 1 for k in range(6)}
+        pairs = {(1, 1, 0, 0, 0, 0): 1, (0, 0, 1, 1, 0, 0): 1, (0, 0, 0, 0, 1, 1): 1, (0,) * 6: 1}
+        linear = {tuple(1 if i == k else 0 for i in range(6)): 1 for k in range(6)}
+        cases = [(6, multiplied(6, [linear] * 4)), (6, multiplied(6, [sum_of_squares, pairs])),
+                 (6, multiplied(6, [pairs, {(1, 0, 0, 0, 0, 0): 1, (0, 1, 0, 0, 0, 0): -1}] * 2 + [sum_of_squares])),
+                 (6, terms_of(sympy.Poly(sum(x ** 2 for x in LETTERS), *LETTERS)))]
+        self.assertTrue(all(len(terms) <= 200 for _, terms in cases))
+        limited = run_probe(cases, stack=64)
+        self.assertEqual(limited, run_probe(cases))
+        self.assertEqual([len(factors) for _, _, factors in limited], [1, 2, 3, 1])
 
 
 if __name__ == "__main__":
