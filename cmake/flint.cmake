@@ -13,7 +13,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
 set(flint_found OFF)
 set(flint_built_using "")
 # -O2 without FLINT's default -funroll-loops: less code for a fresh process to bring in, and
-# its first factorisation of swinnerton_dyer_16 240 us rather than 280.
+# its first factorisation of swinnerton_dyer_16 240 us rather than 280. Measured against it on
+# whole runs (Swinnerton-Dyer's polynomial with --json and --complete, the factorisations in
+# three and six letters), none faster: -Os (3 per cent slower in one letter, its instructions
+# 4 per cent more), -O3 (as fast, 5 per cent more code), -fno-pie, code without alignment.
 set(flint_cflags "-O2")
 # Reentrant: each big integer of FLINT's its own GMP integer, where the default keeps a pool of
 # them that its first use fills (4,000 integers initialised, 200 KB), which costs a fresh

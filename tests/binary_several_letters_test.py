@@ -1,11 +1,14 @@
 """The factorisation in several letters (src/irreducible/several_letters.hpp) against SymPy's
 factor_list over the integers, through tests/several_letters_probe: products of random factors
 in two to four letters, repeated factors, contents, irreducible polynomials, and the order in
-which the factors come.
+which the factors come; and the route through the square-free parts against FLINT's
+fmpz_mpoly_factor on the whole polynomial, the one it shortens.
 
     binary_several_letters_test.py SEVERAL_LETTERS_PROBE   (run by a Python that has SymPy)"""
 
+import os
 import random
+import resource
 import subprocess
 import sys
 import unittest
@@ -18,11 +21,17 @@ INT64 = range(-2 ** 63, 2 ** 63)
 INT128 = range(-2 ** 127 + 1, 2 ** 127)
 
 
-def run_probe(cases):
-    """Each case (letters, terms) answered: status, content and factors, or the status alone."""
+def run_probe(cases, *options, stack=None):
+    """Each case (letters, terms) answered: status, content and factors, or the status alone;
+    with `stack`, in a stack of that many KiB."""
     lines = ["%d %s" % (n, " ".join("%d %s" % (c, " ".join(map(str, e))) for e, c in terms)) for n, terms in cases]
-    done = subprocess.run([PROBE], input="".join(line + "\n" for line in lines).encode(), capture_output=True,
-                          timeout=600, check=True)
+
+    def limit():
+        if stack is not None:
+            resource.setrlimit(resource.RLIMIT_STACK, (stack * 1024, stack * 1024))
+
+    done = subprocess.run([PROBE, *options], input="".join(line + "\n" for line in lines).encode(), capture_output=True,
+                          timeout=600, check=True, preexec_fn=limit)
     answers, current = [], []
     for line in done.stdout.decode().splitlines():
         if line == "end":
@@ -145,6 +154,65 @@ class AgainstSympy(unittest.TestCase):
         self.assertEqual(unavailable, ("unavailable", None, None))
         self.assertEqual(done[0], "done")
         self.check([(2, [((64, 0), 1), ((0, 64), -1)])])
+
+class AgainstTheWholeFactorisation(unittest.TestCase):
+    # The square-free parts, each split on its own, against fmpz_mpoly_factor on the whole: the
+    # same answer, whatever the shape of the polynomial (powers of one factor, repeated and
+    # monomial factors, irreducible polynomials, up to six letters and 200 terms, the terms in
+    # FLINT's order or in any other).
+    def test_the_same_factorisation_as_fmpz_mpoly_factor(self):
+        rng = random.Random(20270105)
+        cases = []
+        while len(cases) < 400:
+            n = rng.randint(1, 6)
+            shape = rng.randrange(4)
+            if shape == 0:  # one factor raised to a power
+                factors = [random_factor(rng, n)] * rng.randint(1, 5)
+            elif shape == 1:  # an irreducible polynomial, most of the time
+                factors = [random_factor(rng, n)]
+                factors[0][tuple(rng.randint(0, 3) for _ in range(n))] = rng.randint(1, 9)
+            else:  # a product, a factor repeated at times, and a monomial at times
+                factors = [random_factor(rng, n) for _ in range(rng.randint(2, 4))]
+                factors += factors[:rng.randint(0, 2)]
+                if rng.random() < 0.3:
+                    factors.append({tuple(rng.randint(0, 2) for _ in range(n)): 1})
+            terms = multiplied(n, factors, rng.choice((1, -1, 3, -10, 2 ** 40 + 1)))
+            if not 0 < len(terms) <= 200 or not all(max(m) <= 255 for m, _ in terms):
+                continue
+            if not all(c in INT128 for _, c in terms):
+                continue
+            if rng.random() < 0.2:
+                rng.shuffle(terms)
+            cases.append((n, terms))
+        cases.append((6, multiplied(6, [{(1, 0, 0, 0, 0, 0): 1, (0, 1, 0, 0, 0, 0): 1, (0, 0, 1, 0, 0, 0): 1,
+                                         (0, 0, 0, 1, 0, 0): 1, (0, 0, 0, 0, 1, 0): 1, (0, 0, 0, 0, 0, 1): 1}] * 4)))
+        self.assertTrue(any(len(terms) > 100 for _, terms in cases))
+        shortened, whole = run_probe(cases), run_probe(cases, "--reference")
+        for (n, terms), a, b in zip(cases, shortened, whole):
+            with self.subTest(letters=n, terms=terms):
+                self.assertEqual(a, b)
+        self.assertGreater(sum(1 for status, _, factors in shortened if status == "done" and len(factors) > 1), 100)
+        # A few of them against SymPy as well.
+        self.assertEqual([(content, factors) for _, content, factors in shortened[-1:]], [expected(*cases[-1])])
+
+
+class SmallStack(unittest.TestCase):
+    # The factorisation keeps its tables off the stack, and FLINT's frames are small: the
+    # worst cases in six letters factor in 64 KiB of stack as in the default 8 MiB (the whole
+    # program in several letters keeps within a few times that).
+    @unittest.skipIf(os.environ.get("SCOMPONI_SANITIZED") == "ON", "the sanitizers' frames are not the program's")
+    def test_the_six_letter_worst_cases_in_64_kib_of_stack(self):
+        sum_of_squares = {tuple(2 if i == k else 0 for i in range(6)): 1 for k in range(6)}
+        pairs = {(1, 1, 0, 0, 0, 0): 1, (0, 0, 1, 1, 0, 0): 1, (0, 0, 0, 0, 1, 1): 1, (0,) * 6: 1}
+        linear = {tuple(1 if i == k else 0 for i in range(6)): 1 for k in range(6)}
+        cases = [(6, multiplied(6, [linear] * 4)), (6, multiplied(6, [sum_of_squares, pairs])),
+                 (6, multiplied(6, [pairs, {(1, 0, 0, 0, 0, 0): 1, (0, 1, 0, 0, 0, 0): -1}] * 2 + [sum_of_squares])),
+                 (6, terms_of(sympy.Poly(sum(x ** 2 for x in LETTERS), *LETTERS)))]
+        self.assertTrue(all(len(terms) <= 200 for _, terms in cases))
+        limited = run_probe(cases, stack=64)
+        self.assertEqual(limited, run_probe(cases))
+        self.assertEqual([len(factors) for _, _, factors in limited], [1, 2, 3, 1])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -3,10 +3,12 @@
 //   LETTERS COEFFICIENT EXPONENTS... [COEFFICIENT EXPONENTS...]
 //     (the terms, each with one exponent per letter, in the order the function takes them)
 // writes "status done|unavailable|out_of_memory", then "content C" and one line per factor:
-// "factor MULTIPLICITY COEFFICIENT EXPONENTS...", its terms in their order.
+// "factor MULTIPLICITY COEFFICIENT EXPONENTS...", its terms in their order. With --reference,
+// by the route it shortens (FLINT's fmpz_mpoly_factor on the whole polynomial).
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "irreducible/several_letters.hpp"
 
@@ -36,7 +38,8 @@ void write_terms(const letter_polynomial& p) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool reference = argc > 1 && std::string_view(argv[1]) == "--reference";
     static letter_polynomial p;
     static letter_factorisation result;
     for (std::string text; std::getline(std::cin, text);) {
@@ -59,7 +62,8 @@ int main() {
                 term.exponents[i] = static_cast<std::uint8_t>(exponent);
             }
         }
-        const factoring status = factor_in_several_letters(p, result);
+        const factoring status = reference ? factor_in_several_letters_by_fmpz_mpoly_factor(p, result)
+                                           : factor_in_several_letters(p, result);
         std::cout << "status "
                   << (status == factoring::done          ? "done"
                       : status == factoring::unavailable ? "unavailable"
