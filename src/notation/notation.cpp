@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 
 #include "core/numbers.hpp"
 #include "notation/reading.hpp"
@@ -874,9 +875,11 @@ public:
 
     void read() {
         rational_literal first;
+        capturing_ = true;
         if (!sum(first, 0)) {
             return;
         }
+        capturing_ = false;
         character c = next();
         rational_literal value = first;
         if (c.code == '=') {
@@ -898,6 +901,7 @@ public:
             }
             result_.equals_position = characters_before(text_, equals) + 1;
             result_.equation = second.p.count != 0;
+            typed_whole_ = typed_whole_ && second.p.count == 0;
             if (!combine(value, second, -1, value)) {
                 fail(operand_error::exact_limit, equals);
                 return;
@@ -1015,8 +1019,14 @@ private:
             }
             const std::size_t at = pos_;
             rational_literal term;
+            if (opened_by == 0 && !first) {
+                typed_whole_ = false; // a second term: no longer one product
+            }
             if (!product(term)) {
                 return false;
+            }
+            if (opened_by == 0) {
+                capturing_ = false;
             }
             if (!combine(out, term, sign, out)) {
                 return failed_operation(out, term, at);
@@ -1127,6 +1137,7 @@ private:
     bool factor(rational_literal& v) {
         const character c = next();
         const std::size_t start = pos_;
+        const bool typed = capturing_ && depth_ == 0; // a factor of the operand's product
         v = rational_literal{};
         if (is_digit(c.code) || c.code == '.') {
             std::size_t end = pos_;
@@ -1243,6 +1254,9 @@ private:
                 return fail(operand_error::exact_limit, start);
             }
             result_.expanded = result_.expanded || (v.p.count > 1 && e > 1);
+            if (typed) {
+                keep_typed(v.p, e);
+            }
             rational_literal power;
             power.p = literal_constant(1);
             for (std::uint64_t i = 0; i < e; ++i) {
@@ -1257,8 +1271,46 @@ private:
                 }
             }
             v = power;
+        } else if (typed) {
+            keep_typed(v.p, 1);
         }
         return true;
+    }
+
+    void keep_typed(const literal_polynomial& base, std::uint64_t exponent) {
+        typed_whole_ = typed_whole_ && exponent <= static_cast<std::uint64_t>(most_literal_degree) &&
+                       add_typed_factor(typed_, base, static_cast<std::int32_t>(exponent));
+    }
+
+    // The typed factors in the letters left, when the operand is their product.
+    void finish_typed(const std::array<std::size_t, most_literal_letters>& used, std::size_t count) {
+        result_.typed.count = 0;
+        result_.typed.used = 0;
+        if (!typed_whole_) {
+            return;
+        }
+        for (std::size_t f = 0; f < typed_.count; ++f) {
+            literal_polynomial base;
+            for (std::size_t i = 0; i < typed_.factors[f].count; ++i) {
+                const literal_term& from = typed_.terms[typed_.factors[f].start + i];
+                literal_term t;
+                t.coefficient = from.coefficient;
+                std::int32_t kept = 0;
+                for (std::size_t j = 0; j < count; ++j) {
+                    t.exponents[j] = from.exponents[used[j]];
+                    kept += t.exponents[j];
+                }
+                if (kept != from.degree()) {
+                    result_.typed.count = 0; // a letter that is not left
+                    result_.typed.used = 0;
+                    return;
+                }
+                base.terms[base.count++] = t;
+            }
+            if (!add_typed_factor(result_.typed, base, typed_.factors[f].exponent)) {
+                return;
+            }
+        }
     }
 
     // The letters left, in alphabetical order (a lower-case letter before its upper case).
@@ -1295,6 +1347,7 @@ private:
             result_.letters.names[j] = letters_[used[j]];
         }
         result_.polynomial = remapped;
+        finish_typed(used, count);
         result_.denominator = value.denominator;
         result_.only_letter = letter_count_ == 1 ? letters_[0] : 0;
         if (remapped.count == 0 || count == 0) {
@@ -1309,12 +1362,18 @@ private:
     std::size_t depth_ = 0;
     std::size_t letter_count_ = 0;
     std::array<char, most_literal_letters> letters_{};
+    // The factors of the operand's first term while it is read, and whether the operand is
+    // that one product.
+    bool capturing_ = false;
+    bool typed_whole_ = true;
+    literal_typed_factors typed_;
 };
 
 } // namespace
 
 void parse_literal_operand(std::string_view text, literal_operand& result) {
-    result = literal_operand{};
+    // Made afresh in place, by its members' initialisers: its tables stay as they are.
+    ::new (static_cast<void*>(&result)) literal_operand;
     literal_reader reader(text, result);
     reader.read();
     if (result.error == operand_error::none && result.equation && result.letters.count >= 2) {
