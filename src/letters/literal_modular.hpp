@@ -78,8 +78,25 @@ inline std::uint64_t modular_term(const literal_term& t, std::size_t skip) {
 class modular_substitution {
 public:
     modular_substitution(const literal_polynomial& p, std::size_t letter) : count_(p.count) {
+        // The points' powers up to the letters' usual degrees, once.
+        std::array<std::array<std::uint64_t, most_literal_degree + 1>, most_literal_letters> point_powers;
+        for (std::size_t k = 0; k < most_literal_letters; ++k) {
+            point_powers[k][0] = 1;
+            for (std::size_t e = 1; e <= most_literal_degree; ++e) {
+                point_powers[k][e] = modular_product(point_powers[k][e - 1], literal_point(k));
+            }
+        }
         for (std::size_t i = 0; i < p.count; ++i) {
-            rest_[i] = modular_term(p.terms[i], letter);
+            const literal_term& t = p.terms[i];
+            std::uint64_t v = modular_of(t.coefficient);
+            for (std::size_t k = 0; k < most_literal_letters; ++k) {
+                const std::uint8_t e = t.exponents[k];
+                if (k != letter && e != 0) {
+                    v = modular_product(v, e <= most_literal_degree ? point_powers[k][e]
+                                                                    : modular_power(literal_point(k), e));
+                }
+            }
+            rest_[i] = v;
             exponents_[i] = p.terms[i].exponents[letter];
             highest_ = exponents_[i] > highest_ ? exponents_[i] : highest_;
         }
