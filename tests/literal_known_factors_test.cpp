@@ -10,6 +10,7 @@
 #include "letters/literal_known_factors.hpp"
 #include "letters/literal_modular.hpp"
 #include "letters/literal_plan.hpp"
+#include "letters/literal_synthetic.hpp"
 #include "notation/notation.hpp"
 
 namespace scomponi {
@@ -153,6 +154,40 @@ TEST(LiteralModular, AValueNotZeroOnlyWhenTheSubstitutionIsNot) {
     }
     EXPECT_GT(zeros, 100U);
     EXPECT_GT(others, 300U);
+}
+
+TEST(LiteralSynthetic, TheTableGivesTheQuotientOfTheDivisionTermByTerm) {
+    std::mt19937 rng(20270106);
+    std::size_t agreed = 0, refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::size_t letters = 2 + static_cast<std::size_t>(round % 5);
+        random_product r;
+        if (!make_product(rng, letters, r)) {
+            continue;
+        }
+        const std::size_t k = rng() % letters;
+        literal_term zero = term(std::array<int128, 5>{1, -1, 2, -3, 7}[rng() % 5], {});
+        zero.exponents[(k + 1) % letters] = static_cast<std::uint8_t>(rng() % 3);
+        literal_term minus = zero;
+        minus.coefficient = -minus.coefficient;
+        const literal_polynomial divisor = of({letter(k), minus});
+        literal_polynomial p = r.p;
+        if (round % 3 != 0 && !literal_multiply(p, divisor, p)) {
+            continue;
+        }
+        literal_polynomial fast, slow;
+        const bool by_table = synthetic_quotient(p, k, zero, fast);
+        const bool by_terms = literal_divide(p, divisor, slow);
+        if (by_table) {
+            ASSERT_TRUE(by_terms) << round;
+            EXPECT_TRUE(literal_equal(fast, slow)) << round;
+            ++agreed;
+        } else {
+            refused += by_terms ? 1 : 0;
+        }
+    }
+    EXPECT_GT(agreed, 150U);
+    EXPECT_LT(refused, 10U); // only past its bounds
 }
 
 bool same(const literal_polynomial& a, const literal_polynomial& b) {

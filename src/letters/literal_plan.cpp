@@ -4,6 +4,7 @@
 
 #include "letters/literal_known_factors.hpp"
 #include "letters/literal_modular.hpp"
+#include "letters/literal_synthetic.hpp"
 
 namespace scomponi {
 
@@ -888,7 +889,10 @@ public:
                                 t.exponents[letter] = 1;
                                 const poly divisor = of_terms({t, negated(zero)});
                                 poly quotient;
-                                if (!literal_divide(p, divisor, quotient)) {
+                                // Ruffini's table in the letter where it gives the quotient the
+                                // division term by term gives; that division otherwise.
+                                if (!synthetic_quotient(p, letter, zero, quotient) &&
+                                    !literal_divide(p, divisor, quotient)) {
                                     continue;
                                 }
                                 split candidate;
