@@ -200,7 +200,7 @@ TEST(LiteralKnownFactors, TheTypedFactorsGiveWhatTheFactoriserGives) {
         GTEST_SKIP() << "no factoriser in several letters in this build";
     }
     std::mt19937 rng(20270105);
-    std::size_t compared = 0;
+    std::size_t compared = 0, divided = 0;
     for (int round = 0; round < 200; ++round) {
         const std::size_t letters = 2 + static_cast<std::size_t>(round % 5);
         random_product r;
@@ -213,21 +213,38 @@ TEST(LiteralKnownFactors, TheTypedFactorsGiveWhatTheFactoriserGives) {
         for (std::size_t i = 0; i < r.p.count; ++i) {
             q.terms[q.count++] = term_quotient(r.p.terms[i], m);
         }
-        std::array<literal_polynomial, most_literal_step_factors> ours, theirs;
-        std::array<std::int32_t, most_literal_step_factors> our_exponents{}, their_exponents{};
-        int128 our_content = 0, their_content = 0;
-        std::size_t our_count = 0, their_count = 0;
-        const bool known = factor_by_typed_factors(q, letters, r.typed, flint, our_content, ours.data(),
-                                                   our_exponents.data(), our_count);
-        const bool whole = flint(q, letters, their_content, theirs.data(), their_exponents.data(), their_count);
-        ASSERT_TRUE(whole) << round;
-        ASSERT_TRUE(known) << round;
-        EXPECT_EQ(our_content, their_content) << round;
-        ASSERT_EQ(our_count, their_count) << round;
-        for (std::size_t i = 0; i < our_count; ++i) {
-            EXPECT_TRUE(same(ours[i], theirs[i])) << round << " factor " << i;
-            EXPECT_EQ(our_exponents[i], their_exponents[i]) << round << " factor " << i;
+        // The whole product, and its quotient by its first typed factor: by the product as typed,
+        // then by division.
+        literal_polynomial part;
+        literal_polynomial first;
+        for (std::size_t i = 0; i < r.typed.factors[0].count; ++i) {
+            add_term(first, r.typed.terms[r.typed.factors[0].start + i]);
         }
+        sort_terms(first);
+        const bool divides = literal_divide(q, first, part) && part.count >= 2;
+        for (const literal_polynomial* given : {&q, divides ? &part : &q}) {
+            literal_polynomial g = *given;
+            const literal_term gm = common_monomial(g);
+            for (std::size_t i = 0; i < g.count; ++i) {
+                g.terms[i] = term_quotient(g.terms[i], gm);
+            }
+            std::array<literal_polynomial, most_literal_step_factors> ours, theirs;
+            std::array<std::int32_t, most_literal_step_factors> our_exponents{}, their_exponents{};
+            int128 our_content = 0, their_content = 0;
+            std::size_t our_count = 0, their_count = 0;
+            const bool known = factor_by_typed_factors(g, letters, r.typed, flint, our_content, ours.data(),
+                                                       our_exponents.data(), our_count);
+            const bool whole = flint(g, letters, their_content, theirs.data(), their_exponents.data(), their_count);
+            ASSERT_TRUE(whole) << round;
+            ASSERT_TRUE(known) << round;
+            EXPECT_EQ(our_content, their_content) << round;
+            ASSERT_EQ(our_count, their_count) << round;
+            for (std::size_t i = 0; i < our_count; ++i) {
+                EXPECT_TRUE(same(ours[i], theirs[i])) << round << " factor " << i;
+                EXPECT_EQ(our_exponents[i], their_exponents[i]) << round << " factor " << i;
+            }
+        }
+        divided += divides ? 1 : 0;
         // And the whole plan: the same steps, the same factorisation.
         static literal_solution with, without;
         explain_literal(r.p, literal_letters{letters, {'a', 'b', 'c', 'd', 'e', 'f'}}, flint, &r.typed, with);
@@ -251,6 +268,7 @@ TEST(LiteralKnownFactors, TheTypedFactorsGiveWhatTheFactoriserGives) {
         ++compared;
     }
     EXPECT_GT(compared, 150U);
+    EXPECT_GT(divided, 100U);
 }
 
 TEST(LiteralKnownFactors, CertificatesOnlyOnIrreducibles) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/exact.hpp"
 #include "letters/literal_modular.hpp"
 
 namespace scomponi {
@@ -29,10 +30,12 @@ struct irreducibles {
     std::size_t count = 0;
     std::array<literal_span, most_irreducibles> spans{};
     std::array<std::int32_t, most_irreducibles> multiplicity{};
+    std::array<std::int32_t, most_irreducibles> typed{}; // in the product as typed
     std::size_t used = 0;
     std::array<literal_term, irreducible_terms> terms;
 
-    bool add(const poly& g) {
+    // g, `times` more in the product as typed.
+    bool add(const poly& g, std::int32_t times) {
         if (count == spans.size() || used + g.count > terms.size()) {
             return false;
         }
@@ -50,12 +53,14 @@ struct irreducibles {
             if (spans[f].count == g.count && std::equal(at, at + g.count, other, [](const auto& x, const auto& y) {
                     return x.coefficient == y.coefficient && x.exponents == y.exponents;
                 })) {
+                typed[f] += times;
                 return true;
             }
         }
         spans[count].start = static_cast<std::uint32_t>(used);
         spans[count].count = static_cast<std::uint32_t>(g.count);
         multiplicity[count] = 0;
+        typed[count] = times;
         ++count;
         used += g.count;
         return true;
@@ -156,6 +161,60 @@ bool quadratic_of_rank_three(const poly& p, std::size_t letters) {
     return rank >= 3;
 }
 
+// The factors with their multiplicities, in the factoriser's order, into its tables.
+bool ordered(const irreducibles& found, literal_polynomial* factors, std::int32_t* exponents, std::size_t& count) {
+    std::array<std::size_t, most_irreducibles> order{};
+    std::size_t n = 0;
+    for (std::size_t f = 0; f < found.count; ++f) {
+        if (found.multiplicity[f] > 0) {
+            order[n++] = f;
+        }
+    }
+    if (n > most_literal_step_factors) {
+        return false;
+    }
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
+              [&found](std::size_t f, std::size_t g) { return found.before(f, g); });
+    for (std::size_t i = 0; i < n; ++i) {
+        found.textbook(order[i], factors[i]);
+        exponents[i] = found.multiplicity[order[i]];
+    }
+    count = n;
+    return true;
+}
+
+// p is c times the product of the irreducibles to their exponents as typed (the whole operand,
+// when no method split it): true, with c. `product`, `power` and `base` are scratch.
+bool as_typed(const poly& p, const irreducibles& found, poly& product, poly& power, poly& base, int128& content) {
+    std::int32_t degree = 0;
+    for (std::size_t f = 0; f < found.count; ++f) {
+        degree += found.typed[f] * found.degree(f);
+    }
+    if (degree != literal_total_degree(p)) {
+        return false;
+    }
+    product = literal_constant(1);
+    for (std::size_t f = 0; f < found.count; ++f) {
+        found.textbook(f, base);
+        if (!literal_power(base, found.typed[f], power) || !literal_multiply(product, power, product)) {
+            return false;
+        }
+    }
+    if (product.count != p.count || p.terms[0].coefficient % product.terms[0].coefficient != 0) {
+        return false;
+    }
+    const int128 c = p.terms[0].coefficient / product.terms[0].coefficient;
+    for (std::size_t i = 0; i < p.count; ++i) {
+        int128 scaled = 0;
+        if (!same_monomial(p.terms[i], product.terms[i]) || !exact::multiply(product.terms[i].coefficient, c, scaled) ||
+            scaled != p.terms[i].coefficient) {
+            return false;
+        }
+    }
+    content = c;
+    return true;
+}
+
 } // namespace
 
 bool add_typed_factor(literal_typed_factors& typed, const literal_polynomial& factor, std::int32_t exponent) {
@@ -201,7 +260,7 @@ bool factor_by_typed_factors(const literal_polynomial& p, std::size_t letters, c
             continue;
         }
         if (certainly_irreducible(given, letters)) {
-            if (!found.add(given)) {
+            if (!found.add(given, typed.factors[f].exponent)) {
                 return false;
             }
             continue;
@@ -213,7 +272,7 @@ bool factor_by_typed_factors(const literal_polynomial& p, std::size_t letters, c
             return false;
         }
         for (std::size_t i = 0; i < n; ++i) {
-            if (!found.add(factors[i])) {
+            if (!found.add(factors[i], typed.factors[f].exponent * e[i])) {
                 return false;
             }
         }
@@ -223,6 +282,10 @@ bool factor_by_typed_factors(const literal_polynomial& p, std::size_t letters, c
     poly& rest = factors[most_literal_step_factors - 3];
     poly& quotient = factors[most_literal_step_factors - 2];
     poly& divisor = factors[most_literal_step_factors - 1];
+    if (as_typed(p, found, rest, quotient, divisor, content)) {
+        found.multiplicity = found.typed;
+        return ordered(found, factors, exponents, count);
+    }
     rest = p;
     for (std::size_t f = 0; f < found.count; ++f) {
         found.textbook(f, divisor);
@@ -236,24 +299,7 @@ bool factor_by_typed_factors(const literal_polynomial& p, std::size_t letters, c
         return false;
     }
     content = rest.terms[0].coefficient;
-    std::array<std::size_t, most_irreducibles> order{};
-    std::size_t n = 0;
-    for (std::size_t f = 0; f < found.count; ++f) {
-        if (found.multiplicity[f] > 0) {
-            order[n++] = f;
-        }
-    }
-    if (n > most_literal_step_factors) {
-        return false;
-    }
-    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
-              [&found](std::size_t f, std::size_t g) { return found.before(f, g); });
-    for (std::size_t i = 0; i < n; ++i) {
-        found.textbook(order[i], factors[i]);
-        exponents[i] = found.multiplicity[order[i]];
-    }
-    count = n;
-    return true;
+    return ordered(found, factors, exponents, count);
 }
 
 } // namespace scomponi
