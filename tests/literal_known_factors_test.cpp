@@ -181,6 +181,9 @@ TEST(LiteralSynthetic, TheTableGivesTheQuotientOfTheDivisionTermByTerm) {
         if (by_table) {
             ASSERT_TRUE(by_terms) << round;
             EXPECT_TRUE(literal_equal(fast, slow)) << round;
+            literal_polynomial back;
+            ASSERT_TRUE(literal_multiply(divisor, fast, back)) << round;
+            EXPECT_TRUE(literal_equal(back, p)) << round;
             ++agreed;
         } else {
             refused += by_terms ? 1 : 0;

@@ -890,14 +890,16 @@ public:
                                 const poly divisor = of_terms({t, negated(zero)});
                                 poly quotient;
                                 // Ruffini's table in the letter where it gives the quotient the
-                                // division term by term gives; that division otherwise.
-                                if (!synthetic_quotient(p, letter, zero, quotient) &&
-                                    !literal_divide(p, divisor, quotient)) {
+                                // division term by term gives; that division otherwise. Both are
+                                // exact, and the table's bounds keep the product of its quotient
+                                // and the divisor within the limits: its product is p, unchecked.
+                                const bool by_table = synthetic_quotient(p, letter, zero, quotient);
+                                if (!by_table && !literal_divide(p, divisor, quotient)) {
                                     continue;
                                 }
                                 split candidate;
                                 if (!add_factor(candidate, divisor, 1) || !add_factor(candidate, quotient, 1) ||
-                                    !multiplies_back(candidate, p)) {
+                                    (!by_table && !multiplies_back(candidate, p))) {
                                     continue;
                                 }
                                 parts = candidate;
