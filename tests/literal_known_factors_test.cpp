@@ -1,6 +1,8 @@
 // The fast paths of the plan in several letters against the slow ones they stand for: Ruffini's
-// candidates read modulo a prime against their exact substitution, and the fattorizzazione
-// completa through the typed factors against the factoriser on the whole polynomial.
+// candidates read modulo a prime against their exact substitution, his quotient by the table
+// against the division term by term, the fattorizzazione completa through the typed factors
+// against the factoriser on the whole polynomial, and the reader's sums term by term against
+// their terms collected at once.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -343,6 +345,56 @@ TEST(LiteralKnownFactors, TheReaderHandsOnTheTypedProduct) {
             EXPECT_EQ(rest.count, 1U) << r.text;
         }
     }
+}
+
+TEST(LiteralReader, ALongSumIsItsTermsCollected) {
+    std::mt19937 rng(20270107);
+    static literal_operand read;
+    int checked = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        literal_polynomial expected;
+        const int terms = 1 + static_cast<int>(rng() % 180);
+        for (int i = 0; i < terms; ++i) {
+            literal_term t;
+            t.coefficient = static_cast<int>(rng() % 7) - 3;
+            if (t.coefficient == 0) {
+                t.coefficient = 5;
+            }
+            text += i == 0 ? (t.coefficient < 0 ? "-" : "") : (t.coefficient < 0 ? " - " : " + ");
+            text += std::to_string(static_cast<long long>(t.coefficient < 0 ? -t.coefficient : t.coefficient));
+            for (std::size_t k = 0; k < 4; ++k) {
+                t.exponents[k] = static_cast<std::uint8_t>(rng() % 3);
+                if (t.exponents[k] > 0) {
+                    text += static_cast<char>('a' + k);
+                    text += t.exponents[k] > 1 ? "^2" : "";
+                }
+            }
+            ASSERT_TRUE(add_term(expected, t));
+        }
+        sort_terms(expected);
+        parse_literal_operand(text, read);
+        if (read.error != operand_error::none) {
+            continue; // fewer than two letters left, or none
+        }
+        // The reader's letters are those left, in order: the expected terms through them.
+        literal_polynomial renamed;
+        for (std::size_t i = 0; i < expected.count; ++i) {
+            literal_term t = expected.terms[i];
+            literal_term u;
+            u.coefficient = t.coefficient;
+            for (std::size_t j = 0; j < read.letters.count; ++j) {
+                u.exponents[j] = t.exponents[static_cast<std::size_t>(read.letters.names[j] - 'a')];
+            }
+            add_term(renamed, u);
+        }
+        sort_terms(renamed);
+        // Over the gcd of the coefficients with the denominator 1: the polynomial as collected.
+        EXPECT_EQ(read.denominator, 1) << text;
+        EXPECT_TRUE(literal_equal(read.polynomial, renamed)) << text;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <new>
 
+#include "core/exact.hpp"
 #include "core/numbers.hpp"
 #include "notation/reading.hpp"
 
@@ -940,14 +941,57 @@ private:
         if (!multiply(a.denominator / g, b.denominator, denominator)) {
             return false;
         }
-        literal_polynomial left, right;
-        if (!literal_times_term(a.p, scaled(denominator / a.denominator), left) ||
-            !literal_times_term(b.p, scaled(denominator / b.denominator), right) ||
-            !literal_add(left, right, sign, out.p)) {
-            return false;
+        // A side already over the common denominator is taken as it is (times 1 it is the same
+        // terms); one term added to a sum goes to its place in the sum's order.
+        const int128 scale_a = denominator / a.denominator, scale_b = denominator / b.denominator;
+        if (scale_a == 1 && scale_b == 1) {
+            if (b.p.count == 1 ? !add_one_term(a.p, b.p.terms[0], sign, out.p) : !literal_add(a.p, b.p, sign, out.p)) {
+                return false;
+            }
+        } else {
+            literal_polynomial left, right;
+            if (!literal_times_term(a.p, scaled(scale_a), left) || !literal_times_term(b.p, scaled(scale_b), right) ||
+                !literal_add(left, right, sign, out.p)) {
+                return false;
+            }
         }
         out.denominator = denominator;
         reduce_literal(out);
+        return true;
+    }
+
+    // literal_add(p, t, sign, out) for p collected in the textbook's order and one term t: its
+    // like term found by a binary search, or t put in its place; false where literal_add fails
+    // (a coefficient past 10^38, a new term past most_literal_terms).
+    static bool add_one_term(const literal_polynomial& p, literal_term t, int sign, literal_polynomial& out) {
+        if (&out != &p) {
+            out = p;
+        }
+        t.coefficient = sign < 0 ? -t.coefficient : t.coefficient;
+        if (t.coefficient == 0) {
+            return true;
+        }
+        literal_term* begin = out.terms.data();
+        literal_term* end = begin + out.count;
+        literal_term* at = std::lower_bound(begin, end, t, literal_before);
+        if (at != end && same_monomial(*at, t)) {
+            int128 sum = 0;
+            if (!exact::add(at->coefficient, t.coefficient, sum)) {
+                return false;
+            }
+            at->coefficient = sum;
+            if (sum == 0) {
+                std::copy(at + 1, end, at);
+                --out.count;
+            }
+            return true;
+        }
+        if (out.count == most_literal_terms) {
+            return false;
+        }
+        std::copy_backward(at, end, end + 1);
+        *at = t;
+        ++out.count;
         return true;
     }
 
