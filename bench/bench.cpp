@@ -664,11 +664,13 @@ BENCHMARK(paired_process_explain_complete)
     ->Iterations(200);
 
 // Polynomials in several letters as whole processes, the operand their only argument, beside
-// the C program: a textbook exercise, then the six-letter worst cases: the fourth power of a
-// sum of six letters (126 terms: no school method, then FLINT) and a product of six factors in
-// six letters, split by the methods and FLINT.
-const std::array<std::pair<const char*, const char*>, 3> letter_cases = {{
+// the C program: textbook exercises (raccoglimenti parziali, the second then a difference of
+// squares), then the six-letter worst cases: the fourth power of a sum of six letters (126
+// terms: no school method, then the fattorizzazione completa through the typed factor) and a
+// product of six factors in six letters, split by the methods and the typed factors.
+const std::array<std::pair<const char*, const char*>, 4> letter_cases = {{
     {"letters_grouping", "ax + ay + bx + by"},
+    {"letters_grouping_squares", "a^3 - 2a^2b - ab^2 + 2b^3"},
     {"six_letters_power", "(a + b + c + d + e + f)^4"},
     {"six_letters_product", "(a^2 + b^2 + c^2 + d^2 + e^2 + f^2)(a - b)(c - d)(e - f)(ab + cd + ef + 1)"},
 }};

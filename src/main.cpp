@@ -365,7 +365,7 @@ int refuse_letters(const command_line& line, const literal_operand& operand) {
 // status 0 when every factor is irreducible, 1 when one is left whole.
 int factor_in_letters(const command_line& line, const literal_operand& operand) {
     literal_solution solution; // about 300 KB, as the explanation's tables
-    explain_literal(operand.polynomial, operand.letters, built_in_literal_factoriser(), solution);
+    explain_literal(operand.polynomial, operand.letters, built_in_literal_factoriser(), &operand.typed, solution);
     console con = make_standard_console();
     if (line.json) {
         write_literal_json(con, solution, operand.denominator);

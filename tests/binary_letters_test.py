@@ -2,7 +2,8 @@
 the method a teacher uses first, and on random products of textbook-shaped factors in two and
 three letters the JSON object checked by an independent route: each step's factors multiplied
 back to its "da", every "da" dividing the polynomial, the factorisation multiplied back and, when
-it is complete, equal to SymPy's factor_list. Then the equation in one other letter, and the
+it is complete, equal to SymPy's factor_list; the same on products typed as products in two to six
+letters, whose answer is byte for byte that of the product typed expanded. Then the equation in one other letter, and the
 refusals with their positions.
 
     binary_letters_test.py BINARY   (run by a Python that has SymPy)"""
@@ -156,6 +157,21 @@ def shaped_factor(rng, symbols):
     return rng.choice(shapes) ** rng.choice([1, 1, 1, 2])
 
 
+SIX = sympy.symbols("a b c d e f")
+
+
+def shaped_factor_in_more_letters(rng, symbols):
+    """The shapes above, and those of four to six letters: a sum of letters, of squares, of
+    products."""
+    if len(symbols) < 4 or rng.random() < 0.5:
+        return shaped_factor(rng, symbols)
+    chosen = rng.sample(symbols, rng.randint(3, len(symbols)))
+    q = rng.choice([1, -1, 2, -3])
+    shapes = [sum(chosen), sum(chosen) + q, sum(s ** 2 for s in chosen),
+              chosen[0] * chosen[1] + chosen[2] * chosen[-1] + q, chosen[0] - chosen[1] + q * chosen[2]]
+    return rng.choice(shapes) ** rng.choice([1, 1, 2])
+
+
 class Letters(unittest.TestCase):
     def test_textbook_exercises(self):
         for operand, first in EXERCISES:
@@ -178,6 +194,31 @@ class Letters(unittest.TestCase):
             operand = str(expanded)
             with self.subTest(operand=operand):
                 check_solution(self, operand, expanded)
+
+    def test_random_products_typed_as_products(self):
+        """Typed as a product of its factors, in two to six letters: the same bytes as the
+        product typed expanded (through the factoriser alone), and SymPy's factorisation."""
+        rng = random.Random(20270104)
+        checked = 0
+        for count in range(80):
+            symbols = list(SIX[: 2 + count % 5])
+            product = sympy.Integer(rng.choice([1, 1, 2, -3]))
+            for _ in range(rng.randint(2, 4)):
+                product *= shaped_factor_in_more_letters(rng, symbols)
+            expanded = sympy.expand(product)
+            if (len(expanded.free_symbols) < 2 or not isinstance(product, sympy.Mul)
+                    or len(sympy.Poly(expanded, *symbols).terms()) > 200
+                    or max(sympy.degree(expanded, s) for s in expanded.free_symbols) > 19):
+                continue
+            operand = str(product)
+            with self.subTest(operand=operand):
+                check_solution(self, operand, expanded)
+                for mode in ("--json", "--explain"):
+                    typed, whole = run(mode, "--no-wait", operand), run(mode, "--no-wait", str(expanded))
+                    self.assertEqual(typed.returncode, whole.returncode)
+                    self.assertEqual(typed.stdout, whole.stdout, mode)
+                checked += 1
+        self.assertGreater(checked, 40)
 
     def test_the_text_writes_the_steps(self):
         done = run("--explain", "ax + ay + bx + by", locale="C.UTF-8")

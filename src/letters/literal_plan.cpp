@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "letters/literal_known_factors.hpp"
+#include "letters/literal_modular.hpp"
+#include "letters/literal_synthetic.hpp"
+
 namespace scomponi {
 
 literal_polynomial literal_of(const literal_solution& s, literal_span span) {
@@ -83,8 +87,9 @@ template <std::size_t N> bool multiplies_back(const split_of<N>& s, const poly& 
 
 class planner {
 public:
-    planner(const literal_letters& letters, literal_factoriser factoriser, literal_solution& out)
-        : letters_(letters), factoriser_(factoriser), out_(out) {}
+    planner(const literal_letters& letters, literal_factoriser factoriser, const literal_typed_factors* typed,
+            literal_solution& out)
+        : letters_(letters), factoriser_(factoriser), typed_(typed), out_(out) {}
 
     bool keep(const poly& p, literal_span& span) {
         if (out_.pool_used + p.count > out_.pool.size()) {
@@ -205,7 +210,17 @@ public:
         std::array<std::int32_t, most_literal_step_factors> exponents{};
         std::size_t count = 0;
         int128 content = 1;
-        if (factoriser_ == nullptr || !factoriser_(p, letters_.count, content, found.data(), exponents.data(), count)) {
+        // The operand's typed factors first, when they give the factorisation; the factoriser on
+        // p otherwise (the same factors, the same order).
+        const bool typed = factoriser_ != nullptr && typed_ != nullptr &&
+                           factor_by_typed_factors(p, letters_.count, *typed_, factoriser_, content, found.data(),
+                                                   exponents.data(), count);
+        if (!typed && factoriser_ != nullptr) {
+            content = 1;
+            count = 0;
+        }
+        if (factoriser_ == nullptr ||
+            (!typed && !factoriser_(p, letters_.count, content, found.data(), exponents.data(), count))) {
             s->done = false;
             out_.outcome = literal_outcome::incomplete;
             leaf(p, multiplicity);
@@ -827,6 +842,9 @@ public:
                 continue;
             }
             const literal_term k = common_monomial(constant);
+            // p read at fixed values of the other letters, modulo a prime: a candidate whose
+            // value there is not 0 is no zero, and only the others are substituted exactly.
+            modular_substitution reading(p, letter);
             // The divisors of the coefficient (up to 64 of them) times the monomials that
             // divide k's letters, by increasing degree.
             std::array<int128, 64> divisors{};
@@ -861,6 +879,9 @@ public:
                                 if (tried > 400) {
                                     return false;
                                 }
+                                if (reading.certainly_not_zero(zero)) {
+                                    continue;
+                                }
                                 if (!substitute(p, letter, zero, value) || value.count != 0) {
                                     continue;
                                 }
@@ -868,12 +889,17 @@ public:
                                 t.exponents[letter] = 1;
                                 const poly divisor = of_terms({t, negated(zero)});
                                 poly quotient;
-                                if (!literal_divide(p, divisor, quotient)) {
+                                // Ruffini's table in the letter where it gives the quotient the
+                                // division term by term gives; that division otherwise. Both are
+                                // exact, and the table's bounds keep the product of its quotient
+                                // and the divisor within the limits: its product is p, unchecked.
+                                const bool by_table = synthetic_quotient(p, letter, zero, quotient);
+                                if (!by_table && !literal_divide(p, divisor, quotient)) {
                                     continue;
                                 }
                                 split candidate;
                                 if (!add_factor(candidate, divisor, 1) || !add_factor(candidate, quotient, 1) ||
-                                    !multiplies_back(candidate, p)) {
+                                    (!by_table && !multiplies_back(candidate, p))) {
                                     continue;
                                 }
                                 parts = candidate;
@@ -904,6 +930,7 @@ public:
 private:
     const literal_letters& letters_;
     literal_factoriser factoriser_;
+    const literal_typed_factors* typed_;
     literal_solution& out_;
     std::array<poly, 3> group_polys_;
     poly common_;
@@ -917,12 +944,17 @@ private:
 
 void explain_literal(const literal_polynomial& given, const literal_letters& letters, literal_factoriser factoriser,
                      literal_solution& result) {
+    explain_literal(given, letters, factoriser, nullptr, result);
+}
+
+void explain_literal(const literal_polynomial& given, const literal_letters& letters, literal_factoriser factoriser,
+                     const literal_typed_factors* typed, literal_solution& result) {
     result.letters = letters;
     result.step_count = 0;
     result.factor_count = 0;
     result.pool_used = 0;
     result.outcome = literal_outcome::factored;
-    planner plan(letters, factoriser, result);
+    planner plan(letters, factoriser, typed, result);
     literal_polynomial p = given;
     sort_terms(p);
     plan.keep(p, result.polynomial);

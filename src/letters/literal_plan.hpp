@@ -133,5 +133,10 @@ literal_factoriser built_in_literal_factoriser();
 // The solution of p (two terms or more, or a monomial, in `letters`).
 void explain_literal(const literal_polynomial& p, const literal_letters& letters, literal_factoriser factoriser,
                      literal_solution& result);
+// The same, with the factors the operand typed (literal_known_factors.hpp), when p is their
+// product: the fattorizzazione completa through them where they give it, the same factors.
+struct literal_typed_factors;
+void explain_literal(const literal_polynomial& p, const literal_letters& letters, literal_factoriser factoriser,
+                     const literal_typed_factors* typed, literal_solution& result);
 
 } // namespace scomponi

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 
+#include "core/exact.hpp"
 #include "core/numbers.hpp"
 #include "notation/reading.hpp"
 
@@ -841,9 +843,11 @@ public:
 
     void read() {
         rational_literal first;
+        capturing_ = true;
         if (!sum(first, 0)) {
             return;
         }
+        capturing_ = false;
         character c = next();
         rational_literal value = first;
         if (c.code == '=') {
@@ -865,6 +869,7 @@ public:
             }
             result_.equals_position = characters_before(text_, equals) + 1;
             result_.equation = second.p.count != 0;
+            typed_whole_ = typed_whole_ && second.p.count == 0;
             if (!combine(value, second, -1, value)) {
                 fail(operand_error::exact_limit, equals);
                 return;
@@ -903,14 +908,57 @@ private:
         if (!multiply(a.denominator / g, b.denominator, denominator)) {
             return false;
         }
-        literal_polynomial left, right;
-        if (!literal_times_term(a.p, scaled(denominator / a.denominator), left) ||
-            !literal_times_term(b.p, scaled(denominator / b.denominator), right) ||
-            !literal_add(left, right, sign, out.p)) {
-            return false;
+        // A side already over the common denominator is taken as it is (times 1 it is the same
+        // terms); one term added to a sum goes to its place in the sum's order.
+        const int128 scale_a = denominator / a.denominator, scale_b = denominator / b.denominator;
+        if (scale_a == 1 && scale_b == 1) {
+            if (b.p.count == 1 ? !add_one_term(a.p, b.p.terms[0], sign, out.p) : !literal_add(a.p, b.p, sign, out.p)) {
+                return false;
+            }
+        } else {
+            literal_polynomial left, right;
+            if (!literal_times_term(a.p, scaled(scale_a), left) || !literal_times_term(b.p, scaled(scale_b), right) ||
+                !literal_add(left, right, sign, out.p)) {
+                return false;
+            }
         }
         out.denominator = denominator;
         reduce_literal(out);
+        return true;
+    }
+
+    // literal_add(p, t, sign, out) for p collected in the textbook's order and one term t: its
+    // like term found by a binary search, or t put in its place; false where literal_add fails
+    // (a coefficient past 10^38, a new term past most_literal_terms).
+    static bool add_one_term(const literal_polynomial& p, literal_term t, int sign, literal_polynomial& out) {
+        if (&out != &p) {
+            out = p;
+        }
+        t.coefficient = sign < 0 ? -t.coefficient : t.coefficient;
+        if (t.coefficient == 0) {
+            return true;
+        }
+        literal_term* begin = out.terms.data();
+        literal_term* end = begin + out.count;
+        literal_term* at = std::lower_bound(begin, end, t, literal_before);
+        if (at != end && same_monomial(*at, t)) {
+            int128 sum = 0;
+            if (!exact::add(at->coefficient, t.coefficient, sum)) {
+                return false;
+            }
+            at->coefficient = sum;
+            if (sum == 0) {
+                std::copy(at + 1, end, at);
+                --out.count;
+            }
+            return true;
+        }
+        if (out.count == most_literal_terms) {
+            return false;
+        }
+        std::copy_backward(at, end, end + 1);
+        *at = t;
+        ++out.count;
         return true;
     }
 
@@ -982,8 +1030,14 @@ private:
             }
             const std::size_t at = pos_;
             rational_literal term;
+            if (opened_by == 0 && !first) {
+                typed_whole_ = false; // a second term: no longer one product
+            }
             if (!product(term)) {
                 return false;
+            }
+            if (opened_by == 0) {
+                capturing_ = false;
             }
             if (!combine(out, term, sign, out)) {
                 return failed_operation(out, term, at);
@@ -1094,6 +1148,7 @@ private:
     bool factor(rational_literal& v) {
         const character c = next();
         const std::size_t start = pos_;
+        const bool typed = capturing_ && depth_ == 0; // a factor of the operand's product
         v = rational_literal{};
         if (is_digit(c.code) || c.code == '.') {
             std::size_t end = pos_;
@@ -1210,6 +1265,9 @@ private:
                 return fail(operand_error::exact_limit, start);
             }
             result_.expanded = result_.expanded || (v.p.count > 1 && e > 1);
+            if (typed) {
+                keep_typed(v.p, e);
+            }
             rational_literal power;
             power.p = literal_constant(1);
             for (std::uint64_t i = 0; i < e; ++i) {
@@ -1224,8 +1282,46 @@ private:
                 }
             }
             v = power;
+        } else if (typed) {
+            keep_typed(v.p, 1);
         }
         return true;
+    }
+
+    void keep_typed(const literal_polynomial& base, std::uint64_t exponent) {
+        typed_whole_ = typed_whole_ && exponent <= static_cast<std::uint64_t>(most_literal_degree) &&
+                       add_typed_factor(typed_, base, static_cast<std::int32_t>(exponent));
+    }
+
+    // The typed factors in the letters left, when the operand is their product.
+    void finish_typed(const std::array<std::size_t, most_literal_letters>& used, std::size_t count) {
+        result_.typed.count = 0;
+        result_.typed.used = 0;
+        if (!typed_whole_) {
+            return;
+        }
+        for (std::size_t f = 0; f < typed_.count; ++f) {
+            literal_polynomial base;
+            for (std::size_t i = 0; i < typed_.factors[f].count; ++i) {
+                const literal_term& from = typed_.terms[typed_.factors[f].start + i];
+                literal_term t;
+                t.coefficient = from.coefficient;
+                std::int32_t kept = 0;
+                for (std::size_t j = 0; j < count; ++j) {
+                    t.exponents[j] = from.exponents[used[j]];
+                    kept += t.exponents[j];
+                }
+                if (kept != from.degree()) {
+                    result_.typed.count = 0; // a letter that is not left
+                    result_.typed.used = 0;
+                    return;
+                }
+                base.terms[base.count++] = t;
+            }
+            if (!add_typed_factor(result_.typed, base, typed_.factors[f].exponent)) {
+                return;
+            }
+        }
     }
 
     // The letters left, in alphabetical order (a lower-case letter before its upper case).
@@ -1262,6 +1358,7 @@ private:
             result_.letters.names[j] = letters_[used[j]];
         }
         result_.polynomial = remapped;
+        finish_typed(used, count);
         result_.denominator = value.denominator;
         result_.only_letter = letter_count_ == 1 ? letters_[0] : 0;
         if (remapped.count == 0 || count == 0) {
@@ -1276,12 +1373,18 @@ private:
     std::size_t depth_ = 0;
     std::size_t letter_count_ = 0;
     std::array<char, most_literal_letters> letters_{};
+    // The factors of the operand's first term while it is read, and whether the operand is
+    // that one product.
+    bool capturing_ = false;
+    bool typed_whole_ = true;
+    literal_typed_factors typed_;
 };
 
 } // namespace
 
 void parse_literal_operand(std::string_view text, literal_operand& result) {
-    result = literal_operand{};
+    // Made afresh in place, by its members' initialisers: its tables stay as they are.
+    ::new (static_cast<void*>(&result)) literal_operand;
     literal_reader reader(text, result);
     reader.read();
     if (result.error == operand_error::none && result.equation && result.letters.count >= 2) {

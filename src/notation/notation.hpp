@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "letters/literal.hpp"
+#include "letters/literal_known_factors.hpp"
 
 namespace scomponi {
 
@@ -153,6 +154,9 @@ struct literal_operand {
     bool expanded = false;
     int128 denominator = 1;
     literal_polynomial polynomial;
+    // The factors as typed, when the polynomial is one product of them ("(a + b)^2 (a - c)", a
+    // number or a monomial aside), in `letters`; none otherwise.
+    literal_typed_factors typed;
     // The one letter of the text, when it has only one (the equation in that letter); 0 otherwise.
     char only_letter = 0;
 };

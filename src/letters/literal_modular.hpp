@@ -1,0 +1,128 @@
+// Polynomials in letters read modulo the prime 2^61 - 1 at fixed values of the letters: a
+// polynomial that is 0 reads 0 there, so a value that is not 0 proves that it is not. Cheap
+// filters before an exact check, never a verdict of their own. Nothing here writes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "letters/literal.hpp"
+
+namespace scomponi {
+
+inline constexpr std::uint64_t literal_prime = (std::uint64_t{1} << 61) - 1;
+
+inline std::uint64_t modular_reduce(uint128 v) {
+    // 2^61 is 1 modulo the prime: fold the high bits onto the low ones.
+    std::uint64_t r = static_cast<std::uint64_t>(v & literal_prime) + static_cast<std::uint64_t>(v >> 61);
+    r = (r & literal_prime) + (r >> 61);
+    return r >= literal_prime ? r - literal_prime : r;
+}
+
+inline std::uint64_t modular_product(std::uint64_t a, std::uint64_t b) {
+    return modular_reduce(static_cast<uint128>(a) * b);
+}
+
+inline std::uint64_t modular_sum(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t s = a + b; // both below 2^61: no wrap
+    return s >= literal_prime ? s - literal_prime : s;
+}
+
+inline std::uint64_t modular_difference(std::uint64_t a, std::uint64_t b) {
+    return a >= b ? a - b : a + (literal_prime - b);
+}
+
+// An integer of either sign, modulo the prime.
+inline std::uint64_t modular_of(int128 v) {
+    const uint128 magnitude = v < 0 ? 0 - static_cast<uint128>(v) : static_cast<uint128>(v);
+    const std::uint64_t r = modular_reduce(magnitude % literal_prime);
+    return v < 0 && r != 0 ? literal_prime - r : r;
+}
+
+// The value each letter takes: fixed, far from one another and from small numbers.
+inline std::uint64_t literal_point(std::size_t letter) {
+    constexpr std::array<std::uint64_t, most_literal_letters> points{
+        0x1d3a5b7c9e1f2a4bULL % literal_prime, 0x0f1e2d3c4b5a6978ULL % literal_prime,
+        0x13579bdf2468ace1ULL % literal_prime, 0x1a2b3c4d5e6f7081ULL % literal_prime,
+        0x0badc0ffee123457ULL % literal_prime, 0x1cafe0dd0beef123ULL % literal_prime};
+    return points[letter];
+}
+
+inline std::uint64_t modular_power(std::uint64_t base, std::uint64_t exponent) {
+    std::uint64_t result = 1;
+    while (exponent > 0) {
+        if ((exponent & 1U) != 0) {
+            result = modular_product(result, base);
+        }
+        base = modular_product(base, base);
+        exponent >>= 1;
+    }
+    return result;
+}
+
+// The monomial t at the letters' points, the letter `skip` left out (all of them with `skip`
+// past the last).
+inline std::uint64_t modular_term(const literal_term& t, std::size_t skip) {
+    std::uint64_t v = modular_of(t.coefficient);
+    for (std::size_t k = 0; k < most_literal_letters; ++k) {
+        if (k != skip && t.exponents[k] != 0) {
+            v = modular_product(v, modular_power(literal_point(k), t.exponents[k]));
+        }
+    }
+    return v;
+}
+
+// p with one letter replaced by monomials, read at the other letters' points: each term's part
+// without the letter read once, then each monomial's value raised to the letter's exponents.
+class modular_substitution {
+public:
+    modular_substitution(const literal_polynomial& p, std::size_t letter) : count_(p.count) {
+        // The points' powers up to the letters' usual degrees, once.
+        std::array<std::array<std::uint64_t, most_literal_degree + 1>, most_literal_letters> point_powers;
+        for (std::size_t k = 0; k < most_literal_letters; ++k) {
+            point_powers[k][0] = 1;
+            for (std::size_t e = 1; e <= most_literal_degree; ++e) {
+                point_powers[k][e] = modular_product(point_powers[k][e - 1], literal_point(k));
+            }
+        }
+        for (std::size_t i = 0; i < p.count; ++i) {
+            const literal_term& t = p.terms[i];
+            std::uint64_t v = modular_of(t.coefficient);
+            for (std::size_t k = 0; k < most_literal_letters; ++k) {
+                const std::uint8_t e = t.exponents[k];
+                if (k != letter && e != 0) {
+                    v = modular_product(v, e <= most_literal_degree ? point_powers[k][e]
+                                                                    : modular_power(literal_point(k), e));
+                }
+            }
+            rest_[i] = v;
+            exponents_[i] = p.terms[i].exponents[letter];
+            highest_ = exponents_[i] > highest_ ? exponents_[i] : highest_;
+        }
+    }
+
+    // True when p at the letter = value (a monomial free of the letter) is certainly not 0;
+    // false when it may be.
+    bool certainly_not_zero(const literal_term& value) {
+        const std::uint64_t v = modular_term(value, most_literal_letters);
+        powers_[0] = 1;
+        for (std::size_t e = 1; e <= highest_; ++e) {
+            powers_[e] = modular_product(powers_[e - 1], v);
+        }
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i < count_; ++i) {
+            sum = modular_sum(sum, modular_product(rest_[i], powers_[exponents_[i]]));
+        }
+        return sum != 0;
+    }
+
+private:
+    std::size_t count_ = 0;
+    std::size_t highest_ = 0;
+    std::array<std::uint64_t, most_literal_terms> rest_;
+    std::array<std::uint8_t, most_literal_terms> exponents_;
+    std::array<std::uint64_t, 256> powers_;
+};
+
+} // namespace scomponi
