@@ -364,8 +364,13 @@ int refuse_letters(const command_line& line, const literal_operand& operand) {
 // The scomposizione of a polynomial in two letters or more, as --explain or --json writes it:
 // status 0 when every factor is irreducible, 1 when one is left whole.
 int factor_in_letters(const command_line& line, const literal_operand& operand) {
-    literal_solution solution; // about 300 KB, as the explanation's tables
-    explain_literal(operand.polynomial, operand.letters, built_in_literal_factoriser(), solution);
+    const allocated<literal_solution> made = allocate<literal_solution>(); // about 330 KB, touched as used
+    if (made == nullptr ||
+        !explain_literal(operand.polynomial, operand.letters, built_in_literal_factoriser(), *made)) {
+        write_standard_error(out_of_memory);
+        return status_failed;
+    }
+    const literal_solution& solution = *made;
     console con = make_standard_console();
     if (line.json) {
         write_literal_json(con, solution, operand.denominator);

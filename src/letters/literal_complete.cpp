@@ -1,4 +1,7 @@
 // The fattorizzazione completa in several letters by the factoriser built into the program.
+#include <memory>
+
+#include "core/allocation.hpp"
 #include "irreducible/several_letters.hpp"
 #include "letters/literal_plan.hpp"
 
@@ -6,10 +9,21 @@ namespace scomponi {
 
 namespace {
 
+// The polynomial as the factoriser takes it and its factorisation, about 110 KB: off the stack,
+// for the call.
+struct flint_tables {
+    letter_polynomial given;
+    letter_factorisation found;
+};
+
 bool factor_by_flint(const literal_polynomial& p, std::size_t letters, int128& content, literal_polynomial* factors,
                      std::int32_t* exponents, std::size_t& count) {
     static_assert(max_letters >= most_literal_letters && max_letter_terms >= most_literal_terms);
-    letter_polynomial given; // about 6 KB, and the factorisation about 100 KB: the run's deepest frame
+    const allocated<flint_tables> tables = allocate<flint_tables>();
+    if (tables == nullptr) {
+        return false; // as when the factoriser itself finds no memory: the factor left whole
+    }
+    letter_polynomial& given = tables->given;
     given.letters = letters;
     given.count = p.count;
     for (std::size_t i = 0; i < p.count; ++i) {
@@ -18,7 +32,7 @@ bool factor_by_flint(const literal_polynomial& p, std::size_t letters, int128& c
             given.terms[i].exponents[k] = p.terms[i].exponents[k];
         }
     }
-    letter_factorisation found;
+    letter_factorisation& found = tables->found;
     if (factor_in_several_letters(given, found) != factoring::done || found.count > most_literal_step_factors) {
         return false;
     }
@@ -26,8 +40,7 @@ bool factor_by_flint(const literal_polynomial& p, std::size_t letters, int128& c
     count = found.count;
     for (std::size_t f = 0; f < found.count; ++f) {
         const letter_polynomial& base = found.factors[f].factor;
-        literal_polynomial& to = factors[f];
-        to = literal_polynomial{};
+        literal_polynomial& to = *std::construct_at(&factors[f]);
         for (std::size_t i = 0; i < base.count; ++i) {
             literal_term t;
             t.coefficient = base.terms[i].coefficient;

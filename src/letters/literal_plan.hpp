@@ -130,8 +130,9 @@ using literal_factoriser = bool (*)(const literal_polynomial& p, std::size_t let
 // null.
 literal_factoriser built_in_literal_factoriser();
 
-// The solution of p (two terms or more, or a monomial, in `letters`).
-void explain_literal(const literal_polynomial& p, const literal_letters& letters, literal_factoriser factoriser,
+// The solution of p (two terms or more, or a monomial, in `letters`); false when there is no
+// memory for the planner's tables.
+bool explain_literal(const literal_polynomial& p, const literal_letters& letters, literal_factoriser factoriser,
                      literal_solution& result);
 
 } // namespace scomponi
