@@ -28,25 +28,21 @@ std::uint64_t order_key(const literal_term& t) {
     return degree << 48 | __builtin_bswap64(w) >> 16;
 }
 
-// Sorts n keys, each with its index in the low byte, greatest first: at most 200 of them.
-using keyed = uint128;
-void sort_keyed(keyed* begin, std::size_t n) {
-    if (n <= 12) {
+// Sorts n indices by their keys, the greatest first (the keys distinct): at most 200 of them.
+void sort_by_keys(std::uint8_t* order, std::size_t n, const std::uint64_t* keys) {
+    if (n <= 16) {
         for (std::size_t i = 1; i < n; ++i) {
-            const keyed k = begin[i];
+            const std::uint8_t at = order[i];
+            const std::uint64_t k = keys[at];
             std::size_t j = i;
-            for (; j > 0 && begin[j - 1] < k; --j) {
-                begin[j] = begin[j - 1];
+            for (; j > 0 && keys[order[j - 1]] < k; --j) {
+                order[j] = order[j - 1];
             }
-            begin[j] = k;
+            order[j] = at;
         }
         return;
     }
-    std::sort(begin, begin + n, std::greater<keyed>());
-}
-
-keyed with_index(std::uint64_t key, std::size_t i) {
-    return keyed{key} << 8 | i;
+    std::sort(order, order + n, [keys](std::uint8_t a, std::uint8_t b) { return keys[a] > keys[b]; });
 }
 
 // The terms of a sum or a product as they come, in a table of their own, each like term found
@@ -103,16 +99,16 @@ public:
     // The terms not cancelled, in the textbook's order, into out (which the terms added may
     // have come from).
     void finish(literal_polynomial& out) const {
-        std::array<keyed, most_literal_terms> order;
+        std::array<std::uint8_t, most_literal_terms> order;
         std::size_t n = 0;
         for (std::size_t i = 0; i < held_.count; ++i) {
             if (held_.terms[i].coefficient != 0) {
-                order[n++] = with_index(keys_[i], i);
+                order[n++] = static_cast<std::uint8_t>(i);
             }
         }
-        sort_keyed(order.data(), n);
+        sort_by_keys(order.data(), n, keys_.data());
         for (std::size_t j = 0; j < n; ++j) {
-            out.terms[j] = held_.terms[static_cast<std::size_t>(order[j] & 0xFF)];
+            out.terms[j] = held_.terms[order[j]];
         }
         out.count = n;
     }
@@ -215,17 +211,15 @@ void sort_terms(literal_polynomial& p) {
     if (n < 2 || in_order(p.terms.data(), n)) {
         return;
     }
-    std::array<keyed, most_literal_terms> order;
-    for (std::size_t i = 0; i < n; ++i) {
-        order[i] = with_index(order_key(p.terms[i]), i);
-    }
-    sort_keyed(order.data(), n);
-    // The permutation in place, cycle by cycle: position j takes the term at `from`, each
-    // position marked as placed by pointing at itself.
+    std::array<std::uint64_t, most_literal_terms> keys;
     std::array<std::uint8_t, most_literal_terms> from;
-    for (std::size_t j = 0; j < n; ++j) {
-        from[j] = static_cast<std::uint8_t>(order[j] & 0xFF);
+    for (std::size_t i = 0; i < n; ++i) {
+        keys[i] = order_key(p.terms[i]);
+        from[i] = static_cast<std::uint8_t>(i);
     }
+    sort_by_keys(from.data(), n, keys.data());
+    // The permutation in place, cycle by cycle: position j takes the term at from[j], each
+    // position marked as placed by pointing at itself.
     for (std::size_t start = 0; start < n; ++start) {
         if (from[start] == start) {
             continue;
@@ -347,11 +341,21 @@ bool literal_multiply(const literal_polynomial& a, const literal_polynomial& b, 
     return true;
 }
 
+namespace {
+
+// a given out of order times t: collected and sorted as any product.
+[[gnu::noinline]] bool times_term_collected(const literal_polynomial& a, const literal_term& t,
+                                            literal_polynomial& out) {
+    return literal_multiply(a, literal_of_term(t), out);
+}
+
+} // namespace
+
 bool literal_times_term(const literal_polynomial& a, const literal_term& t, literal_polynomial& out) {
     if (in_order(a.terms.data(), a.count)) {
         return times_monomial(a, t, out);
     }
-    return literal_multiply(a, literal_of_term(t), out);
+    return times_term_collected(a, t, out);
 }
 
 namespace {
@@ -365,7 +369,10 @@ namespace {
 
 bool literal_power(const literal_polynomial& a, std::int32_t exponent, literal_polynomial& out) {
     if (exponent <= 0) {
-        out = literal_constant(1);
+        literal_term one;
+        one.coefficient = 1;
+        out.count = 0;
+        add_term(out, one);
         return true;
     }
     if (&out == &a) {

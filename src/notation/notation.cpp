@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 
+#include "core/allocation.hpp"
 #include "core/numbers.hpp"
 #include "notation/reading.hpp"
 
@@ -868,17 +870,46 @@ struct rational_literal {
     int128 denominator = 1;
 };
 
+// p = t alone.
+void set_term(literal_polynomial& p, const literal_term& t) {
+    p.count = 0;
+    add_term(p, t);
+}
+
+void set_constant(literal_polynomial& p, int128 value) {
+    literal_term t;
+    t.coefficient = value;
+    set_term(p, t);
+}
+
+// The values that a level of parentheses keeps while the one inside it is read: the term of
+// its sum and the factor of its product.
+struct literal_level {
+    rational_literal term;
+    rational_literal factor;
+};
+
+// The reader's other values, each used between two readings of the text, never across one.
+struct literal_values {
+    rational_literal first, second;
+    rational_literal left, right; // combine
+    rational_literal product;
+    rational_literal power, next_power;
+    literal_polynomial remapped;
+};
+
 class literal_reader {
 public:
-    literal_reader(std::string_view text, literal_operand& result) : text_(text), result_(result) {}
+    literal_reader(std::string_view text, literal_operand& result, literal_values& values)
+        : text_(text), result_(result), values_(values) {}
 
     void read() {
-        rational_literal first;
+        rational_literal& first = values_.first;
         if (!sum(first, 0)) {
             return;
         }
         character c = next();
-        rational_literal value = first;
+        rational_literal& value = first;
         if (c.code == '=') {
             const std::size_t equals = pos_;
             ++pos_;
@@ -887,7 +918,7 @@ public:
                 result_.detail = "=";
                 return;
             }
-            rational_literal second;
+            rational_literal& second = values_.second;
             if (!sum(second, 0)) {
                 return;
             }
@@ -930,13 +961,14 @@ private:
         return decode(text_, pos_);
     }
 
-    static bool combine(const rational_literal& a, const rational_literal& b, int sign, rational_literal& out) {
+    bool combine(const rational_literal& a, const rational_literal& b, int sign, rational_literal& out) {
         const int128 g = gcd(a.denominator, b.denominator);
         int128 denominator = 0;
         if (!multiply(a.denominator / g, b.denominator, denominator)) {
             return false;
         }
-        literal_polynomial left, right;
+        literal_polynomial& left = values_.left.p;
+        literal_polynomial& right = values_.right.p;
         if (!literal_times_term(a.p, scaled(denominator / a.denominator), left) ||
             !literal_times_term(b.p, scaled(denominator / b.denominator), right) ||
             !literal_add(left, right, sign, out.p)) {
@@ -991,8 +1023,24 @@ private:
         return fail(operand_error::exact_limit, at);
     }
 
+    // The values of the level of parentheses being read, made when it is first reached; null
+    // when there is no memory for them (said in the result).
+    literal_level* level() {
+        allocated<literal_level>& at = levels_[depth_];
+        if (at == nullptr) {
+            at = allocate<literal_level>();
+            result_.out_of_memory = result_.out_of_memory || at == nullptr;
+        }
+        return at.get();
+    }
+
     bool sum(rational_literal& out, char opened_by) {
-        out = rational_literal{};
+        out.p.count = 0;
+        out.denominator = 1;
+        literal_level* const here = level();
+        if (here == nullptr) {
+            return false;
+        }
         bool first = true;
         for (;;) {
             character c = next();
@@ -1014,7 +1062,7 @@ private:
                             pos_);
             }
             const std::size_t at = pos_;
-            rational_literal term;
+            rational_literal& term = here->term;
             if (!product(term)) {
                 return false;
             }
@@ -1063,7 +1111,7 @@ private:
             }
             next();
             const std::size_t at = pos_;
-            rational_literal f;
+            rational_literal& f = levels_[depth_]->factor; // made by sum at this level
             if (!factor(f)) {
                 return false;
             }
@@ -1075,13 +1123,13 @@ private:
                     return fail(operand_error::divide_by_zero, at);
                 }
                 const int128 n = f.p.terms[0].coefficient;
-                f.p = literal_constant(n < 0 ? -f.denominator : f.denominator);
+                set_constant(f.p, n < 0 ? -f.denominator : f.denominator);
                 f.denominator = absolute(n);
             }
             if (f.p.count > 1 && out.p.count > 0) {
                 result_.expanded = result_.expanded || out.p.count > 1;
             }
-            rational_literal product_value;
+            rational_literal& product_value = values_.product;
             if (!literal_multiply(out.p, f.p, product_value.p) ||
                 !multiply(out.denominator, f.denominator, product_value.denominator)) {
                 return failed_operation(out, f, start);
@@ -1127,7 +1175,8 @@ private:
     bool factor(rational_literal& v) {
         const character c = next();
         const std::size_t start = pos_;
-        v = rational_literal{};
+        v.p.count = 0;
+        v.denominator = 1;
         if (is_digit(c.code) || c.code == '.') {
             std::size_t end = pos_;
             while (end < text_.size() && is_digit(static_cast<unsigned char>(text_[end]))) {
@@ -1160,7 +1209,7 @@ private:
                 }
             }
             pos_ = decimals_end;
-            v.p = literal_constant(numerator);
+            set_constant(v.p, numerator);
             v.denominator = denominator;
             reduce_literal(v);
         } else if (is_letter(c.code)) {
@@ -1180,7 +1229,7 @@ private:
             literal_term t;
             t.coefficient = 1;
             t.exponents[k] = 1;
-            v.p = literal_of_term(t);
+            set_term(v.p, t);
         } else if (is_open(c.code)) {
             if (++depth_ > deepest_parentheses) {
                 return fail(operand_error::too_deep, pos_);
@@ -1243,10 +1292,11 @@ private:
                 return fail(operand_error::exact_limit, start);
             }
             result_.expanded = result_.expanded || (v.p.count > 1 && e > 1);
-            rational_literal power;
-            power.p = literal_constant(1);
+            rational_literal& power = values_.power;
+            set_constant(power.p, 1);
+            power.denominator = 1;
             for (std::uint64_t i = 0; i < e; ++i) {
-                rational_literal next_power;
+                rational_literal& next_power = values_.next_power;
                 if (!literal_multiply(power.p, v.p, next_power.p) ||
                     !multiply(power.denominator, v.denominator, next_power.denominator)) {
                     return failed_operation(power, v, start);
@@ -1280,7 +1330,8 @@ private:
                 std::swap(used[j], used[j - 1]);
             }
         }
-        literal_polynomial remapped;
+        literal_polynomial& remapped = values_.remapped;
+        remapped.count = 0;
         for (std::size_t i = 0; i < value.p.count; ++i) {
             literal_term t;
             t.coefficient = value.p.terms[i].coefficient;
@@ -1309,13 +1360,20 @@ private:
     std::size_t depth_ = 0;
     std::size_t letter_count_ = 0;
     std::array<char, most_literal_letters> letters_{};
+    literal_values& values_;
+    std::array<allocated<literal_level>, deepest_parentheses + 1> levels_;
 };
 
 } // namespace
 
 void parse_literal_operand(std::string_view text, literal_operand& result) {
-    result = literal_operand{};
-    literal_reader reader(text, result);
+    std::construct_at(&result); // as a fresh one, without one on the stack to copy
+    const allocated<literal_values> values = allocate<literal_values>(); // about 50 KB, touched as used
+    if (values == nullptr) {
+        result.out_of_memory = true;
+        return;
+    }
+    literal_reader reader(text, result, *values);
     reader.read();
     if (result.error == operand_error::none && result.equation && result.letters.count >= 2) {
         result.error = operand_error::letters_equation;
