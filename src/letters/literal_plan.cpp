@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "core/allocation.hpp"
 
@@ -39,7 +40,7 @@ const poly& of_terms_in(poly& p, std::initializer_list<literal_term> terms) {
     return p;
 }
 
-// Room for a T that is made only when it is first used (std::construct_at, through fresh):
+// Room for a T that is made only when it is first used (through fresh):
 // a table of them allocated at once touches none of its pages until then.
 template <typename T> struct unset {
     union {
@@ -48,9 +49,10 @@ template <typename T> struct unset {
     unset() {}
 };
 
-// The slot's T made anew, as a fresh one would be.
+// The slot's T made anew, as `T t;` makes one (not value-initialised: a table of polynomials
+// is not cleared first).
 template <typename T> T& fresh(unset<T>& slot) {
-    return *std::construct_at(&slot.value);
+    return *::new (static_cast<void*>(&slot.value)) T;
 }
 
 // The factors a method makes, before they are kept: each made primitive with a positive first
