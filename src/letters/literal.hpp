@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "core/numbers.hpp"
@@ -96,5 +97,20 @@ std::int32_t literal_total_degree(const literal_polynomial& p);
 std::int32_t literal_degree_in(const literal_polynomial& p, std::size_t letter);
 int128 literal_abs(int128 v);
 int128 literal_gcd(int128 a, int128 b);
+
+// Room for a T that is made only when it is first used (through fresh): a table of them
+// allocated at once touches none of its pages until then.
+template <typename T> struct unset {
+    union {
+        T value;
+    };
+    unset() {}
+};
+
+// The slot's T made anew, as `T t;` makes one (not value-initialised: a table of polynomials
+// is not cleared first).
+template <typename T> T& fresh(unset<T>& slot) {
+    return *::new (static_cast<void*>(&slot.value)) T;
+}
 
 } // namespace scomponi

@@ -10,10 +10,15 @@ namespace scomponi {
 namespace {
 
 // The polynomial as the factoriser takes it and its factorisation, about 110 KB: off the stack,
-// for the call.
+// for the call, and not cleared first: only what is written is touched.
 struct flint_tables {
-    letter_polynomial given;
-    letter_factorisation found;
+    union {
+        letter_polynomial given;
+    };
+    union {
+        letter_factorisation found;
+    };
+    flint_tables() {}
 };
 
 bool factor_by_flint(const literal_polynomial& p, std::size_t letters, int128& content, literal_polynomial* factors,
@@ -28,8 +33,8 @@ bool factor_by_flint(const literal_polynomial& p, std::size_t letters, int128& c
     given.count = p.count;
     for (std::size_t i = 0; i < p.count; ++i) {
         given.terms[i].coefficient = p.terms[i].coefficient;
-        for (std::size_t k = 0; k < letters; ++k) {
-            given.terms[i].exponents[k] = p.terms[i].exponents[k];
+        for (std::size_t k = 0; k < max_letters; ++k) {
+            given.terms[i].exponents[k] = k < letters ? p.terms[i].exponents[k] : 0;
         }
     }
     letter_factorisation& found = tables->found;

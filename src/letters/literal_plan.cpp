@@ -40,21 +40,6 @@ const poly& of_terms_in(poly& p, std::initializer_list<literal_term> terms) {
     return p;
 }
 
-// Room for a T that is made only when it is first used (through fresh):
-// a table of them allocated at once touches none of its pages until then.
-template <typename T> struct unset {
-    union {
-        T value;
-    };
-    unset() {}
-};
-
-// The slot's T made anew, as `T t;` makes one (not value-initialised: a table of polynomials
-// is not cleared first).
-template <typename T> T& fresh(unset<T>& slot) {
-    return *::new (static_cast<void*>(&slot.value)) T;
-}
-
 // The factors a method makes, before they are kept: each made primitive with a positive first
 // coefficient, the contents into `constant`.
 // A school method makes three factors at most; the factoriser up to a step's table. Only the

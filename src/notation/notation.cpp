@@ -889,13 +889,14 @@ struct literal_level {
     rational_literal factor;
 };
 
-// The reader's other values, each used between two readings of the text, never across one.
+// The reader's other values, each used between two readings of the text, never across one;
+// each made when it is first used.
 struct literal_values {
-    rational_literal first, second;
-    rational_literal left, right; // combine
-    rational_literal product;
-    rational_literal power, next_power;
-    literal_polynomial remapped;
+    unset<rational_literal> first, second;
+    unset<rational_literal> left, right; // combine
+    unset<rational_literal> product;
+    unset<rational_literal> power, next_power;
+    unset<literal_polynomial> remapped;
 };
 
 class literal_reader {
@@ -904,7 +905,7 @@ public:
         : text_(text), result_(result), values_(values) {}
 
     void read() {
-        rational_literal& first = values_.first;
+        rational_literal& first = fresh(values_.first);
         if (!sum(first, 0)) {
             return;
         }
@@ -918,7 +919,7 @@ public:
                 result_.detail = "=";
                 return;
             }
-            rational_literal& second = values_.second;
+            rational_literal& second = fresh(values_.second);
             if (!sum(second, 0)) {
                 return;
             }
@@ -967,8 +968,8 @@ private:
         if (!multiply(a.denominator / g, b.denominator, denominator)) {
             return false;
         }
-        literal_polynomial& left = values_.left.p;
-        literal_polynomial& right = values_.right.p;
+        literal_polynomial& left = fresh(values_.left).p;
+        literal_polynomial& right = fresh(values_.right).p;
         if (!literal_times_term(a.p, scaled(denominator / a.denominator), left) ||
             !literal_times_term(b.p, scaled(denominator / b.denominator), right) ||
             !literal_add(left, right, sign, out.p)) {
@@ -1129,7 +1130,7 @@ private:
             if (f.p.count > 1 && out.p.count > 0) {
                 result_.expanded = result_.expanded || out.p.count > 1;
             }
-            rational_literal& product_value = values_.product;
+            rational_literal& product_value = fresh(values_.product);
             if (!literal_multiply(out.p, f.p, product_value.p) ||
                 !multiply(out.denominator, f.denominator, product_value.denominator)) {
                 return failed_operation(out, f, start);
@@ -1292,11 +1293,10 @@ private:
                 return fail(operand_error::exact_limit, start);
             }
             result_.expanded = result_.expanded || (v.p.count > 1 && e > 1);
-            rational_literal& power = values_.power;
+            rational_literal& power = fresh(values_.power);
             set_constant(power.p, 1);
-            power.denominator = 1;
             for (std::uint64_t i = 0; i < e; ++i) {
-                rational_literal& next_power = values_.next_power;
+                rational_literal& next_power = fresh(values_.next_power);
                 if (!literal_multiply(power.p, v.p, next_power.p) ||
                     !multiply(power.denominator, v.denominator, next_power.denominator)) {
                     return failed_operation(power, v, start);
@@ -1330,8 +1330,7 @@ private:
                 std::swap(used[j], used[j - 1]);
             }
         }
-        literal_polynomial& remapped = values_.remapped;
-        remapped.count = 0;
+        literal_polynomial& remapped = fresh(values_.remapped);
         for (std::size_t i = 0; i < value.p.count; ++i) {
             literal_term t;
             t.coefficient = value.p.terms[i].coefficient;
@@ -1368,7 +1367,7 @@ private:
 
 void parse_literal_operand(std::string_view text, literal_operand& result) {
     std::construct_at(&result); // as a fresh one, without one on the stack to copy
-    const allocated<literal_values> values = allocate<literal_values>(); // about 50 KB, touched as used
+    const allocated<literal_values> values = allocate<literal_values>(); // about 50 KB, made as used
     if (values == nullptr) {
         result.out_of_memory = true;
         return;
