@@ -63,7 +63,11 @@ public:
         for (std::uint16_t at = index_[slot]; at != empty; at = index_[slot]) {
             if (keys_[at] == k) {
                 int128& here = held_.terms[at].coefficient;
-                return exact::add(here, t.coefficient, here);
+                if (!exact::add(here, t.coefficient, here)) {
+                    return false;
+                }
+                live_[at] = here != 0 ? k + 1 : 0;
+                return true;
             }
             slot = (slot + 1) % slots;
         }
@@ -76,21 +80,26 @@ public:
         }
         index_[slot] = static_cast<std::uint16_t>(held_.count);
         keys_[held_.count] = k;
+        live_[held_.count] = k + 1;
         held_.terms[held_.count++] = t;
         return true;
     }
 
     // The leading term among those not cancelled, by the textbook's order; count() when none.
+    // The greatest of the live keys first, in a loop without branches, then where it is.
     std::size_t leading() const {
-        std::size_t best = held_.count;
-        std::uint64_t best_key = 0;
+        std::uint64_t best = 0;
         for (std::size_t i = 0; i < held_.count; ++i) {
-            if (held_.terms[i].coefficient != 0 && (best == held_.count || keys_[i] > best_key)) {
-                best = i;
-                best_key = keys_[i];
-            }
+            best = std::max(best, live_[i]);
         }
-        return best;
+        if (best == 0) {
+            return held_.count;
+        }
+        std::size_t at = 0;
+        while (live_[at] != best) {
+            ++at;
+        }
+        return at;
     }
 
     std::size_t count() const { return held_.count; }
@@ -124,6 +133,7 @@ private:
         for (std::size_t i = 0; i < held_.count; ++i) {
             if (held_.terms[i].coefficient != 0) {
                 held_.terms[kept] = held_.terms[i];
+                live_[kept] = live_[i];
                 keys_[kept++] = keys_[i];
             }
         }
@@ -146,6 +156,7 @@ private:
     static constexpr std::uint16_t empty = 0xFFFF;
     literal_polynomial held_;
     std::array<std::uint64_t, most_literal_terms> keys_; // of the terms held, as written
+    std::array<std::uint64_t, most_literal_terms> live_; // their keys plus 1, or 0 once cancelled
     std::array<std::uint16_t, slots> index_;
 };
 

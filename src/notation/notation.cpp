@@ -1330,6 +1330,7 @@ private:
                 std::swap(used[j], used[j - 1]);
             }
         }
+        // The letters renumbered, those left out of every term: the monomials stay distinct.
         literal_polynomial& remapped = fresh(values_.remapped);
         for (std::size_t i = 0; i < value.p.count; ++i) {
             literal_term t;
@@ -1337,7 +1338,7 @@ private:
             for (std::size_t j = 0; j < count; ++j) {
                 t.exponents[j] = value.p.terms[i].exponents[used[j]];
             }
-            add_term(remapped, t);
+            remapped.terms[remapped.count++] = t;
         }
         sort_terms(remapped);
         result_.letters.count = count;

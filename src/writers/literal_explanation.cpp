@@ -82,6 +82,15 @@ public:
         if (exponent == 1) {
             return;
         }
+        if (exponent >= 0 && exponent < 10) {
+            if (style.unicode) {
+                put(superscript_digits[static_cast<std::size_t>(exponent)]);
+            } else {
+                put('^');
+                put(static_cast<char>('0' + exponent));
+            }
+            return;
+        }
         if (!style.unicode) {
             put('^');
             put_integer(exponent);
