@@ -29,6 +29,8 @@ std::uint64_t order_key(const literal_term& t) {
 }
 
 // Sorts n indices by their keys, the greatest first (the keys distinct): at most 200 of them.
+// Keys of a degree below 256 leave their top byte free, below the index: then the words
+// themselves are sorted, without looking the keys up.
 void sort_by_keys(std::uint8_t* order, std::size_t n, const std::uint64_t* keys) {
     if (n <= 16) {
         for (std::size_t i = 1; i < n; ++i) {
@@ -42,7 +44,22 @@ void sort_by_keys(std::uint8_t* order, std::size_t n, const std::uint64_t* keys)
         }
         return;
     }
-    std::sort(order, order + n, [keys](std::uint8_t a, std::uint8_t b) { return keys[a] > keys[b]; });
+    std::uint64_t highest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        highest = std::max(highest, keys[order[i]]);
+    }
+    if (highest >> 56 != 0) {
+        std::sort(order, order + n, [keys](std::uint8_t a, std::uint8_t b) { return keys[a] > keys[b]; });
+        return;
+    }
+    std::array<std::uint64_t, most_literal_terms> words;
+    for (std::size_t i = 0; i < n; ++i) {
+        words[i] = keys[order[i]] << 8 | order[i];
+    }
+    std::sort(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(n), std::greater<std::uint64_t>());
+    for (std::size_t i = 0; i < n; ++i) {
+        order[i] = static_cast<std::uint8_t>(words[i]);
+    }
 }
 
 // The terms of a sum or a product as they come, in a table of their own, each like term found
@@ -181,6 +198,16 @@ int128 literal_abs(int128 v) {
 }
 
 int128 literal_gcd(int128 a, int128 b) {
+    if (fits_64(a) && fits_64(b)) { // magnitudes up to 2^63: in 64 bits
+        std::uint64_t x = static_cast<std::uint64_t>(a < 0 ? -a : a);
+        std::uint64_t y = static_cast<std::uint64_t>(b < 0 ? -b : b);
+        while (y != 0) {
+            const std::uint64_t r = x % y;
+            x = y;
+            y = r;
+        }
+        return static_cast<int128>(x);
+    }
     return exact::gcd(a, b);
 }
 
@@ -493,7 +520,7 @@ literal_term common_monomial(const literal_polynomial& p) {
     m.exponents = p.terms[0].exponents;
     int128 g = 0;
     for (std::size_t i = 0; i < p.count; ++i) {
-        g = literal_gcd(g, p.terms[i].coefficient);
+        g = g == 1 ? 1 : literal_gcd(g, p.terms[i].coefficient);
         for (std::size_t k = 0; k < most_literal_letters; ++k) {
             m.exponents[k] = std::min(m.exponents[k], p.terms[i].exponents[k]);
         }
