@@ -72,6 +72,8 @@ bool collect_like_terms(literal_polynomial& p);
 
 literal_polynomial literal_constant(int128 value);
 literal_polynomial literal_of_term(const literal_term& t);
+// The operations below may take `out` (or the quotient) to be one of their operands; when they
+// fail, what it holds is unspecified.
 bool literal_add(const literal_polynomial& a, const literal_polynomial& b, int sign, literal_polynomial& out);
 bool literal_multiply(const literal_polynomial& a, const literal_polynomial& b, literal_polynomial& out);
 bool literal_power(const literal_polynomial& a, std::int32_t exponent, literal_polynomial& out);
