@@ -145,8 +145,7 @@ struct planner_room {
     unset<std::array<poly, 3>> group_polys;
     unset<poly> common, second, quotient;
     // try_groups
-    unset<poly> group_common, gathered_sum, group, group_rest;
-    unset<std::array<poly, 3>> groups;
+    unset<poly> gathered_sum, group_rest;
     // three_and_one, three_and_three
     unset<poly> three, square, minus, plus, first_three, second_three;
     unset<literal_step> inner;
@@ -162,8 +161,8 @@ struct planner_room {
 class planner {
 public:
     planner(const literal_letters& letters, literal_factoriser factoriser, literal_solution& out, planner_room& room)
-        : letters_(letters), factoriser_(factoriser), out_(out), room_(room), group_polys_(fresh(room.group_polys)),
-          common_(fresh(room.common)), second_(fresh(room.second)), quotient_(fresh(room.quotient)),
+        : letters_(letters), factoriser_(factoriser), out_(out), room_(room), group_polys_(room.group_polys.value),
+          common_(room.common.value), second_(room.second.value), quotient_(fresh(room.quotient)),
           found_(room.found.value), complete_parts_(fresh(room.complete_parts)) {}
 
     // Whether the split's product is exactly p, as every step's must be.
@@ -657,12 +656,13 @@ public:
     bool try_groups(const poly& p, const std::array<std::size_t, 6>& order, std::size_t size, literal_step& s,
                     split& parts) {
         const std::size_t count = p.count / size;
-        poly& common = fresh(room_.group_common);
+        // The groups and the polynomial left, written where the step takes them from.
+        poly& common = fresh(room_.common);
         poly& gathered_sum = fresh(room_.gathered_sum);
         std::array<literal_term, 3> gathered{};
-        std::array<poly, 3>& groups = fresh(room_.groups);
+        std::array<poly, 3>& groups = fresh(room_.group_polys);
         for (std::size_t g = 0; g < count; ++g) {
-            poly& group = fresh(room_.group);
+            poly& group = groups[g];
             for (std::size_t i = 0; i < size; ++i) {
                 add_term(group, p.terms[order[g * size + i]]);
             }
@@ -679,7 +679,6 @@ public:
                 return false;
             }
             gathered[g] = m;
-            groups[g] = group;
             add_term(gathered_sum, m);
         }
         sort_terms(gathered_sum);
@@ -695,10 +694,6 @@ public:
         s.how = method::grouping;
         s.group_count = count;
         s.gathered = gathered;
-        for (std::size_t g = 0; g < count; ++g) {
-            group_polys_[g] = groups[g];
-        }
-        common_ = common;
         return true;
     }
 
@@ -812,10 +807,9 @@ public:
             s.a = inner.a;
             s.b = inner.b;
             s.c = c;
-            group_polys_[0] = three;
-            group_polys_[1].count = 0;
+            fresh(room_.group_polys)[0] = three;
             add_term(group_polys_[1], single);
-            common_ = binomial;
+            fresh(room_.common) = binomial;
             return true;
         }
         return false;
@@ -860,10 +854,10 @@ public:
                 for (std::size_t k = 0; k < second.count; ++k) {
                     second.terms[k].coefficient = -second.terms[k].coefficient;
                 }
-                group_polys_[0] = first;
+                fresh(room_.group_polys)[0] = first;
                 group_polys_[1] = second;
-                common_ = one.bases[0];
-                second_ = other.bases[0];
+                fresh(room_.common) = one.bases[0];
+                fresh(room_.second) = other.bases[0];
                 return true;
             }
         }
