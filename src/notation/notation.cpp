@@ -894,8 +894,7 @@ struct literal_level {
 struct literal_values {
     unset<rational_literal> first, second;
     unset<rational_literal> left, right; // combine
-    unset<rational_literal> product;
-    unset<rational_literal> power, next_power;
+    unset<rational_literal> power;
     unset<literal_polynomial> remapped;
 };
 
@@ -968,11 +967,24 @@ private:
         if (!multiply(a.denominator / g, b.denominator, denominator)) {
             return false;
         }
-        literal_polynomial& left = fresh(values_.left).p;
-        literal_polynomial& right = fresh(values_.right).p;
-        if (!literal_times_term(a.p, scaled(denominator / a.denominator), left) ||
-            !literal_times_term(b.p, scaled(denominator / b.denominator), right) ||
-            !literal_add(left, right, sign, out.p)) {
+        // Each side over the common denominator; as it is when that is its own.
+        const literal_polynomial* left = &a.p;
+        const literal_polynomial* right = &b.p;
+        if (denominator != a.denominator) {
+            literal_polynomial& over = fresh(values_.left).p;
+            if (!literal_times_term(a.p, scaled(denominator / a.denominator), over)) {
+                return false;
+            }
+            left = &over;
+        }
+        if (denominator != b.denominator) {
+            literal_polynomial& over = fresh(values_.right).p;
+            if (!literal_times_term(b.p, scaled(denominator / b.denominator), over)) {
+                return false;
+            }
+            right = &over;
+        }
+        if (!literal_add(*left, *right, sign, out.p)) {
             return false;
         }
         out.denominator = denominator;
@@ -1130,14 +1142,15 @@ private:
             if (f.p.count > 1 && out.p.count > 0) {
                 result_.expanded = result_.expanded || out.p.count > 1;
             }
-            rational_literal& product_value = fresh(values_.product);
-            if (!literal_multiply(out.p, f.p, product_value.p) ||
-                !multiply(out.denominator, f.denominator, product_value.denominator)) {
+            // The product in place of out, which a failure leaves as it was.
+            const bool expands = out.p.count > 1 || f.p.count > 1;
+            int128 denominator = 0;
+            if (!multiply(out.denominator, f.denominator, denominator) || !literal_multiply(out.p, f.p, out.p)) {
                 return failed_operation(out, f, start);
             }
-            result_.expanded = result_.expanded || (out.p.count > 1 || f.p.count > 1);
-            reduce_literal(product_value);
-            out = product_value;
+            out.denominator = denominator;
+            result_.expanded = result_.expanded || expands;
+            reduce_literal(out);
             if (!limits(out, start)) {
                 return false;
             }
@@ -1296,12 +1309,13 @@ private:
             rational_literal& power = fresh(values_.power);
             set_constant(power.p, 1);
             for (std::uint64_t i = 0; i < e; ++i) {
-                rational_literal& next_power = fresh(values_.next_power);
-                if (!literal_multiply(power.p, v.p, next_power.p) ||
-                    !multiply(power.denominator, v.denominator, next_power.denominator)) {
+                // The next power in place, which a failure leaves as it was.
+                int128 denominator = 0;
+                if (!multiply(power.denominator, v.denominator, denominator) ||
+                    !literal_multiply(power.p, v.p, power.p)) {
                     return failed_operation(power, v, start);
                 }
-                power = next_power;
+                power.denominator = denominator;
                 if (!limits(power, start)) {
                     return false;
                 }
