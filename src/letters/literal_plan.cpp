@@ -155,7 +155,7 @@ struct planner_room {
     // the fattorizzazione completa
     unset<std::array<poly, most_literal_step_factors>> found;
     unset<complete_split> complete_parts;
-    std::array<pending_factor, most_pending> pending;
+    unset<std::array<pending_factor, most_pending>> pending; // the first `waiting` written
 };
 
 class planner {
@@ -266,7 +266,7 @@ public:
             if (waiting == 0) {
                 return;
             }
-            const pending_factor next = room_.pending[--waiting];
+            const pending_factor next = room_.pending.value[--waiting];
             current.count = next.base.count;
             std::copy_n(out_.terms(next.base), next.base.count, current.terms.begin());
             multiplicity = next.multiplicity;
@@ -319,8 +319,8 @@ public:
             leaf(p, multiplicity);
             return;
         }
-        for (std::size_t i = s->factor_count; i-- > 0 && waiting < room_.pending.size();) {
-            room_.pending[waiting++] = {s->factors[i].base, multiplicity * s->factors[i].exponent, depth + 1};
+        for (std::size_t i = s->factor_count; i-- > 0 && waiting < most_pending;) {
+            room_.pending.value[waiting++] = {s->factors[i].base, multiplicity * s->factors[i].exponent, depth + 1};
         }
     }
 
