@@ -245,6 +245,11 @@ bool renamed_to_x(std::string_view text, char letter, std::array<char, 4096>& bu
             if (polynomial.error == operand_error::other_letter) {
                 literal_operand letters; // about 7 KB
                 parse_literal_operand(line.operand, letters);
+                if (letters.out_of_memory) {
+                    write_standard_error(out_of_memory);
+                    result.ended = end_of_run(status_failed);
+                    return result;
+                }
                 std::array<char, 4096> buffer;
                 std::string_view renamed;
                 if (letters.error == operand_error::none && letters.only_letter == 0) {
@@ -361,19 +366,30 @@ int refuse_letters(const command_line& line, const literal_operand& operand) {
     return refuse(describe_operand_error(as_read, numbers));
 }
 
-// The scomposizione of a polynomial in two letters or more, as --explain or --json writes it:
-// status 0 when every factor is irreducible, 1 when one is left whole.
-int factor_in_letters(const command_line& line, const literal_operand& operand) {
-    literal_solution solution; // about 300 KB, as the explanation's tables
-    explain_literal(operand.polynomial, operand.letters, built_in_literal_factoriser(), &operand.typed, solution);
+// The solution in letters on standard output: status 0 when every factor is irreducible, 1
+// when one is left whole. Never inlined: its console stands on the stack only once the
+// solution is made.
+[[gnu::noinline]] int write_in_letters(const command_line& line, const literal_solution& solution, int128 denominator) {
     console con = make_standard_console();
     if (line.json) {
-        write_literal_json(con, solution, operand.denominator);
+        write_literal_json(con, solution, denominator);
     } else {
-        write_literal_explanation(con, solution, operand.denominator);
+        write_literal_explanation(con, solution, denominator);
     }
     flush_output(con);
     return finish(con, solution.outcome == literal_outcome::factored ? 0 : 1);
+}
+
+// The scomposizione of a polynomial in two letters or more, as --explain or --json writes it:
+// status 0 when every factor is irreducible, 1 when one is left whole.
+[[gnu::noinline]] int factor_in_letters(const command_line& line, const literal_operand& operand) {
+    const allocated<literal_solution> solution = allocate<literal_solution>(); // about 330 KB, touched as used
+    if (solution == nullptr || !explain_literal(operand.polynomial, operand.letters, built_in_literal_factoriser(),
+                                                &operand.typed, *solution)) {
+        write_standard_error(out_of_memory);
+        return status_failed;
+    }
+    return write_in_letters(line, *solution, operand.denominator);
 }
 
 // The operand with its one letter written as x, for the equation in that letter; false when it

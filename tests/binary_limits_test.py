@@ -25,6 +25,18 @@ CASES = ["2100384000x^3 + x^2 + x + 2136781857", "2095133040x^19 + x + 211351140
              [1, -2, -139, 278, 7320, -14640, -183878, 367756, 2268929, -4537858, -12432927, 24865854, 18159478,
               -36318956, 43583744, -87167488, -102205728, 204411456, 50803200, -101606400])), "x - 1"]
 MODES = (["--json"], ["--explain", "--no-wait"])
+# Polynomials in several letters: the two benchmark rows in six letters (126 terms that only the
+# factoriser splits; six factors, from the school methods and the factoriser), the raccoglimento
+# parziale, Ruffini's rule in one letter, two squares of binomials apart, the completamento del
+# quadrato, and 64 parentheses deep. The operand alone writes the solution, as --explain does.
+LETTER_CASES = ["(a + b + c + d + e + f)^4",
+                "(a^2 + b^2 + c^2 + d^2 + e^2 + f^2)(a - b)(c - d)(e - f)(ab + cd + ef + 1)",
+                "ax + ay + bx + by", "a^3 - 3a^2b + 4b^3", "a^2 - 2ab + b^2 - c^2 + 2c - 1", "x^4 + 4y^4",
+                "(" * 64 + "a + b" + ")" * 64, "a^2 + b^2 + c^2 + d^2 + e^2 + f^2"]
+# Under a limit on memory each ends whole or with "memoria esaurita", the factoriser's own
+# memory included: a factor is never left whole for the want of it.
+LETTER_CASES_UNDER_A_MEMORY_LIMIT = LETTER_CASES[:6] + LETTER_CASES[7:]
+LETTER_MODES = ([], ["--json"])
 
 
 def run(arguments, stack=None, memory=None):
@@ -48,6 +60,38 @@ class Limits(unittest.TestCase):
                     limited = run(mode + [case], stack=256)
                     self.assertEqual((limited.returncode, limited.stdout, limited.stderr),
                                      (free.returncode, free.stdout, free.stderr))
+
+    def test_a_small_stack_in_letters(self):
+        for mode in LETTER_MODES:
+            for case in LETTER_CASES:
+                with self.subTest(mode=mode, case=case):
+                    free = run(mode + [case])
+                    self.assertIn(free.returncode, (0, 1), free.stderr)
+                    limited = run(mode + [case], stack=256)
+                    self.assertEqual((limited.returncode, limited.stdout, limited.stderr),
+                                     (free.returncode, free.stdout, free.stderr))
+
+    def test_a_limit_on_memory_in_letters(self):
+        # From the least limit under which the program runs at all to one under which every case
+        # runs whole: the solution whole, or "memoria esaurita" and status 2 before any of it.
+        floor = next((kb for kb in range(1024, 65536, 64) if run(["--version"], memory=kb).returncode == 0), None)
+        self.assertIsNotNone(floor)
+        for case in LETTER_CASES_UNDER_A_MEMORY_LIMIT:
+            for mode in LETTER_MODES:
+                free = run(mode + [case])
+                outcomes = set()
+                for kb in range(floor, floor + 2048, 64):
+                    with self.subTest(case=case, mode=mode, limit=kb):
+                        done = run(mode + [case], memory=kb)
+                        self.assertGreaterEqual(done.returncode, 0, done.stderr)  # no signal
+                        if done.returncode == 2:
+                            self.assertEqual((done.stdout, done.stderr), (b"", OUT_OF_MEMORY))
+                            outcomes.add("memoria esaurita")
+                        else:
+                            self.assertEqual((done.returncode, done.stdout, done.stderr),
+                                             (free.returncode, free.stdout, free.stderr))
+                            outcomes.add("whole")
+                self.assertEqual(outcomes, {"memoria esaurita", "whole"}, (case, mode))
 
     def test_a_limit_on_memory(self):
         # From the least limit under which the program runs at all, in steps of 64 KB, to one

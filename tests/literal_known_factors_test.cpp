@@ -239,7 +239,8 @@ TEST(LiteralKnownFactors, TheTypedFactorsGiveWhatTheFactoriserGives) {
             std::size_t our_count = 0, their_count = 0;
             const bool known = factor_by_typed_factors(g, letters, r.typed, flint, our_content, ours.data(),
                                                        our_exponents.data(), our_count);
-            const bool whole = flint(g, letters, their_content, theirs.data(), their_exponents.data(), their_count);
+            const bool whole = flint(g, letters, their_content, theirs.data(), their_exponents.data(), their_count) ==
+                               literal_factoring::done;
             ASSERT_TRUE(whole) << round;
             ASSERT_TRUE(known) << round;
             EXPECT_EQ(our_content, their_content) << round;
@@ -301,7 +302,8 @@ TEST(LiteralKnownFactors, CertificatesOnlyOnIrreducibles) {
             std::array<std::int32_t, most_literal_step_factors> exponents{};
             int128 content = 0;
             std::size_t count = 0;
-            ASSERT_TRUE(flint(rows[i].p, rows[i].letters, content, found.data(), exponents.data(), count));
+            ASSERT_EQ(flint(rows[i].p, rows[i].letters, content, found.data(), exponents.data(), count),
+                      literal_factoring::done);
             EXPECT_EQ(count, 1U) << i;
             EXPECT_EQ(exponents[0], 1) << i;
         }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "core/numbers.hpp"
@@ -71,6 +72,8 @@ bool collect_like_terms(literal_polynomial& p);
 
 literal_polynomial literal_constant(int128 value);
 literal_polynomial literal_of_term(const literal_term& t);
+// The operations below may take `out` (or the quotient) to be one of their operands; when they
+// fail, what it holds is unspecified.
 bool literal_add(const literal_polynomial& a, const literal_polynomial& b, int sign, literal_polynomial& out);
 bool literal_multiply(const literal_polynomial& a, const literal_polynomial& b, literal_polynomial& out);
 bool literal_power(const literal_polynomial& a, std::int32_t exponent, literal_polynomial& out);
@@ -96,5 +99,20 @@ std::int32_t literal_total_degree(const literal_polynomial& p);
 std::int32_t literal_degree_in(const literal_polynomial& p, std::size_t letter);
 int128 literal_abs(int128 v);
 int128 literal_gcd(int128 a, int128 b);
+
+// Room for a T that is made only when it is first used (through fresh): a table of them
+// allocated at once touches none of its pages until then.
+template <typename T> struct unset {
+    union {
+        T value;
+    };
+    unset() {}
+};
+
+// The slot's T made anew, as `T t;` makes one (not value-initialised: a table of polynomials
+// is not cleared first).
+template <typename T> T& fresh(unset<T>& slot) {
+    return *::new (static_cast<void*>(&slot.value)) T;
+}
 
 } // namespace scomponi

@@ -268,7 +268,7 @@ bool factor_by_typed_factors(const literal_polynomial& p, std::size_t letters, c
         int128 c = 1;
         std::array<std::int32_t, most_literal_step_factors> e{};
         std::size_t n = 0;
-        if (!factoriser(given, letters, c, factors, e.data(), n)) {
+        if (factoriser(given, letters, c, factors, e.data(), n) != literal_factoring::done) {
             return false;
         }
         for (std::size_t i = 0; i < n; ++i) {

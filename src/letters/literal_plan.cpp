@@ -1,6 +1,10 @@
 #include "letters/literal_plan.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+
+#include "core/allocation.hpp"
 
 #include "letters/literal_known_factors.hpp"
 #include "letters/literal_modular.hpp"
@@ -30,8 +34,9 @@ literal_term negated(literal_term t) {
     return t;
 }
 
-poly of_terms(std::initializer_list<literal_term> terms) {
-    poly p;
+// The polynomial of the terms, collected and sorted, into p.
+const poly& of_terms_in(poly& p, std::initializer_list<literal_term> terms) {
+    p.count = 0;
     for (const literal_term& t : terms) {
         add_term(p, t);
     }
@@ -41,18 +46,39 @@ poly of_terms(std::initializer_list<literal_term> terms) {
 
 // The factors a method makes, before they are kept: each made primitive with a positive first
 // coefficient, the contents into `constant`.
-// A school method makes three factors at most; the factoriser up to a step's table.
+// A school method makes three factors at most; the factoriser up to a step's table. Only the
+// first `count` bases are made (and copied): a fresh split touches only its first page.
 template <std::size_t N> struct split_of {
     int128 constant = 1;
     std::size_t count = 0;
-    std::array<poly, N> bases;
     std::array<std::int32_t, N> exponents{};
+    union {
+        std::array<poly, N> bases;
+    };
+    split_of() {}
+    split_of(const split_of& other) { *this = other; }
+    split_of& operator=(const split_of& other) {
+        constant = other.constant;
+        count = other.count;
+        exponents = other.exponents;
+        for (std::size_t i = 0; i < other.count; ++i) {
+            std::construct_at(&bases[i], other.bases[i]);
+        }
+        return *this;
+    }
+    void reset() {
+        constant = 1;
+        count = 0;
+        exponents = {};
+    }
 };
 using split = split_of<3>;
 using complete_split = split_of<most_literal_step_factors>;
 
-template <std::size_t N> bool add_factor(split_of<N>& s, poly base, std::int32_t exponent) {
-    if (s.count == N || base.count == 0) {
+// The base made primitive with a positive first coefficient, its content into the constant.
+template <std::size_t N> bool add_made_factor(split_of<N>& s, std::int32_t exponent) {
+    poly& base = s.bases[s.count];
+    if (base.count == 0) {
         return false;
     }
     const literal_term m = common_monomial(base);
@@ -67,29 +93,104 @@ template <std::size_t N> bool add_factor(split_of<N>& s, poly base, std::int32_t
         c *= m.coefficient;
     }
     s.constant *= c;
-    s.bases[s.count] = base;
     s.exponents[s.count] = exponent;
     ++s.count;
     return true;
 }
 
-// Whether the split's product is exactly p, as every step's must be.
-template <std::size_t N> bool multiplies_back(const split_of<N>& s, const poly& p) {
-    poly product = literal_constant(s.constant);
-    for (std::size_t i = 0; i < s.count; ++i) {
-        poly power;
-        if (!literal_power(s.bases[i], s.exponents[i], power) || !literal_multiply(product, power, product)) {
+template <std::size_t N> bool add_factor(split_of<N>& s, const poly& base, std::int32_t exponent) {
+    if (s.count == N) {
+        return false;
+    }
+    std::construct_at(&s.bases[s.count], base);
+    return add_made_factor(s, exponent);
+}
+
+// The factor of the terms, collected and sorted.
+template <std::size_t N>
+bool add_factor(split_of<N>& s, std::initializer_list<literal_term> terms, std::int32_t exponent) {
+    if (s.count == N) {
+        return false;
+    }
+    of_terms_in(*std::construct_at(&s.bases[s.count]), terms);
+    return add_made_factor(s, exponent);
+}
+
+// Whether the terms of a span of the pool are p's.
+bool same_terms(const literal_term* terms, std::size_t count, const poly& p) {
+    if (count != p.count) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (terms[i].coefficient != p.terms[i].coefficient || !same_monomial(terms[i], p.terms[i])) {
             return false;
         }
     }
-    return literal_equal(product, p);
+    return true;
 }
+
+// A factor still to factor: its terms in the pool.
+struct pending_factor {
+    literal_span base;
+    std::int32_t multiplicity = 1;
+    std::size_t depth = 0;
+};
+
+// Each step splits off three factors at most, each waiting its turn once.
+constexpr std::size_t most_pending = most_literal_steps * 3 + 1;
+
+// The planner's tables, allocated once for the run, off the stack: each polynomial made when
+// a method first needs it, each method's own so that none is in use twice at once.
+struct planner_room {
+    unset<poly> given, current;
+    unset<literal_step> step;
+    unset<split> parts, candidate;
+    unset<poly> product, power; // multiplies_back
+    unset<std::array<poly, 3>> group_polys;
+    unset<poly> common, second, quotient;
+    // try_groups
+    unset<poly> gathered_sum, group_rest;
+    // three_and_one, three_and_three
+    unset<poly> three, square, minus, plus, first_three, second_three;
+    unset<literal_step> inner;
+    unset<split> root, one, other;
+    // Ruffini's rule
+    unset<poly> constant, value, divisor, ruffini_quotient, table_sum, table_coefficient, table_product;
+    // the fattorizzazione completa
+    unset<std::array<poly, most_literal_step_factors>> found;
+    unset<complete_split> complete_parts;
+    unset<std::array<pending_factor, most_pending>> pending; // the first `waiting` written
+};
 
 class planner {
 public:
     planner(const literal_letters& letters, literal_factoriser factoriser, const literal_typed_factors* typed,
-            literal_solution& out)
-        : letters_(letters), factoriser_(factoriser), typed_(typed), out_(out) {}
+            literal_solution& out, planner_room& room)
+        : letters_(letters), factoriser_(factoriser), typed_(typed), out_(out), room_(room),
+          group_polys_(room.group_polys.value), common_(room.common.value), second_(room.second.value),
+          quotient_(fresh(room.quotient)), found_(room.found.value), complete_parts_(fresh(room.complete_parts)) {}
+
+    // Whether the split's product is exactly p, as every step's must be.
+    template <std::size_t N> bool multiplies_back(const split_of<N>& s, const poly& p) {
+        poly& product = fresh(room_.product);
+        literal_term constant;
+        constant.coefficient = s.constant;
+        add_term(product, constant);
+        poly& power = fresh(room_.power);
+        for (std::size_t i = 0; i < s.count; ++i) {
+            const poly* factor = &s.bases[i];
+            if (s.exponents[i] != 1) {
+                if (!literal_power(s.bases[i], s.exponents[i], power)) {
+                    return false;
+                }
+                factor = &power;
+            }
+            if (!literal_multiply(product, *factor, product)) {
+                return false;
+            }
+        }
+        return literal_equal(product, p);
+    }
 
     bool keep(const poly& p, literal_span& span) {
         if (out_.pool_used + p.count > out_.pool.size()) {
@@ -108,8 +209,7 @@ public:
             out_.outcome = literal_outcome::limit;
             return nullptr;
         }
-        literal_step& s = out_.steps[out_.step_count];
-        s = literal_step{};
+        literal_step& s = *std::construct_at(&out_.steps[out_.step_count]);
         s.how = how;
         if (!keep(from, s.from)) {
             return nullptr;
@@ -130,9 +230,21 @@ public:
         return true;
     }
 
+    // Whether p is already a factor of the solution: then its exponent grows.
+    bool known(const poly& p, std::int32_t multiplicity) {
+        for (std::size_t i = 0; i < out_.factor_count; ++i) {
+            const literal_span base = out_.factors[i].base;
+            if (same_terms(out_.terms(base), base.count, p)) {
+                out_.factors[i].exponent += multiplicity;
+                return true;
+            }
+        }
+        return false;
+    }
+
     void leaf(const poly& p, std::int32_t multiplicity) {
         for (std::size_t i = 0; i < out_.factor_count; ++i) {
-            if (literal_equal(literal_of(out_, out_.factors[i].base), p)) {
+            if (same_terms(out_.terms(out_.factors[i].base), out_.factors[i].base.count, p)) {
                 out_.factors[i].exponent += multiplicity;
                 return;
             }
@@ -148,13 +260,30 @@ public:
         }
     }
 
-    // p primitive, positive first coefficient, no monomial factor.
-    void factor(const poly& p, std::int32_t multiplicity, std::size_t depth) {
-        for (std::size_t i = 0; i < out_.factor_count; ++i) {
-            if (literal_equal(literal_of(out_, out_.factors[i].base), p)) {
-                out_.factors[i].exponent += multiplicity;
+    // The polynomial in the room's `current`, then each factor that a step splits off it, the
+    // first factor's factors before the second's: one factor at a time in `current`, the
+    // others waiting in the pool.
+    void factor_all() {
+        std::size_t waiting = 0;
+        poly& current = room_.current.value;
+        for (std::int32_t multiplicity = 1, depth = 0;;) {
+            factor(current, multiplicity, static_cast<std::size_t>(depth), waiting);
+            if (waiting == 0) {
                 return;
             }
+            const pending_factor next = room_.pending.value[--waiting];
+            current.count = next.base.count;
+            std::copy_n(out_.terms(next.base), next.base.count, current.terms.begin());
+            multiplicity = next.multiplicity;
+            depth = static_cast<std::int32_t>(next.depth);
+        }
+    }
+
+    // p primitive, positive first coefficient, no monomial factor; the factors of its step
+    // left to wait, the last first.
+    void factor(const poly& p, std::int32_t multiplicity, std::size_t depth, std::size_t& waiting) {
+        if (known(p, multiplicity)) {
+            return;
         }
         if (literal_total_degree(p) <= 1 || depth > 40 || out_.outcome == literal_outcome::limit ||
             irreducible_by_shape(p)) {
@@ -162,8 +291,8 @@ public:
             leaf(p, multiplicity);
             return;
         }
-        literal_step scratch;
-        split parts;
+        literal_step& scratch = fresh(room_.step);
+        split& parts = fresh(room_.parts);
         const bool found = by_terms(p, scratch, parts) || by_ruffini(p, scratch, parts);
         if (!found) {
             complete(p, multiplicity);
@@ -195,8 +324,8 @@ public:
             leaf(p, multiplicity);
             return;
         }
-        for (std::size_t i = 0; i < parts.count; ++i) {
-            factor(parts.bases[i], multiplicity * parts.exponents[i], depth + 1);
+        for (std::size_t i = s->factor_count; i-- > 0 && waiting < most_pending;) {
+            room_.pending.value[waiting++] = {s->factors[i].base, multiplicity * s->factors[i].exponent, depth + 1};
         }
     }
 
@@ -219,15 +348,19 @@ public:
             content = 1;
             count = 0;
         }
-        if (factoriser_ == nullptr ||
-            (!typed && !factoriser_(p, letters_.count, content, found.data(), exponents.data(), count))) {
+        const literal_factoring done =
+            typed                    ? literal_factoring::done
+            : factoriser_ == nullptr ? literal_factoring::left_whole
+                                     : factoriser_(p, letters_.count, content, found.data(), exponents.data(), count);
+        out_of_memory_ = out_of_memory_ || done == literal_factoring::out_of_memory;
+        if (done != literal_factoring::done) {
             s->done = false;
             out_.outcome = literal_outcome::incomplete;
             leaf(p, multiplicity);
             return;
         }
         complete_split& parts = complete_parts_;
-        parts = complete_split{};
+        parts.reset();
         for (std::size_t i = 0; i < count; ++i) {
             add_factor(parts, found[i], exponents[i]);
         }
@@ -382,8 +515,7 @@ public:
         s.how = method::difference_of_squares;
         s.a = a;
         s.b = b;
-        return add_factor(parts, of_terms({a, negated(b)}), 1) && add_factor(parts, of_terms({a, b}), 1) &&
-               multiplies_back(parts, p);
+        return add_factor(parts, {a, negated(b)}, 1) && add_factor(parts, {a, b}, 1) && multiplies_back(parts, p);
     }
 
     bool cubes(const poly& p, literal_step& s, split& parts) {
@@ -399,8 +531,7 @@ public:
         term_product(a, a, aa);
         term_product(a, b, ab);
         term_product(b, b, bb);
-        return add_factor(parts, of_terms({a, b}), 1) && add_factor(parts, of_terms({aa, negated(ab), bb}), 1) &&
-               multiplies_back(parts, p);
+        return add_factor(parts, {a, b}, 1) && add_factor(parts, {aa, negated(ab), bb}, 1) && multiplies_back(parts, p);
     }
 
     // A^2 + C^2 (two terms) or A^2 + k AC + C^2 with (2 - k) AC or (-2 - k) AC a square D^2:
@@ -428,9 +559,9 @@ public:
                 continue;
             }
             const literal_term cs = sign > 0 ? c : negated(c);
-            split candidate;
-            if (add_factor(candidate, of_terms({a, cs, negated(d)}), 1) &&
-                add_factor(candidate, of_terms({a, cs, d}), 1) && multiplies_back(candidate, p)) {
+            split& candidate = fresh(room_.candidate);
+            if (add_factor(candidate, {a, cs, negated(d)}, 1) && add_factor(candidate, {a, cs, d}, 1) &&
+                multiplies_back(candidate, p)) {
                 s.how = method::completing_square;
                 s.a = a;
                 s.b = cs;
@@ -449,8 +580,8 @@ public:
             return false;
         }
         const literal_term bs = p.terms[1].coefficient < 0 ? negated(b) : b;
-        if (!add_factor(parts, of_terms({a, bs}), 2) || !multiplies_back(parts, p)) {
-            parts = split{};
+        if (!add_factor(parts, {a, bs}, 2) || !multiplies_back(parts, p)) {
+            parts.reset();
             return false;
         }
         s.how = method::square_of_binomial;
@@ -500,7 +631,7 @@ public:
             first.coefficient = den;
             literal_term second = qt;
             second.coefficient = -num;
-            if (!add_factor(parts, of_terms({first, second}), 1)) {
+            if (!add_factor(parts, {first, second}, 1)) {
                 return false;
             }
         }
@@ -529,8 +660,8 @@ public:
         if (!term_root(p.terms[0], 3, a) || !term_root(p.terms[3], 3, b)) {
             return false;
         }
-        if (!add_factor(parts, of_terms({a, b}), 3) || !multiplies_back(parts, p)) {
-            parts = split{};
+        if (!add_factor(parts, {a, b}, 3) || !multiplies_back(parts, p)) {
+            parts.reset();
             return false;
         }
         s.how = method::cube_of_binomial;
@@ -544,18 +675,19 @@ public:
     bool try_groups(const poly& p, const std::array<std::size_t, 6>& order, std::size_t size, literal_step& s,
                     split& parts) {
         const std::size_t count = p.count / size;
-        poly common;
-        poly gathered_sum;
+        // The groups and the polynomial left, written where the step takes them from.
+        poly& common = fresh(room_.common);
+        poly& gathered_sum = fresh(room_.gathered_sum);
         std::array<literal_term, 3> gathered{};
-        std::array<poly, 3> groups;
+        std::array<poly, 3>& groups = fresh(room_.group_polys);
         for (std::size_t g = 0; g < count; ++g) {
-            poly group;
+            poly& group = groups[g];
             for (std::size_t i = 0; i < size; ++i) {
                 add_term(group, p.terms[order[g * size + i]]);
             }
             sort_terms(group);
             literal_term m = common_monomial(group);
-            poly rest;
+            poly& rest = fresh(room_.group_rest);
             for (std::size_t i = 0; i < group.count; ++i) {
                 add_term(rest, term_quotient(group.terms[i], m));
             }
@@ -566,14 +698,13 @@ public:
                 return false;
             }
             gathered[g] = m;
-            groups[g] = group;
             add_term(gathered_sum, m);
         }
         sort_terms(gathered_sum);
         if (literal_total_degree(common) == 0 || gathered_sum.count < 2) {
             return false;
         }
-        split candidate;
+        split& candidate = fresh(room_.candidate);
         if (!add_factor(candidate, common, 1) || !add_factor(candidate, gathered_sum, 1) ||
             !multiplies_back(candidate, p)) {
             return false;
@@ -582,8 +713,6 @@ public:
         s.how = method::grouping;
         s.group_count = count;
         s.gathered = gathered;
-        group_polys_ = groups;
-        common_ = common;
         return true;
     }
 
@@ -651,7 +780,7 @@ public:
     // sign: S^2 - C^2 = (S - C)(S + C), or C^2 - S^2 = (C - S)(C + S).
     bool three_and_one(const poly& p, literal_step& s, split& parts) {
         for (std::size_t lone = p.count; lone-- > 0;) {
-            poly three;
+            poly& three = fresh(room_.three);
             for (std::size_t i = 0; i < p.count; ++i) {
                 if (i != lone) {
                     add_term(three, p.terms[i]);
@@ -659,30 +788,34 @@ public:
             }
             sort_terms(three);
             const bool positive = three.terms[0].coefficient > 0;
-            poly square = three;
+            poly& square = fresh(room_.square);
+            square = three;
             if (!positive) {
                 for (std::size_t i = 0; i < square.count; ++i) {
                     square.terms[i].coefficient = -square.terms[i].coefficient;
                 }
             }
-            literal_step inner;
-            split root;
+            literal_step& inner = fresh(room_.inner);
+            split& root = fresh(room_.root);
             literal_term c;
             const literal_term single = p.terms[lone];
             if ((single.coefficient > 0) == positive || !term_root(positive ? negated(single) : single, 2, c) ||
                 !square_of_binomial(square, inner, root)) {
                 continue;
             }
-            const poly binomial = root.bases[0];
-            poly minus, plus;
+            const poly& binomial = root.bases[0];
+            poly& minus = fresh(room_.minus);
+            poly& plus = fresh(room_.plus);
+            poly& root_term = fresh(room_.second_three);
+            add_term(root_term, c);
             if (positive) {
-                literal_add(binomial, literal_of_term(c), -1, minus);
-                literal_add(binomial, literal_of_term(c), 1, plus);
+                literal_add(binomial, root_term, -1, minus);
+                literal_add(binomial, root_term, 1, plus);
             } else {
-                literal_add(literal_of_term(c), binomial, -1, minus);
-                literal_add(literal_of_term(c), binomial, 1, plus);
+                literal_add(root_term, binomial, -1, minus);
+                literal_add(root_term, binomial, 1, plus);
             }
-            split candidate;
+            split& candidate = fresh(room_.candidate);
             if (!add_factor(candidate, minus, 1) || !add_factor(candidate, plus, 1) || !multiplies_back(candidate, p)) {
                 continue;
             }
@@ -693,9 +826,9 @@ public:
             s.a = inner.a;
             s.b = inner.b;
             s.c = c;
-            group_polys_[0] = three;
-            group_polys_[1] = literal_of_term(single);
-            common_ = binomial;
+            fresh(room_.group_polys)[0] = three;
+            add_term(group_polys_[1], single);
+            fresh(room_.common) = binomial;
             return true;
         }
         return false;
@@ -706,7 +839,8 @@ public:
     bool three_and_three(const poly& p, literal_step& s, split& parts) {
         for (std::size_t i = 1; i < 6; ++i) {
             for (std::size_t j = i + 1; j < 6; ++j) {
-                poly first, second;
+                poly& first = fresh(room_.first_three);
+                poly& second = fresh(room_.second_three);
                 for (std::size_t k = 0; k < 6; ++k) {
                     literal_term t = p.terms[k];
                     if (k == 0 || k == i || k == j) {
@@ -718,13 +852,15 @@ public:
                 }
                 sort_terms(first);
                 sort_terms(second);
-                literal_step inner;
-                split one, other;
+                literal_step& inner = fresh(room_.inner);
+                split& one = fresh(room_.one);
+                split& other = fresh(room_.other);
                 if (!square_of_binomial(first, inner, one) || !square_of_binomial(second, inner, other)) {
                     continue;
                 }
-                poly minus, plus;
-                split candidate;
+                poly& minus = fresh(room_.minus);
+                poly& plus = fresh(room_.plus);
+                split& candidate = fresh(room_.candidate);
                 if (!literal_add(one.bases[0], other.bases[0], -1, minus) ||
                     !literal_add(one.bases[0], other.bases[0], 1, plus) || !add_factor(candidate, minus, 1) ||
                     !add_factor(candidate, plus, 1) || !multiplies_back(candidate, p)) {
@@ -737,10 +873,10 @@ public:
                 for (std::size_t k = 0; k < second.count; ++k) {
                     second.terms[k].coefficient = -second.terms[k].coefficient;
                 }
-                group_polys_[0] = first;
+                fresh(room_.group_polys)[0] = first;
                 group_polys_[1] = second;
-                common_ = one.bases[0];
-                second_ = other.bases[0];
+                fresh(room_.common) = one.bases[0];
+                fresh(room_.second) = other.bases[0];
                 return true;
             }
         }
@@ -763,8 +899,8 @@ public:
                         for (const int sk : {1, -1}) {
                             const literal_term b = sj > 0 ? roots[j] : negated(roots[j]);
                             const literal_term c = sk > 0 ? roots[k] : negated(roots[k]);
-                            split candidate;
-                            if (add_factor(candidate, of_terms({roots[i], b, c}), 2) && multiplies_back(candidate, p)) {
+                            split& candidate = fresh(room_.candidate);
+                            if (add_factor(candidate, {roots[i], b, c}, 2) && multiplies_back(candidate, p)) {
                                 parts = candidate;
                                 s.how = method::square_of_trinomial;
                                 s.a = roots[i];
@@ -785,10 +921,10 @@ public:
         const std::size_t letter = s.letter;
         const std::int32_t degree = literal_degree_in(p, letter);
         s.table_size = static_cast<std::size_t>(degree) + 1;
-        poly sum;
+        poly& sum = fresh(room_.table_sum);
         for (std::int32_t k = degree; k >= 0; --k) {
             // The terms of p with the letter to k, without it: their monomials stay distinct.
-            poly coefficient;
+            poly& coefficient = fresh(room_.table_coefficient);
             for (std::size_t i = 0; i < p.count; ++i) {
                 if (p.terms[i].exponents[letter] == k) {
                     literal_term t = p.terms[i];
@@ -798,7 +934,7 @@ public:
             }
             sort_terms(coefficient);
             const std::size_t at = static_cast<std::size_t>(degree - k);
-            poly product;
+            poly& product = fresh(room_.table_product);
             if (k < degree && !literal_times_term(sum, s.zero, product)) {
                 return false;
             }
@@ -832,7 +968,7 @@ public:
             if (literal_degree_in(p, letter) < 2) {
                 continue;
             }
-            poly constant; // the terms without the letter, distinct as in p
+            poly& constant = fresh(room_.constant); // the terms without the letter, distinct as in p
             for (std::size_t i = 0; i < p.count; ++i) {
                 if (p.terms[i].exponents[letter] == 0) {
                     constant.terms[constant.count++] = p.terms[i];
@@ -875,7 +1011,7 @@ public:
                                 zero.exponents = e;
                                 zero.coefficient = sign * divisors[di];
                                 ++tried;
-                                poly value;
+                                poly& value = fresh(room_.value);
                                 if (tried > 400) {
                                     return false;
                                 }
@@ -887,8 +1023,8 @@ public:
                                 }
                                 literal_term t = unit_term();
                                 t.exponents[letter] = 1;
-                                const poly divisor = of_terms({t, negated(zero)});
-                                poly quotient;
+                                const poly& divisor = of_terms_in(fresh(room_.divisor), {t, negated(zero)});
+                                poly& quotient = fresh(room_.ruffini_quotient);
                                 // Ruffini's table in the letter where it gives the quotient the
                                 // division term by term gives; that division otherwise. Both are
                                 // exact, and the table's bounds keep the product of its quotient
@@ -897,7 +1033,7 @@ public:
                                 if (!by_table && !literal_divide(p, divisor, quotient)) {
                                     continue;
                                 }
-                                split candidate;
+                                split& candidate = fresh(room_.candidate);
                                 if (!add_factor(candidate, divisor, 1) || !add_factor(candidate, quotient, 1) ||
                                     (!by_table && !multiplies_back(candidate, p))) {
                                     continue;
@@ -927,43 +1063,54 @@ public:
         return false;
     }
 
+    // Whether the factoriser ran out of memory: the solution is then not given.
+    bool out_of_memory() const { return out_of_memory_; }
+
 private:
     const literal_letters& letters_;
     literal_factoriser factoriser_;
     const literal_typed_factors* typed_;
     literal_solution& out_;
-    std::array<poly, 3> group_polys_;
-    poly common_;
-    poly second_;
-    poly quotient_;
-    std::array<poly, most_literal_step_factors> found_;
-    complete_split complete_parts_;
+    planner_room& room_;
+    std::array<poly, 3>& group_polys_;
+    poly& common_;
+    poly& second_;
+    poly& quotient_;
+    std::array<poly, most_literal_step_factors>& found_;
+    complete_split& complete_parts_;
+    bool out_of_memory_ = false;
 };
 
 } // namespace
 
-void explain_literal(const literal_polynomial& given, const literal_letters& letters, literal_factoriser factoriser,
+bool explain_literal(const literal_polynomial& given, const literal_letters& letters, literal_factoriser factoriser,
                      literal_solution& result) {
-    explain_literal(given, letters, factoriser, nullptr, result);
+    return explain_literal(given, letters, factoriser, nullptr, result);
 }
 
-void explain_literal(const literal_polynomial& given, const literal_letters& letters, literal_factoriser factoriser,
+bool explain_literal(const literal_polynomial& given, const literal_letters& letters, literal_factoriser factoriser,
                      const literal_typed_factors* typed, literal_solution& result) {
+    const allocated<planner_room> room = allocate<planner_room>(); // about 400 KB, touched as used
+    if (room == nullptr) {
+        return false;
+    }
     result.letters = letters;
     result.step_count = 0;
     result.factor_count = 0;
     result.pool_used = 0;
     result.outcome = literal_outcome::factored;
-    planner plan(letters, factoriser, typed, result);
-    literal_polynomial p = given;
+    planner plan(letters, factoriser, typed, result, *room);
+    literal_polynomial& p = fresh(room->given);
+    p = given;
     sort_terms(p);
     plan.keep(p, result.polynomial);
     const literal_term m = common_monomial(p);
     result.monomial = m;
     if (p.count <= 1) {
-        return;
+        return true;
     }
-    literal_polynomial rest; // p's terms divided by the monomial: distinct, in the same order
+    // p's terms divided by the monomial: distinct, in the same order.
+    literal_polynomial& rest = fresh(room->current);
     for (std::size_t i = 0; i < p.count; ++i) {
         rest.terms[rest.count++] = term_quotient(p.terms[i], m);
     }
@@ -975,7 +1122,8 @@ void explain_literal(const literal_polynomial& given, const literal_letters& let
             plan.keep(rest, s->factors[0].base);
         }
     }
-    plan.factor(rest, 1, 0);
+    plan.factor_all();
+    return !plan.out_of_memory();
 }
 
 } // namespace scomponi

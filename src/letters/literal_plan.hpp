@@ -123,20 +123,24 @@ literal_polynomial literal_of(const literal_solution& s, literal_span span);
 
 // The complete factorisation of a primitive factor that no school method splits, by the
 // factoriser, when the build has one: p = content times its factors to their exponents (at
-// most most_literal_step_factors), and true; false to leave it whole.
-using literal_factoriser = bool (*)(const literal_polynomial& p, std::size_t letters, int128& content,
-                                    literal_polynomial* factors, std::int32_t* exponents, std::size_t& count);
+// most most_literal_step_factors), and done; left_whole when it gives none; out_of_memory
+// when it ran out of memory, which ends the solution ("memoria esaurita").
+enum class literal_factoring : std::uint8_t { done, left_whole, out_of_memory };
+using literal_factoriser = literal_factoring (*)(const literal_polynomial& p, std::size_t letters, int128& content,
+                                                 literal_polynomial* factors, std::int32_t* exponents,
+                                                 std::size_t& count);
 // The build's factoriser in several letters (FLINT's, when it is built into the program), or
 // null.
 literal_factoriser built_in_literal_factoriser();
 
-// The solution of p (two terms or more, or a monomial, in `letters`).
-void explain_literal(const literal_polynomial& p, const literal_letters& letters, literal_factoriser factoriser,
+// The solution of p (two terms or more, or a monomial, in `letters`); false when there is no
+// memory for the planner's tables or the factoriser ran out of it.
+bool explain_literal(const literal_polynomial& p, const literal_letters& letters, literal_factoriser factoriser,
                      literal_solution& result);
 // The same, with the factors the operand typed (literal_known_factors.hpp), when p is their
 // product: the fattorizzazione completa through them where they give it, the same factors.
 struct literal_typed_factors;
-void explain_literal(const literal_polynomial& p, const literal_letters& letters, literal_factoriser factoriser,
+bool explain_literal(const literal_polynomial& p, const literal_letters& letters, literal_factoriser factoriser,
                      const literal_typed_factors* typed, literal_solution& result);
 
 } // namespace scomponi

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <new>
+#include <memory>
 
+#include "core/allocation.hpp"
 #include "core/exact.hpp"
 #include "core/numbers.hpp"
 #include "notation/reading.hpp"
@@ -837,19 +838,48 @@ struct rational_literal {
     int128 denominator = 1;
 };
 
+// p = t alone.
+void set_term(literal_polynomial& p, const literal_term& t) {
+    p.count = 0;
+    add_term(p, t);
+}
+
+void set_constant(literal_polynomial& p, int128 value) {
+    literal_term t;
+    t.coefficient = value;
+    set_term(p, t);
+}
+
+// The values that a level of parentheses keeps while the one inside it is read: the term of
+// its sum and the factor of its product.
+struct literal_level {
+    rational_literal term;
+    rational_literal factor;
+};
+
+// The reader's other values, each used between two readings of the text, never across one;
+// each made when it is first used.
+struct literal_values {
+    unset<rational_literal> first, second;
+    unset<rational_literal> left, right; // combine
+    unset<rational_literal> power;
+    unset<literal_polynomial> remapped;
+};
+
 class literal_reader {
 public:
-    literal_reader(std::string_view text, literal_operand& result) : text_(text), result_(result) {}
+    literal_reader(std::string_view text, literal_operand& result, literal_values& values)
+        : text_(text), result_(result), values_(values) {}
 
     void read() {
-        rational_literal first;
+        rational_literal& first = fresh(values_.first);
         capturing_ = true;
         if (!sum(first, 0)) {
             return;
         }
         capturing_ = false;
         character c = next();
-        rational_literal value = first;
+        rational_literal& value = first;
         if (c.code == '=') {
             const std::size_t equals = pos_;
             ++pos_;
@@ -858,7 +888,7 @@ public:
                 result_.detail = "=";
                 return;
             }
-            rational_literal second;
+            rational_literal& second = fresh(values_.second);
             if (!sum(second, 0)) {
                 return;
             }
@@ -902,25 +932,36 @@ private:
         return decode(text_, pos_);
     }
 
-    static bool combine(const rational_literal& a, const rational_literal& b, int sign, rational_literal& out) {
+    bool combine(const rational_literal& a, const rational_literal& b, int sign, rational_literal& out) {
         const int128 g = gcd(a.denominator, b.denominator);
         int128 denominator = 0;
         if (!multiply(a.denominator / g, b.denominator, denominator)) {
             return false;
         }
-        // A side already over the common denominator is taken as it is (times 1 it is the same
-        // terms); one term added to a sum goes to its place in the sum's order.
-        const int128 scale_a = denominator / a.denominator, scale_b = denominator / b.denominator;
-        if (scale_a == 1 && scale_b == 1) {
-            if (b.p.count == 1 ? !add_one_term(a.p, b.p.terms[0], sign, out.p) : !literal_add(a.p, b.p, sign, out.p)) {
+        // Each side over the common denominator; as it is when that is its own. One term added
+        // to a sum goes to its place in the sum's order.
+        const literal_polynomial* left = &a.p;
+        const literal_polynomial* right = &b.p;
+        if (denominator != a.denominator) {
+            literal_polynomial& over = fresh(values_.left).p;
+            if (!literal_times_term(a.p, scaled(denominator / a.denominator), over)) {
                 return false;
             }
-        } else {
-            literal_polynomial left, right;
-            if (!literal_times_term(a.p, scaled(scale_a), left) || !literal_times_term(b.p, scaled(scale_b), right) ||
-                !literal_add(left, right, sign, out.p)) {
+            left = &over;
+        }
+        if (denominator != b.denominator) {
+            literal_polynomial& over = fresh(values_.right).p;
+            if (!literal_times_term(b.p, scaled(denominator / b.denominator), over)) {
                 return false;
             }
+            right = &over;
+        }
+        if (left == &a.p && right == &b.p && b.p.count == 1) {
+            if (!add_one_term(a.p, b.p.terms[0], sign, out.p)) {
+                return false;
+            }
+        } else if (!literal_add(*left, *right, sign, out.p)) {
+            return false;
         }
         out.denominator = denominator;
         reduce_literal(out);
@@ -1006,8 +1047,24 @@ private:
         return fail(operand_error::exact_limit, at);
     }
 
+    // The values of the level of parentheses being read, made when it is first reached; null
+    // when there is no memory for them (said in the result).
+    literal_level* level() {
+        allocated<literal_level>& at = levels_[depth_];
+        if (at == nullptr) {
+            at = allocate<literal_level>();
+            result_.out_of_memory = result_.out_of_memory || at == nullptr;
+        }
+        return at.get();
+    }
+
     bool sum(rational_literal& out, char opened_by) {
-        out = rational_literal{};
+        out.p.count = 0;
+        out.denominator = 1;
+        literal_level* const here = level();
+        if (here == nullptr) {
+            return false;
+        }
         bool first = true;
         for (;;) {
             character c = next();
@@ -1029,7 +1086,7 @@ private:
                             pos_);
             }
             const std::size_t at = pos_;
-            rational_literal term;
+            rational_literal& term = here->term;
             if (opened_by == 0 && !first) {
                 typed_whole_ = false; // a second term: no longer one product
             }
@@ -1084,7 +1141,7 @@ private:
             }
             next();
             const std::size_t at = pos_;
-            rational_literal f;
+            rational_literal& f = levels_[depth_]->factor; // made by sum at this level
             if (!factor(f)) {
                 return false;
             }
@@ -1096,20 +1153,21 @@ private:
                     return fail(operand_error::divide_by_zero, at);
                 }
                 const int128 n = f.p.terms[0].coefficient;
-                f.p = literal_constant(n < 0 ? -f.denominator : f.denominator);
+                set_constant(f.p, n < 0 ? -f.denominator : f.denominator);
                 f.denominator = absolute(n);
             }
             if (f.p.count > 1 && out.p.count > 0) {
                 result_.expanded = result_.expanded || out.p.count > 1;
             }
-            rational_literal product_value;
-            if (!literal_multiply(out.p, f.p, product_value.p) ||
-                !multiply(out.denominator, f.denominator, product_value.denominator)) {
+            // The product in place of out, which a failure leaves as it was.
+            const bool expands = out.p.count > 1 || f.p.count > 1;
+            int128 denominator = 0;
+            if (!multiply(out.denominator, f.denominator, denominator) || !literal_multiply(out.p, f.p, out.p)) {
                 return failed_operation(out, f, start);
             }
-            result_.expanded = result_.expanded || (out.p.count > 1 || f.p.count > 1);
-            reduce_literal(product_value);
-            out = product_value;
+            out.denominator = denominator;
+            result_.expanded = result_.expanded || expands;
+            reduce_literal(out);
             if (!limits(out, start)) {
                 return false;
             }
@@ -1149,7 +1207,8 @@ private:
         const character c = next();
         const std::size_t start = pos_;
         const bool typed = capturing_ && depth_ == 0; // a factor of the operand's product
-        v = rational_literal{};
+        v.p.count = 0;
+        v.denominator = 1;
         if (is_digit(c.code) || c.code == '.') {
             std::size_t end = pos_;
             while (end < text_.size() && is_digit(static_cast<unsigned char>(text_[end]))) {
@@ -1182,7 +1241,7 @@ private:
                 }
             }
             pos_ = decimals_end;
-            v.p = literal_constant(numerator);
+            set_constant(v.p, numerator);
             v.denominator = denominator;
             reduce_literal(v);
         } else if (is_letter(c.code)) {
@@ -1202,7 +1261,7 @@ private:
             literal_term t;
             t.coefficient = 1;
             t.exponents[k] = 1;
-            v.p = literal_of_term(t);
+            set_term(v.p, t);
         } else if (is_open(c.code)) {
             if (++depth_ > deepest_parentheses) {
                 return fail(operand_error::too_deep, pos_);
@@ -1268,15 +1327,16 @@ private:
             if (typed) {
                 keep_typed(v.p, e);
             }
-            rational_literal power;
-            power.p = literal_constant(1);
+            rational_literal& power = fresh(values_.power);
+            set_constant(power.p, 1);
             for (std::uint64_t i = 0; i < e; ++i) {
-                rational_literal next_power;
-                if (!literal_multiply(power.p, v.p, next_power.p) ||
-                    !multiply(power.denominator, v.denominator, next_power.denominator)) {
+                // The next power in place, which a failure leaves as it was.
+                int128 denominator = 0;
+                if (!multiply(power.denominator, v.denominator, denominator) ||
+                    !literal_multiply(power.p, v.p, power.p)) {
                     return failed_operation(power, v, start);
                 }
-                power = next_power;
+                power.denominator = denominator;
                 if (!limits(power, start)) {
                     return false;
                 }
@@ -1343,14 +1403,15 @@ private:
                 std::swap(used[j], used[j - 1]);
             }
         }
-        literal_polynomial remapped;
+        // The letters renumbered, those left out of every term: the monomials stay distinct.
+        literal_polynomial& remapped = fresh(values_.remapped);
         for (std::size_t i = 0; i < value.p.count; ++i) {
             literal_term t;
             t.coefficient = value.p.terms[i].coefficient;
             for (std::size_t j = 0; j < count; ++j) {
                 t.exponents[j] = value.p.terms[i].exponents[used[j]];
             }
-            add_term(remapped, t);
+            remapped.terms[remapped.count++] = t;
         }
         sort_terms(remapped);
         result_.letters.count = count;
@@ -1378,14 +1439,20 @@ private:
     bool capturing_ = false;
     bool typed_whole_ = true;
     literal_typed_factors typed_;
+    literal_values& values_;
+    std::array<allocated<literal_level>, deepest_parentheses + 1> levels_;
 };
 
 } // namespace
 
 void parse_literal_operand(std::string_view text, literal_operand& result) {
-    // Made afresh in place, by its members' initialisers: its tables stay as they are.
-    ::new (static_cast<void*>(&result)) literal_operand;
-    literal_reader reader(text, result);
+    std::construct_at(&result); // as a fresh one, without one on the stack to copy
+    const allocated<literal_values> values = allocate<literal_values>(); // about 50 KB, made as used
+    if (values == nullptr) {
+        result.out_of_memory = true;
+        return;
+    }
+    literal_reader reader(text, result, *values);
     reader.read();
     if (result.error == operand_error::none && result.equation && result.letters.count >= 2) {
         result.error = operand_error::letters_equation;

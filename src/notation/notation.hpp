@@ -159,6 +159,7 @@ struct literal_operand {
     literal_typed_factors typed;
     // The one letter of the text, when it has only one (the equation in that letter); 0 otherwise.
     char only_letter = 0;
+    bool out_of_memory = false; // no memory for the reader's tables: the rest means nothing
 };
 void parse_literal_operand(std::string_view text, literal_operand& result);
 

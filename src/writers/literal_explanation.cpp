@@ -1,5 +1,9 @@
 #include "writers/literal_explanation.hpp"
 
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string_view>
 #include <tuple>
 
 #include "writers/explanation.hpp"
@@ -22,83 +26,195 @@ term_list list_of(const literal_term& t) {
     return {&t, 1};
 }
 
-// The letters of a monomial with their powers: "a²b".
-void write_letters(console& con, notation style, const literal_letters& letters, const literal_term& t) {
-    for (std::size_t k = 0; k < letters.count; ++k) {
-        if (t.exponents[k] > 0) {
-            write_ascii(con, letters.name(k));
-            write_power(con, style, t.exponents[k]);
+// The UTF-8 superscript digits, as the notation writes the powers: ¹, ² and ³ are Latin-1's,
+// the others U+2070 on.
+constexpr std::array<std::string_view, 10> superscript_digits = {
+    "\xE2\x81\xB0", "\xC2\xB9",     "\xC2\xB2",     "\xC2\xB3",     "\xE2\x81\xB4",
+    "\xE2\x81\xB5", "\xE2\x81\xB6", "\xE2\x81\xB7", "\xE2\x81\xB8", "\xE2\x81\xB9"};
+
+// The bytes of the terms gathered and handed to the console a few hundred at a time, rather
+// than a piece for each sign, coefficient, letter and power; written when it goes.
+class gathered_text {
+public:
+    explicit gathered_text(console& con) : con_(con) {}
+    gathered_text(const gathered_text&) = delete;
+    gathered_text& operator=(const gathered_text&) = delete;
+    ~gathered_text() { flush(); }
+
+    void put(std::string_view text) {
+        if (size_ + text.size() > bytes_.size()) {
+            flush();
+            if (text.size() > bytes_.size()) {
+                write_ascii(con_, text);
+                return;
+            }
+        }
+        for (const char c : text) {
+            bytes_[size_++] = c;
         }
     }
+
+    void put(char c) {
+        if (size_ == bytes_.size()) {
+            flush();
+        }
+        bytes_[size_++] = c;
+    }
+
+    // As write_int128 writes it.
+    void put_integer(int128 value) {
+        if (value < INT64_MIN || value > INT64_MAX) {
+            flush();
+            write_int128(con_, value);
+            return;
+        }
+        constexpr std::size_t longest = 20;
+        if (size_ + longest > bytes_.size()) {
+            flush();
+        }
+        char* const start = bytes_.data() + size_;
+        size_ += static_cast<std::size_t>(std::to_chars(start, start + longest, static_cast<std::int64_t>(value)).ptr -
+                                          start);
+    }
+
+    // As write_power writes it: "^7" or "⁷", nothing for 1.
+    void put_power(notation style, std::int64_t exponent) {
+        if (exponent == 1) {
+            return;
+        }
+        if (exponent >= 0 && exponent < 10) {
+            if (style.unicode) {
+                put(superscript_digits[static_cast<std::size_t>(exponent)]);
+            } else {
+                put('^');
+                put(static_cast<char>('0' + exponent));
+            }
+            return;
+        }
+        if (!style.unicode) {
+            put('^');
+            put_integer(exponent);
+            return;
+        }
+        std::array<char, 20> digits;
+        const char* const end = std::to_chars(digits.begin(), digits.end(), exponent).ptr;
+        for (const char* d = digits.data(); d != end; ++d) {
+            put(*d == '-' ? std::string_view("\xE2\x81\xBB") : superscript_digits[static_cast<std::size_t>(*d - '0')]);
+        }
+    }
+
+    void flush() {
+        if (size_ > 0) {
+            write_ascii(con_, std::string_view(bytes_.data(), size_));
+            size_ = 0;
+        }
+    }
+
+private:
+    console& con_;
+    std::array<char, 480> bytes_;
+    std::size_t size_ = 0;
+};
+
+// The letters of a monomial with their powers: "a²b".
+void put_letters(gathered_text& out, notation style, const literal_letters& letters, const literal_term& t) {
+    for (std::size_t k = 0; k < letters.count; ++k) {
+        if (t.exponents[k] > 0) {
+            out.put(letters.names[k]);
+            out.put_power(style, t.exponents[k]);
+        }
+    }
+}
+
+void write_letters(console& con, notation style, const literal_letters& letters, const literal_term& t) {
+    gathered_text out(con);
+    put_letters(out, style, letters, t);
 }
 
 // "3a²b", "-xy", "1", "-2".
-void write_term(console& con, notation style, const literal_letters& letters, const literal_term& t, bool sign) {
+void put_term(gathered_text& out, notation style, const literal_letters& letters, const literal_term& t, bool sign) {
     const int128 c = t.coefficient;
     const int128 m = c < 0 ? -c : c;
     if (sign && c < 0) {
-        write_ascii(con, "-");
+        out.put('-');
     }
     if (m != 1 || t.degree() == 0) {
-        write_int128(con, m);
+        out.put_integer(m);
     }
-    write_letters(con, style, letters, t);
+    put_letters(out, style, letters, t);
 }
 
-void write_sum(console& con, notation style, const literal_letters& letters, term_list p) {
+void write_term(console& con, notation style, const literal_letters& letters, const literal_term& t, bool sign) {
+    gathered_text out(con);
+    put_term(out, style, letters, t, sign);
+}
+
+void put_sum(gathered_text& out, notation style, const literal_letters& letters, term_list p) {
     for (std::size_t i = 0; i < p.count; ++i) {
         const literal_term& t = p.terms[i];
         if (i > 0) {
-            write_ascii(con, t.coefficient < 0 ? " - " : " + ");
+            out.put(t.coefficient < 0 ? " - " : " + ");
         }
-        write_term(con, style, letters, t, i == 0);
+        put_term(out, style, letters, t, i == 0);
     }
     if (p.count == 0) {
-        write_ascii(con, "0");
+        out.put('0');
     }
 }
 
-void write_parenthesised(console& con, notation style, const literal_letters& letters, term_list p,
-                         std::int32_t exponent) {
+void write_sum(console& con, notation style, const literal_letters& letters, term_list p) {
+    gathered_text out(con);
+    put_sum(out, style, letters, p);
+}
+
+void put_parenthesised(gathered_text& out, notation style, const literal_letters& letters, term_list p,
+                       std::int32_t exponent) {
     if (p.count == 1 && p.terms[0].coefficient == 1) {
         literal_term t = p.terms[0];
         for (auto& e : t.exponents) {
             e = static_cast<std::uint8_t>(e * exponent);
         }
-        write_letters(con, style, letters, t);
+        put_letters(out, style, letters, t);
         return;
     }
-    write_ascii(con, "(");
-    write_sum(con, style, letters, p);
-    write_ascii(con, ")");
-    write_power(con, style, exponent);
+    out.put('(');
+    put_sum(out, style, letters, p);
+    out.put(')');
+    out.put_power(style, exponent);
+}
+
+void write_parenthesised(console& con, notation style, const literal_letters& letters, term_list p,
+                         std::int32_t exponent) {
+    gathered_text out(con);
+    put_parenthesised(out, style, letters, p, exponent);
 }
 
 // A monomial times the step's or the solution's factors: "3ab(a - 2b)", "(x - 2y)(x - 3y)".
 void write_product(console& con, notation style, const literal_solution& s, const literal_term& front,
                    const literal_factor_power* factors, std::size_t count, int128 denominator = 1) {
+    gathered_text out(con);
     const int128 c = front.coefficient;
     const int128 m = c < 0 ? -c : c;
     if (c < 0) {
-        write_ascii(con, "-");
+        out.put('-');
     }
     if (denominator > 1) {
-        write_int128(con, m);
-        write_ascii(con, "/");
-        write_int128(con, denominator);
+        out.put_integer(m);
+        out.put('/');
+        out.put_integer(denominator);
         if (front.degree() > 0 || count > 0) {
-            write_ascii(con, " ");
+            out.put(' ');
         }
     } else if (m != 1 || (front.degree() == 0 && count == 0)) {
-        write_int128(con, m);
+        out.put_integer(m);
     }
-    write_letters(con, style, s.letters, front);
+    put_letters(out, style, s.letters, front);
     if (count == 1 && factors[0].exponent == 1 && front.degree() == 0 && m == 1 && denominator == 1) {
-        write_sum(con, style, s.letters, list_of(s, factors[0].base)); // the product is this factor alone
+        put_sum(out, style, s.letters, list_of(s, factors[0].base)); // the product is this factor alone
         return;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        write_parenthesised(con, style, s.letters, list_of(s, factors[i].base), factors[i].exponent);
+        put_parenthesised(out, style, s.letters, list_of(s, factors[i].base), factors[i].exponent);
     }
 }
 
@@ -359,25 +475,39 @@ void write_literal_explanation(console& con, const literal_solution& s, int128 d
 
 namespace {
 
-void write_json_term(json_writer& json, const literal_letters& letters, const literal_term& t) {
-    begin_object(json);
-    write_key(json, "coefficiente");
-    write_string_by(json, [&t](console& con) { write_int128(con, t.coefficient); });
-    write_key(json, "esponenti");
-    begin_array(json);
+// {"coefficiente": "3", "esponenti": [2, 1]}, as begin_object, write_key and the others write
+// it, in one piece.
+void put_json_term(gathered_text& out, const literal_letters& letters, const literal_term& t) {
+    out.put("{\"coefficiente\":\"");
+    out.put_integer(t.coefficient);
+    out.put("\",\"esponenti\":[");
     for (std::size_t k = 0; k < letters.count; ++k) {
-        write_number(json, static_cast<std::int64_t>(t.exponents[k]));
+        if (k > 0) {
+            out.put(',');
+        }
+        out.put_integer(t.exponents[k]);
     }
-    end_array(json);
-    end_object(json);
+    out.put("]}");
 }
 
+void write_json_term(json_writer& json, const literal_letters& letters, const literal_term& t) {
+    begin_value(json);
+    gathered_text out(*json.con);
+    put_json_term(out, letters, t);
+}
+
+// The terms as an array, as begin_array and the elements write it.
 void write_json_terms(json_writer& json, const literal_letters& letters, term_list p) {
-    begin_array(json);
+    begin_value(json);
+    gathered_text out(*json.con);
+    out.put('[');
     for (std::size_t i = 0; i < p.count; ++i) {
-        write_json_term(json, letters, p.terms[i]);
+        if (i > 0) {
+            out.put(',');
+        }
+        put_json_term(out, letters, p.terms[i]);
     }
-    end_array(json);
+    out.put(']');
 }
 
 // {"polinomio": [...], "esponente": n}
