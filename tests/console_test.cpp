@@ -208,6 +208,76 @@ TEST(Delivery, AFullBufferNeverCutsAUtf8Character) {
     }
 }
 
+// Pieces of every size, in both character sets, buffered and immediate: the bytes delivered are
+// the pieces', converted as their kind says, and a delivery never ends inside a character.
+TEST(Delivery, PiecesOfEverySizeArriveWholeAndInOrder) {
+    std::mt19937_64 random(4507);
+    for (const bool utf8 : {false, true}) {
+        for (const bool immediate : {false, true}) {
+            deliveries sink;
+            memory_input nothing;
+            console con =
+                make_console(memory_source(nothing), byte_sink{&sink, deliveries::write}, keyboard{}, immediate, utf8);
+            std::string expected;
+            for (int i = 0; i < 3000; ++i) {
+                const std::size_t size = random() % 8 == 0 ? random() % 20000 : random() % 40;
+                std::string piece(size, 'a');
+                for (char& c : piece) {
+                    c = static_cast<char>(' ' + random() % 95);
+                }
+                switch (random() % 4) {
+                case 0:
+                    write_ascii(con, piece);
+                    expected += piece;
+                    break;
+                case 1: // a Latin-1 text, some of its letters accented
+                    for (char& c : piece) {
+                        c = random() % 5 == 0 ? static_cast<char>(0xE0 + random() % 32) : c;
+                    }
+                    write_text(con, piece);
+                    for (const char c : piece) {
+                        const auto byte = static_cast<unsigned char>(c);
+                        if (utf8 && byte >= 0x80) {
+                            expected += static_cast<char>(0xC0 | (byte >> 6));
+                            expected += static_cast<char>(0x80 | (byte & 0x3F));
+                        } else {
+                            expected += c;
+                        }
+                    }
+                    break;
+                case 2:
+                    write_char(con, piece.empty() ? 'q' : piece[0]);
+                    expected += piece.empty() ? 'q' : piece[0];
+                    break;
+                default: {
+                    const auto value = static_cast<std::int64_t>(random());
+                    write_integer(con, value);
+                    expected += std::to_string(value);
+                    break;
+                }
+                }
+                if (immediate) {
+                    std::size_t delivered = 0;
+                    for (const std::string& p : sink.pieces) {
+                        delivered += p.size();
+                    }
+                    ASSERT_EQ(delivered, expected.size()) << "a terminal's write was held";
+                }
+            }
+            flush_output(con);
+            std::string all;
+            for (const std::string& p : sink.pieces) {
+                if (utf8) {
+                    ASSERT_EQ(whole_utf8_characters(reinterpret_cast<const unsigned char*>(p.data()), p.size()),
+                              p.size());
+                }
+                all += p;
+            }
+            EXPECT_EQ(all, expected);
+        }
+    }
+}
+
 TEST(ReadInteger, ASourceThatEndsAfterItsBytesIsNotReadAgain) {
     struct once {
         int reads = 0;

@@ -191,7 +191,6 @@ zero_leading_text zero_leading_message(std::int32_t degree) {
 struct solution_state {
     explanation e;
     real_solutions solutions;
-    candidate_lists lists; // for the text's searches
 };
 
 // The solution of --explain or --json: the polynomial read (the prompts written only for a
@@ -221,9 +220,10 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
         }
         return status_not_factored;
     }
-    // The solution's state, some 430 KB, allocated once for the run (and the room of the real
-    // solutions past the small capacity only for a run that needs it): a small stack, or a
-    // limit on memory, ends the run with "memoria esaurita", never with a signal.
+    // The solution's state, some 350 KB, allocated once for the run (and the room of the real
+    // solutions past the small capacity, and the text's candidate lists, only for a run that
+    // needs them): a small stack, or a limit on memory, ends the run with "memoria esaurita",
+    // never with a signal.
     const auto state = allocate<solution_state>();
     if (state == nullptr) {
         return ran_out_of_memory(con);
@@ -255,7 +255,11 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
         const bool with_set = solved && set->status == study_status::done;
         write_explanation_json(con, e, solved ? &solutions : nullptr, settings.changes, with_set ? set.get() : nullptr);
     } else {
-        write_explanation(con, e, solved ? &solutions : nullptr, settings.changes, state->lists);
+        const auto lists = allocate<candidate_lists>(); // for the text's searches
+        if (lists == nullptr) {
+            return ran_out_of_memory(con);
+        }
+        write_explanation(con, e, solved ? &solutions : nullptr, settings.changes, *lists);
     }
     return e.complete ? status_factored : status_not_factored;
 }

@@ -127,6 +127,12 @@ void write_product(console& con, notation style, std::int64_t constant, std::spa
 
 big_integer_digits digits_of(const big_integer& value) {
     big_integer_digits digits;
+    if (const std::optional<std::int64_t> small = to_int64(value)) { // most values: no long division
+        digits.size = static_cast<std::size_t>(
+            std::to_chars(digits.bytes.data(), digits.bytes.data() + digits.bytes.size(), *small).ptr -
+            digits.bytes.data());
+        return digits;
+    }
     const std::to_chars_result result = to_chars(digits.bytes.data(), digits.bytes.data() + digits.bytes.size(), value);
     if (result.ec == std::errc{}) {
         digits.size = static_cast<std::size_t>(result.ptr - digits.bytes.data());
@@ -144,6 +150,41 @@ void write_big_ratio(console& con, const big_integer& numerator, const big_integ
     if (denominator != big_integer(1)) {
         write_ascii(con, "/");
         write_big_integer(con, denominator);
+    }
+}
+
+namespace {
+
+// The magnitude of a stored integer of at most 64 bits, read without making a big integer.
+bool small_magnitude(const stored_integer& v, std::uint64_t& magnitude) {
+    if (!v.fits || v.size > 2) {
+        return false;
+    }
+    magnitude = v.size > 0 ? v.pieces[0] : 0;
+    magnitude |= v.size > 1 ? std::uint64_t{v.pieces[1]} << 32 : 0;
+    return true;
+}
+
+void write_magnitude(console& con, std::uint64_t magnitude) {
+    std::array<char, 20> digits;
+    const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude).ptr;
+    write_ascii(con, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+}
+
+} // namespace
+
+void write_stored_ratio(console& con, const stored_integer& numerator, const stored_integer& denominator) {
+    std::uint64_t top = 0;
+    std::uint64_t bottom = 0;
+    if (!small_magnitude(numerator, top) || !small_magnitude(denominator, bottom) || denominator.negative) {
+        write_big_ratio(con, numerator.value(), denominator.value());
+        return;
+    }
+    write_ascii(con, numerator.negative && top != 0 ? "-" : "");
+    write_magnitude(con, top);
+    if (bottom != 1) {
+        write_ascii(con, "/");
+        write_magnitude(con, bottom);
     }
 }
 
