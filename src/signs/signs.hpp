@@ -74,8 +74,9 @@ struct sign_study {
     // The solution: disjoint intervals in increasing order.
     std::array<set_interval, most_points + 1> intervals{};
     std::size_t interval_count = 0;
-    // The work of a study past degree 19: N's factors and D's others, solved apart.
-    std::array<real_solutions, 2> apart;
+    // The work of a study past degree 19: N's factors and D's others, solved apart. Made there
+    // only, so that no other study touches its pages.
+    alignas(real_solutions) std::array<std::byte, 2 * sizeof(real_solutions)> apart;
 };
 
 // The study of N/D REL 0, N given by its complete factorisation (or identically 0: `zero`), D

@@ -13,6 +13,48 @@
 
 namespace scomponi {
 
+namespace {
+
+// Where the next `size` bytes go in the console's buffer, written there by the caller; null when
+// they must go through write_ascii (to a terminal, which has every write delivered at once, or
+// into a buffer without the room). Most pieces of the JSON are a few bytes, written in place.
+unsigned char* room_for(console& con, std::size_t size) {
+    return !con.immediate && size <= con.out_buffer.size() - con.out_len ? con.out_buffer.data() + con.out_len
+                                                                         : nullptr;
+}
+
+void put_char(console& con, char c) {
+    if (unsigned char* const out = room_for(con, 1)) {
+        *out = static_cast<unsigned char>(c);
+        ++con.out_len;
+    } else {
+        write_char(con, c);
+    }
+}
+
+constexpr std::size_t longest_integer = 20; // "-9223372036854775808"
+
+// The decimal of `value`, between quotes when `quoted`.
+void put_integer(console& con, std::int64_t value, bool quoted) {
+    unsigned char* const out = room_for(con, longest_integer + 2);
+    if (out == nullptr) {
+        write_ascii(con, quoted ? "\"" : "");
+        write_integer(con, value);
+        write_ascii(con, quoted ? "\"" : "");
+        return;
+    }
+    char* const start = reinterpret_cast<char*>(out);
+    char* next = start;
+    *next = '"';
+    next += quoted ? 1 : 0;
+    next = std::to_chars(next, start + longest_integer + 1, value).ptr;
+    *next = '"';
+    next += quoted ? 1 : 0;
+    con.out_len += static_cast<std::size_t>(next - start);
+}
+
+} // namespace
+
 void begin_value(json_writer& json) {
     if (json.after_key) {
         json.after_key = false;
@@ -20,7 +62,7 @@ void begin_value(json_writer& json) {
     }
     if (json.depth > 0) {
         if (json.has_element[json.depth - 1]) {
-            write_ascii(*json.con, ",");
+            put_char(*json.con, ',');
         }
         json.has_element[json.depth - 1] = true;
     }
@@ -28,16 +70,16 @@ void begin_value(json_writer& json) {
 
 namespace {
 
-void open(json_writer& json, std::string_view bracket) {
+void open(json_writer& json, char bracket) {
     begin_value(json);
-    write_ascii(*json.con, bracket);
+    put_char(*json.con, bracket);
     if (json.depth < json_writer::deepest) {
         json.has_element[json.depth++] = false;
     }
 }
 
-void close(json_writer& json, std::string_view bracket) {
-    write_ascii(*json.con, bracket);
+void close(json_writer& json, char bracket) {
+    put_char(*json.con, bracket);
     if (json.depth > 0) {
         --json.depth;
     }
@@ -46,27 +88,26 @@ void close(json_writer& json, std::string_view bracket) {
 } // namespace
 
 void begin_object(json_writer& json) {
-    open(json, "{");
+    open(json, '{');
 }
 
 void end_object(json_writer& json) {
-    close(json, "}");
+    close(json, '}');
 }
 
 void begin_array(json_writer& json) {
-    open(json, "[");
+    open(json, '[');
 }
 
 void end_array(json_writer& json) {
-    close(json, "]");
+    close(json, ']');
 }
 
 void write_key(json_writer& json, std::string_view name) {
     begin_value(json);
     console& con = *json.con;
     const std::size_t size = name.size() + 3;
-    if (!con.immediate && size <= con.out_buffer.size() - con.out_len) { // "name": in one move
-        unsigned char* const out = con.out_buffer.data() + con.out_len;
+    if (unsigned char* const out = room_for(con, size)) { // "name": in one move
         out[0] = '"';
         if (!name.empty()) {
             std::memcpy(out + 1, name.data(), name.size());
@@ -120,12 +161,14 @@ void write_string(json_writer& json, std::string_view latin1) {
 
 void write_decimal_string(json_writer& json, std::int64_t value) {
     begin_value(json);
-    write_ascii(*json.con, "\"");
-    write_integer(*json.con, value);
-    write_ascii(*json.con, "\"");
+    put_integer(*json.con, value, true);
 }
 
 void write_decimal_string(json_writer& json, const big_integer& value) {
+    if (const std::optional<std::int64_t> small = to_int64(value)) { // most values: no long division
+        write_decimal_string(json, *small);
+        return;
+    }
     begin_value(json);
     const big_integer_digits digits = digits_of(value);
     if (digits.size == 0) {
@@ -139,7 +182,7 @@ void write_decimal_string(json_writer& json, const big_integer& value) {
 
 void write_number(json_writer& json, std::int64_t value) {
     begin_value(json);
-    write_integer(*json.con, value);
+    put_integer(*json.con, value, false);
 }
 
 namespace {
