@@ -256,6 +256,10 @@ TEST(Delivery, PiecesOfEverySizeArriveWholeAndInOrder) {
                     break;
                 }
                 }
+                ASSERT_EQ(output_position(con), expected.size());
+                ASSERT_EQ(std::string(reinterpret_cast<const char*>(con.out_buffer.data()), con.out_len),
+                          expected.substr(static_cast<std::size_t>(con.delivered)))
+                    << "the buffer holds other bytes than those past the delivered ones";
                 if (immediate) {
                     std::size_t delivered = 0;
                     for (const std::string& p : sink.pieces) {

@@ -416,6 +416,41 @@ TEST(Json, NumbersAreTheShortestThatReadBack) {
     }
 }
 
+// A value written again by copying its bytes, while the buffer holds them and has the room for
+// them; otherwise nothing.
+TEST(Json, AValueCopiedWhileTheBufferHoldsIt) {
+    const std::string object = "{\"valore\":0.1,\"testo\":\"x = \xC3\xA8\"}";
+    const std::size_t room = console{}.out_buffer.size();
+    // "[" object ",\"" between "\"," object: the last byte of the copy at the buffer's end.
+    const std::size_t largest = room - 2 * object.size() - 5;
+    for (const bool immediate : {false, true}) {
+        for (const std::size_t between : {std::size_t{0}, std::size_t{100}, largest, largest + 1, 3 * room}) {
+            testing::fake_terminal terminal;
+            console con = terminal.make(immediate, false);
+            json_writer json = make_json_writer(con);
+            begin_array(json);
+            const std::uint64_t from = output_position(con);
+            begin_object(json);
+            write_key(json, "valore");
+            write_number(json, 0.1);
+            write_key(json, "testo");
+            write_string(json, "x = \xE8");
+            end_object(json);
+            const std::uint64_t to = output_position(con);
+            write_string(json, std::string(between, 'y'));
+            const bool copied = copy_value(json, from, to);
+            EXPECT_EQ(copied, !immediate && between <= largest) << between;
+            if (!copied) {
+                write_null(json);
+            }
+            end_array(json);
+            flush_output(con);
+            EXPECT_EQ(terminal.output,
+                      "[" + object + ",\"" + std::string(between, 'y') + "\"," + (copied ? object : "null") + "]");
+        }
+    }
+}
+
 bool same_digits(const decimal_digits& a, const decimal_digits& b) {
     return std::string_view(a.bytes.data(), a.size) == std::string_view(b.bytes.data(), b.size) &&
            a.exponent == b.exponent;

@@ -58,6 +58,7 @@ void flush_output(console& con) {
             fail(con, io_failure::writing, error);
         }
     }
+    con.delivered += con.out_len;
     con.out_len = 0;
 }
 

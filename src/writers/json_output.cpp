@@ -68,6 +68,19 @@ void begin_value(json_writer& json) {
     }
 }
 
+bool copy_value(json_writer& json, std::uint64_t from, std::uint64_t to) {
+    console& con = *json.con;
+    const std::size_t size = static_cast<std::size_t>(to - from);
+    if (from < con.delivered || to > output_position(con) || to < from || room_for(con, size + 1) == nullptr) {
+        return false;
+    }
+    begin_value(json); // the room holds its comma too: nothing is delivered in between
+    unsigned char* const held = con.out_buffer.data() + (from - con.delivered);
+    std::memmove(con.out_buffer.data() + con.out_len, held, size);
+    con.out_len += size;
+    return true;
+}
+
 namespace {
 
 void open(json_writer& json, char bracket) {

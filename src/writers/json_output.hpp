@@ -76,6 +76,11 @@ void write_polynomial(json_writer& json, const polynomial& p);
 // The comma before an element, when one came before at this level.
 void begin_value(json_writer& json);
 
+// The output's bytes from `from` to `to` (positions of output_position), a value written before,
+// written again as the next value by copying them, when the console's buffer still holds them
+// and has the room: true then; false, with nothing written, otherwise.
+bool copy_value(json_writer& json, std::uint64_t from, std::uint64_t to);
+
 template <typename Write> void write_string_by(json_writer& json, Write write) {
     begin_value(json);
     write_ascii(*json.con, "\"");
