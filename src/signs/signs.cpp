@@ -389,7 +389,9 @@ void study_solved(const irreducible_factorisation& p, const real_solutions& solu
     result.factors = irreducible_factorisation{};
     std::int32_t degree = 0;
     add_distinct(result.factors, p, degree);
-    result.solutions = solutions;
+    if (&solutions != &result.solutions) { // the solutions may be the study's own already
+        result.solutions = solutions;
+    }
     const irreducible_factorisation none;
     finish_study(p, false, none, relation, result);
 }

@@ -88,7 +88,7 @@ void study_signs(const irreducible_factorisation& numerator, bool zero, const ir
 
 // The same study of P REL 0 for the complete factorisation p of P (its factors distinct, in
 // the order solve_in_order gives them) whose real solutions are `solutions`, solve_in_order's
-// of p: without solving them again.
+// of p: without solving them again. `solutions` may be result.solutions itself.
 void study_solved(const irreducible_factorisation& p, const real_solutions& solutions, comparison relation,
                   sign_study& result);
 
