@@ -552,7 +552,7 @@ TEST(Json, DigitsOfA64BitValueAreItsDecimal) {
 TEST(Json, StoredRatiosAsTheirBigIntegersAreWritten) {
     std::mt19937_64 random(4327);
     for (int i = 0; i < 4000; ++i) {
-        const int bits = static_cast<int>(random() % 200);
+        const int bits = static_cast<int>(random() % 760);
         big_integer top = big_integer(static_cast<std::int64_t>(random() >> 1));
         top = shifted_right(shifted_left(top, bits), static_cast<int>(random() % 64));
         top = random() % 2 == 0 ? top : -top;
