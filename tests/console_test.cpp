@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <random>
@@ -154,6 +155,60 @@ TEST(Delivery, BufferedOutputReachesTheSinkBeforeEachReadAndNotAfterFailure) {
     EXPECT_EQ(terminal.output, "prompt: again: ");
     flush_output(con);
     EXPECT_EQ(terminal.output, "prompt: again: after");
+}
+
+// The prompts of typed answers: every prompt is delivered before the byte source is read, which
+// may wait for a person, and only then: answers read together (a file, a pipe) do not cost a
+// delivery each.
+TEST(Delivery, HeldOutputIsDeliveredBeforeEachReadOfTheSourceAndOnlyThen) {
+    struct watched {
+        std::string input;
+        std::size_t position = 0;
+        std::size_t chunk = 0;
+        std::string written; // all the bytes the console was given
+        std::string delivered;
+        int deliveries = 0;
+        std::vector<std::size_t> held_at_read; // bytes written but not delivered, at each read
+        static read_result read(void* context, unsigned char* buffer, std::size_t capacity) {
+            auto& self = *static_cast<watched*>(context);
+            self.held_at_read.push_back(self.written.size() - self.delivered.size());
+            const std::size_t n = std::min({self.input.size() - self.position, capacity, self.chunk});
+            self.input.copy(reinterpret_cast<char*>(buffer), n, self.position);
+            self.position += n;
+            return {n, false};
+        }
+        static int write(void* context, const unsigned char* data, std::size_t size) {
+            auto& self = *static_cast<watched*>(context);
+            self.delivered.append(reinterpret_cast<const char*>(data), size);
+            ++self.deliveries;
+            return 0;
+        }
+    };
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+        watched io;
+        io.input = "12\n-7\n0x1F\n 5\n";
+        io.chunk = chunk;
+        console con = make_console(byte_source{&io, watched::read}, byte_sink{&io, watched::write}, keyboard{});
+        std::vector<std::int32_t> values;
+        for (int i = 0; i < 5; ++i) {
+            const std::string prompt = "valore " + std::to_string(i) + ": ";
+            write_text(con, prompt);
+            io.written += prompt;
+            std::int32_t v = 0;
+            read_integer(con, v);
+            values.push_back(v);
+        }
+        flush_output(con);
+        EXPECT_EQ(values, (std::vector<std::int32_t>{12, -7, 31, 5, 0}));
+        EXPECT_EQ(io.delivered, io.written);
+        for (const std::size_t held : io.held_at_read) {
+            EXPECT_EQ(held, 0u) << "the source was read with a prompt held, chunk " << chunk;
+        }
+        if (chunk == 4096) { // one read for all the answers, one that finds the end: a delivery before each
+            EXPECT_EQ(io.held_at_read.size(), 2u);
+            EXPECT_EQ(io.deliveries, 2);
+        }
+    }
 }
 
 TEST(Delivery, ImmediateOutputReachesTheSinkAtEveryWriteAndAFullBufferIsDelivered) {

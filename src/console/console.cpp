@@ -133,9 +133,16 @@ void end_write(console& con) {
     }
 }
 
-// Next input byte without taking it, or -1 at the end of the input.
+// Next input byte without taking it, or -1 at the end of the input. The output held so far (a
+// prompt) is delivered before the byte source is read, which may wait for a person: not before a
+// read of bytes the buffer holds already (the answers of a file or of a pipe, read together),
+// which waits for nothing.
 int peek_byte(console& con) {
     if (con.in_pos == con.in_len && !con.in_ended) {
+        flush_output(con);
+        if (con.failure != io_failure::none) {
+            return -1; // the prompt could not be written: nothing more is read
+        }
         const read_result got = con.input.read(con.input.context, con.in_buffer.data(), con.in_buffer.size());
         con.in_pos = 0;
         con.in_len = got.size;
@@ -249,12 +256,7 @@ void read_integer(console& con, std::int32_t& variable) {
     if (con.state != input_state::good) {
         return;
     }
-    flush_output(con); // the prompt is on the screen before the read waits
-    if (con.state != input_state::good) {
-        return; // the prompt could not be written
-    }
-
-    int c = peek_byte(con);
+    int c = peek_byte(con); // the prompt is on the screen before a read that may wait
     while (is_space(c)) {
         take_byte(con);
         c = peek_byte(con);
