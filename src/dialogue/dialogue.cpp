@@ -186,8 +186,8 @@ zero_leading_text zero_leading_message(std::int32_t degree) {
     return text;
 }
 
-// What the solution of --explain or --json keeps for the whole run: far too large for the
-// stack (each step holds 9 KB), so allocated.
+// What the solution of --explain keeps for the whole run: far too large for the stack (each
+// step holds 9 KB), so allocated.
 struct text_state {
     explanation e;
     real_solutions solutions;
@@ -220,8 +220,8 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
         }
         return status_not_factored;
     }
-    // The explanation, some 330 KB, allocated once for the run, and the real solutions: with it
-    // for the text, in the solution set's study, which keeps them, for --json (the room of the
+    // The explanation, some 330 KB, allocated once for the run: with the real solutions for the
+    // text; for --json they are those of the solution set's study, solved there (the room of the
     // real solutions past the small capacity, and the text's candidate lists, only for a run
     // that needs them). A small stack, or a limit on memory, ends the run with "memoria
     // esaurita", never with a signal.
