@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <random>
@@ -156,6 +157,60 @@ TEST(Delivery, BufferedOutputReachesTheSinkBeforeEachReadAndNotAfterFailure) {
     EXPECT_EQ(terminal.output, "prompt: again: after");
 }
 
+// The prompts of typed answers: every prompt is delivered before the byte source is read, which
+// may wait for a person, and only then: answers read together (a file, a pipe) do not cost a
+// delivery each.
+TEST(Delivery, HeldOutputIsDeliveredBeforeEachReadOfTheSourceAndOnlyThen) {
+    struct watched {
+        std::string input;
+        std::size_t position = 0;
+        std::size_t chunk = 0;
+        std::string written; // all the bytes the console was given
+        std::string delivered;
+        int deliveries = 0;
+        std::vector<std::size_t> held_at_read; // bytes written but not delivered, at each read
+        static read_result read(void* context, unsigned char* buffer, std::size_t capacity) {
+            auto& self = *static_cast<watched*>(context);
+            self.held_at_read.push_back(self.written.size() - self.delivered.size());
+            const std::size_t n = std::min({self.input.size() - self.position, capacity, self.chunk});
+            self.input.copy(reinterpret_cast<char*>(buffer), n, self.position);
+            self.position += n;
+            return {n, false};
+        }
+        static int write(void* context, const unsigned char* data, std::size_t size) {
+            auto& self = *static_cast<watched*>(context);
+            self.delivered.append(reinterpret_cast<const char*>(data), size);
+            ++self.deliveries;
+            return 0;
+        }
+    };
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+        watched io;
+        io.input = "12\n-7\n0x1F\n 5\n";
+        io.chunk = chunk;
+        console con = make_console(byte_source{&io, watched::read}, byte_sink{&io, watched::write}, keyboard{});
+        std::vector<std::int32_t> values;
+        for (int i = 0; i < 5; ++i) {
+            const std::string prompt = "valore " + std::to_string(i) + ": ";
+            write_text(con, prompt);
+            io.written += prompt;
+            std::int32_t v = 0;
+            read_integer(con, v);
+            values.push_back(v);
+        }
+        flush_output(con);
+        EXPECT_EQ(values, (std::vector<std::int32_t>{12, -7, 31, 5, 0}));
+        EXPECT_EQ(io.delivered, io.written);
+        for (const std::size_t held : io.held_at_read) {
+            EXPECT_EQ(held, 0u) << "the source was read with a prompt held, chunk " << chunk;
+        }
+        if (chunk == 4096) { // one read for all the answers, one that finds the end: a delivery before each
+            EXPECT_EQ(io.held_at_read.size(), 2u);
+            EXPECT_EQ(io.deliveries, 2);
+        }
+    }
+}
+
 TEST(Delivery, ImmediateOutputReachesTheSinkAtEveryWriteAndAFullBufferIsDelivered) {
     fake_terminal terminal;
     console con = terminal.make(true);
@@ -205,6 +260,80 @@ TEST(Delivery, AFullBufferNeverCutsAUtf8Character) {
             all += piece;
         }
         EXPECT_EQ(all, before + "\xC3\xA8" + characters.substr(1) + std::string(20000, 'b') + "\xC3\xA8");
+    }
+}
+
+// Pieces of every size, in both character sets, buffered and immediate: the bytes delivered are
+// the pieces', converted as their kind says, and a delivery never ends inside a character.
+TEST(Delivery, PiecesOfEverySizeArriveWholeAndInOrder) {
+    std::mt19937_64 random(4507);
+    for (const bool utf8 : {false, true}) {
+        for (const bool immediate : {false, true}) {
+            deliveries sink;
+            memory_input nothing;
+            console con =
+                make_console(memory_source(nothing), byte_sink{&sink, deliveries::write}, keyboard{}, immediate, utf8);
+            std::string expected;
+            for (int i = 0; i < 3000; ++i) {
+                const std::size_t size = random() % 8 == 0 ? random() % 20000 : random() % 40;
+                std::string piece(size, 'a');
+                for (char& c : piece) {
+                    c = static_cast<char>(' ' + random() % 95);
+                }
+                switch (random() % 4) {
+                case 0:
+                    write_ascii(con, piece);
+                    expected += piece;
+                    break;
+                case 1: // a Latin-1 text, some of its letters accented
+                    for (char& c : piece) {
+                        c = random() % 5 == 0 ? static_cast<char>(0xE0 + random() % 32) : c;
+                    }
+                    write_text(con, piece);
+                    for (const char c : piece) {
+                        const auto byte = static_cast<unsigned char>(c);
+                        if (utf8 && byte >= 0x80) {
+                            expected += static_cast<char>(0xC0 | (byte >> 6));
+                            expected += static_cast<char>(0x80 | (byte & 0x3F));
+                        } else {
+                            expected += c;
+                        }
+                    }
+                    break;
+                case 2:
+                    write_char(con, piece.empty() ? 'q' : piece[0]);
+                    expected += piece.empty() ? 'q' : piece[0];
+                    break;
+                default: {
+                    const auto value = static_cast<std::int64_t>(random());
+                    write_integer(con, value);
+                    expected += std::to_string(value);
+                    break;
+                }
+                }
+                ASSERT_EQ(output_position(con), expected.size());
+                ASSERT_EQ(std::string(reinterpret_cast<const char*>(con.out_buffer.data()), con.out_len),
+                          expected.substr(static_cast<std::size_t>(con.delivered)))
+                    << "the buffer holds other bytes than those past the delivered ones";
+                if (immediate) {
+                    std::size_t delivered = 0;
+                    for (const std::string& p : sink.pieces) {
+                        delivered += p.size();
+                    }
+                    ASSERT_EQ(delivered, expected.size()) << "a terminal's write was held";
+                }
+            }
+            flush_output(con);
+            std::string all;
+            for (const std::string& p : sink.pieces) {
+                if (utf8) {
+                    ASSERT_EQ(whole_utf8_characters(reinterpret_cast<const unsigned char*>(p.data()), p.size()),
+                              p.size());
+                }
+                all += p;
+            }
+            EXPECT_EQ(all, expected);
+        }
     }
 }
 

@@ -416,5 +416,157 @@ TEST(Json, NumbersAreTheShortestThatReadBack) {
     }
 }
 
+// A value written again by copying its bytes, while the buffer holds them and has the room for
+// them; otherwise nothing.
+TEST(Json, AValueCopiedWhileTheBufferHoldsIt) {
+    const std::string object = "{\"valore\":0.1,\"testo\":\"x = \xC3\xA8\"}";
+    const std::size_t room = console{}.out_buffer.size();
+    // "[" object ",\"" between "\"," object: the last byte of the copy at the buffer's end.
+    const std::size_t largest = room - 2 * object.size() - 5;
+    for (const bool immediate : {false, true}) {
+        for (const std::size_t between : {std::size_t{0}, std::size_t{100}, largest, largest + 1, 3 * room}) {
+            testing::fake_terminal terminal;
+            console con = terminal.make(immediate, false);
+            json_writer json = make_json_writer(con);
+            begin_array(json);
+            const std::uint64_t from = output_position(con);
+            begin_object(json);
+            write_key(json, "valore");
+            write_number(json, 0.1);
+            write_key(json, "testo");
+            write_string(json, "x = \xE8");
+            end_object(json);
+            const std::uint64_t to = output_position(con);
+            write_string(json, std::string(between, 'y'));
+            const bool copied = copy_value(json, from, to);
+            EXPECT_EQ(copied, !immediate && between <= largest) << between;
+            if (!copied) {
+                write_null(json);
+            }
+            end_array(json);
+            flush_output(con);
+            EXPECT_EQ(terminal.output,
+                      "[" + object + ",\"" + std::string(between, 'y') + "\"," + (copied ? object : "null") + "]");
+        }
+    }
+}
+
+bool same_digits(const decimal_digits& a, const decimal_digits& b) {
+    return std::string_view(a.bytes.data(), a.size) == std::string_view(b.bytes.data(), b.size) &&
+           a.exponent == b.exponent;
+}
+
+std::string shown(const decimal_digits& d) {
+    return std::string(d.bytes.data(), d.size) + "e" + std::to_string(d.exponent);
+}
+
+// The search in 128-bit integers against the one in big integers it stands for: the same digits
+// whenever it answers, and an answer for every double from 10^-5 to 10^21 (the approximate
+// solutions' values), on the edge cases and on millions of random doubles.
+TEST(Json, ShortestDigitsIn128BitsAreThoseOfTheBigIntegers) {
+    std::vector<double> values = {5e-324,
+                                  1e-323,
+                                  2.2250738585072009e-308,
+                                  2.2250738585072014e-308,
+                                  1.7976931348623157e308,
+                                  0.1,
+                                  0.2,
+                                  0.3,
+                                  1.0 / 3,
+                                  2.0 / 3,
+                                  1e21,
+                                  1e22,
+                                  1e23,
+                                  9.999999999999999e22,
+                                  1e-7,
+                                  1e-6,
+                                  1e-5,
+                                  1.5e-7,
+                                  123456789012345680000.0,
+                                  9007199254740991.0,
+                                  9007199254740992.0,
+                                  9007199254740993.0,
+                                  1e15,
+                                  1e16,
+                                  1e17,
+                                  4.35,
+                                  0.3000000000000000444,
+                                  5e-5,
+                                  9.5,
+                                  0.95,
+                                  1.2599210498948732};
+    for (int e = -1074; e <= 1023; ++e) { // the powers of two, whose lower neighbour is nearer
+        values.push_back(std::ldexp(1.0, e));
+        values.push_back(std::nextafter(std::ldexp(1.0, e), 0.0));
+    }
+    for (std::int64_t n = 1; n <= 100000; n = n * 3 + 1) { // integers, and their neighbours
+        values.push_back(static_cast<double>(n));
+        values.push_back(std::nextafter(static_cast<double>(n), 0.0));
+        values.push_back(static_cast<double>(n) / 1000);
+    }
+    std::mt19937_64 random(4201);
+    for (int i = 0; i < 2000000; ++i) {
+        if (i % 16 == 0) { // any finite double
+            const double v = std::bit_cast<double>(random() & ~(std::uint64_t{1} << 63));
+            if (std::isfinite(v) && v > 0) {
+                values.push_back(v);
+            }
+        } else { // from 2^-20 to 2^75, where the 128-bit search answers
+            values.push_back(std::ldexp(static_cast<double>((random() >> 11) | (std::uint64_t{1} << 52)),
+                                        static_cast<int>(random() % 96) - 72));
+        }
+    }
+    std::size_t answered = 0;
+    for (const double v : values) {
+        if (v == 0) {
+            continue; // nextafter(5e-324, 0): write_number writes 0 itself
+        }
+        decimal_digits fast;
+        if (!shortest_digits_in_128_bits(v, fast)) {
+            ASSERT_FALSE(v >= 1e-5 && v <= 1e21) << "no answer in 128 bits for " << v;
+            continue;
+        }
+        ++answered;
+        const decimal_digits reference = shortest_digits_by_big_integers(v);
+        ASSERT_TRUE(same_digits(fast, reference)) << shown(fast) << " against " << shown(reference);
+        ASSERT_TRUE(same_digits(shortest_digits(v), reference));
+    }
+    EXPECT_GT(answered, values.size() * 9 / 10);
+}
+
+// Every 64-bit value's decimal string, from its digits without a big integer's division.
+TEST(Json, DigitsOfA64BitValueAreItsDecimal) {
+    std::mt19937_64 random(4441);
+    for (int i = 0; i < 20000; ++i) {
+        const auto v = static_cast<std::int64_t>(random() >> (random() % 64)) * (i % 2 == 0 ? 1 : -1);
+        EXPECT_EQ(digits_of(big_integer(v)).view(), std::to_string(v));
+    }
+    EXPECT_EQ(digits_of(big_integer(INT64_MIN)).view(), "-9223372036854775808");
+    EXPECT_EQ(digits_of(shifted_left(big_integer(1), 64)).view(), "18446744073709551616");
+    EXPECT_EQ(digits_of(-shifted_left(big_integer(1), 63)).view(), "-9223372036854775808");
+    EXPECT_EQ(digits_of(shifted_left(big_integer(1), 63)).view(), "9223372036854775808");
+}
+
+// A remainder of a search written from its stored pieces as write_big_ratio writes it from its
+// big integers.
+TEST(Json, StoredRatiosAsTheirBigIntegersAreWritten) {
+    std::mt19937_64 random(4327);
+    for (int i = 0; i < 4000; ++i) {
+        const int bits = static_cast<int>(random() % 760);
+        big_integer top = big_integer(static_cast<std::int64_t>(random() >> 1));
+        top = shifted_right(shifted_left(top, bits), static_cast<int>(random() % 64));
+        top = random() % 2 == 0 ? top : -top;
+        big_integer bottom =
+            i % 3 == 0 ? big_integer(1) : big_integer(static_cast<std::int64_t>(random() >> (random() % 63)));
+        bottom = i % 7 == 0 ? shifted_left(bottom, 70) : bottom;
+        bottom = bottom.is_zero() ? big_integer(1) : bottom;
+        top = i % 13 == 0 ? shifted_left(top, 780) : top; // past what a step stores
+        const stored_integer n = store(i % 11 == 0 ? big_integer(static_cast<std::int64_t>(i % 3) - 1) : top);
+        const stored_integer d = store(bottom);
+        EXPECT_EQ(written_in(false, [&](console& con, notation) { write_stored_ratio(con, n, d); }),
+                  written_in(false, [&](console& con, notation) { write_big_ratio(con, n.value(), d.value()); }));
+    }
+}
+
 } // namespace
 } // namespace scomponi

@@ -58,6 +58,7 @@ void flush_output(console& con) {
             fail(con, io_failure::writing, error);
         }
     }
+    con.delivered += con.out_len;
     con.out_len = 0;
 }
 
@@ -82,14 +83,25 @@ void put_byte(console& con, unsigned char byte) {
     con.out_buffer[con.out_len++] = byte;
 }
 
-void put_bytes(console& con, std::string_view bytes) {
-    constexpr std::size_t short_piece = 64;
-    if (bytes.size() <= short_piece && bytes.size() <= con.out_buffer.size() - con.out_len) {
-        for (const char c : bytes) { // most pieces are a few bytes: no call to memcpy
-            con.out_buffer[con.out_len++] = static_cast<unsigned char>(c);
-        }
-        return;
+// n bytes (at most 16) from `from` to `to`, in two moves of fixed size that overlap: most
+// pieces are a few bytes, for which a call to memcpy costs more than the copy.
+void copy_short(unsigned char* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = static_cast<unsigned char>(from[0]);
+        to[n / 2] = static_cast<unsigned char>(from[n / 2]);
+        to[n - 1] = static_cast<unsigned char>(from[n - 1]);
     }
+}
+
+// put_bytes for a piece that fills the buffer: apart, so that the copy of the others saves no
+// register.
+[[gnu::noinline]] void put_bytes_delivering(console& con, std::string_view bytes) {
     while (!bytes.empty()) {
         if (con.out_len == con.out_buffer.size()) {
             make_room(con);
@@ -101,15 +113,36 @@ void put_bytes(console& con, std::string_view bytes) {
     }
 }
 
+void put_bytes(console& con, std::string_view bytes) {
+    if (bytes.size() > con.out_buffer.size() - con.out_len) {
+        put_bytes_delivering(con, bytes);
+        return;
+    }
+    unsigned char* const to = con.out_buffer.data() + con.out_len; // most pieces: no delivery
+    if (bytes.size() <= 16) {
+        copy_short(to, bytes.data(), bytes.size());
+    } else {
+        std::memcpy(to, bytes.data(), bytes.size());
+    }
+    con.out_len += bytes.size();
+}
+
 void end_write(console& con) {
     if (con.immediate) {
         flush_output(con);
     }
 }
 
-// Next input byte without taking it, or -1 at the end of the input.
+// Next input byte without taking it, or -1 at the end of the input. The output held so far (a
+// prompt) is delivered before the byte source is read, which may wait for a person: not before a
+// read of bytes the buffer holds already (the answers of a file or of a pipe, read together),
+// which waits for nothing.
 int peek_byte(console& con) {
     if (con.in_pos == con.in_len && !con.in_ended) {
+        flush_output(con);
+        if (con.failure != io_failure::none) {
+            return -1; // the prompt could not be written: nothing more is read
+        }
         const read_result got = con.input.read(con.input.context, con.in_buffer.data(), con.in_buffer.size());
         con.in_pos = 0;
         con.in_len = got.size;
@@ -148,12 +181,24 @@ void write_text(console& con, std::string_view text) {
     if (!con.utf8_texts) {
         put_bytes(con, text);
     } else {
-        for (const char c : text) {
+        while (!text.empty()) {
+            // The ASCII bytes, the same in both character sets, together; then one letter.
+            std::size_t plain = 0;
+            while (plain < text.size() && static_cast<unsigned char>(text[plain]) < 0x80) {
+                ++plain;
+            }
+            put_bytes(con, text.substr(0, plain));
+            text.remove_prefix(plain);
+            if (text.empty()) {
+                break;
+            }
             std::array<unsigned char, 2> utf8;
-            const std::size_t size = latin1_to_utf8(reinterpret_cast<const unsigned char*>(&c), 1, utf8.data());
+            const std::size_t size =
+                latin1_to_utf8(reinterpret_cast<const unsigned char*>(text.data()), 1, utf8.data());
             for (std::size_t i = 0; i < size; ++i) {
                 put_byte(con, utf8[i]);
             }
+            text.remove_prefix(1);
         }
     }
     end_write(con);
@@ -211,12 +256,7 @@ void read_integer(console& con, std::int32_t& variable) {
     if (con.state != input_state::good) {
         return;
     }
-    flush_output(con); // the prompt is on the screen before the read waits
-    if (con.state != input_state::good) {
-        return; // the prompt could not be written
-    }
-
-    int c = peek_byte(con);
+    int c = peek_byte(con); // the prompt is on the screen before a read that may wait
     while (is_space(c)) {
         take_byte(con);
         c = peek_byte(con);

@@ -85,7 +85,15 @@ struct console {
     bool in_ended = false;
     std::array<unsigned char, 16384> out_buffer;
     std::size_t out_len = 0;
+    // The bytes delivered (or dropped after a failed write) so far: out_buffer[i] is the output's
+    // byte number delivered + i.
+    std::uint64_t delivered = 0;
 };
+
+// The number of bytes written so far, delivered or not.
+inline std::uint64_t output_position(const console& con) {
+    return con.delivered + con.out_len;
+}
 
 console make_console(byte_source input, byte_sink output, keyboard keys, bool immediate = false,
                      bool utf8_texts = false);

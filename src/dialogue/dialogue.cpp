@@ -186,12 +186,11 @@ zero_leading_text zero_leading_message(std::int32_t degree) {
     return text;
 }
 
-// What the solution of --explain or --json keeps for the whole run: far too large for the
-// stack (each step holds 9 KB), so allocated.
-struct solution_state {
+// What the solution of --explain keeps for the whole run: far too large for the stack (each
+// step holds 9 KB), so allocated.
+struct text_state {
     explanation e;
     real_solutions solutions;
-    candidate_lists lists; // for the text's searches
 };
 
 // The solution of --explain or --json: the polynomial read (the prompts written only for a
@@ -221,41 +220,48 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
         }
         return status_not_factored;
     }
-    // The solution's state, some 430 KB, allocated once for the run (and the room of the real
-    // solutions past the small capacity only for a run that needs it): a small stack, or a
-    // limit on memory, ends the run with "memoria esaurita", never with a signal.
-    const auto state = allocate<solution_state>();
-    if (state == nullptr) {
+    // The explanation, some 330 KB, allocated once for the run: with the real solutions for the
+    // text; for --json they are those of the solution set's study, solved there (the room of the
+    // real solutions past the small capacity, and the text's candidate lists, only for a run
+    // that needs them). A small stack, or a limit on memory, ends the run with "memoria
+    // esaurita", never with a signal.
+    const auto text = settings.json ? nullptr : allocate<text_state>();
+    const auto alone = settings.json ? allocate<explanation>() : nullptr;
+    if (text == nullptr && alone == nullptr) {
         return ran_out_of_memory(con);
     }
-    explanation& e = state->e;
+    explanation& e = text != nullptr ? text->e : *alone;
     explain_factorisation(p, factoriser, e, settings.given);
     // The solutions of the irreducible factors; none for a factorisation left incomplete.
-    real_solutions& solutions = state->solutions;
+    const auto set = settings.json && e.complete ? allocate<sign_study>() : nullptr;
+    real_solutions* const solutions = text != nullptr ? &text->solutions : set != nullptr ? &set->solutions : nullptr;
+    if (e.complete && solutions == nullptr) {
+        return ran_out_of_memory(con);
+    }
     if (e.complete) {
-        solve_in_order(e.factorisation, solutions);
-        if (solutions.status == solving::needs_room) {
+        solve_in_order(e.factorisation, *solutions);
+        if (solutions->status == solving::needs_room) {
             const auto room = allocate<real_roots_room>();
             if (room == nullptr) {
                 return ran_out_of_memory(con);
             }
-            solve_in_order(e.factorisation, solutions, room.get());
+            solve_in_order(e.factorisation, *solutions, room.get());
         }
     }
-    const bool solved = e.complete && solutions.status == solving::done;
+    const bool solved = e.complete && solutions->status == solving::done;
     if (settings.json) {
         // The solution set of the equation, from the same factorisation and solutions.
-        const auto set = solved ? allocate<sign_study>() : nullptr;
-        if (solved && set == nullptr) {
-            return ran_out_of_memory(con);
-        }
         if (solved) {
-            study_solved(e.factorisation, solutions, comparison::equal, *set);
+            study_solved(e.factorisation, *solutions, comparison::equal, *set);
         }
         const bool with_set = solved && set->status == study_status::done;
-        write_explanation_json(con, e, solved ? &solutions : nullptr, settings.changes, with_set ? set.get() : nullptr);
+        write_explanation_json(con, e, solved ? solutions : nullptr, settings.changes, with_set ? set.get() : nullptr);
     } else {
-        write_explanation(con, e, solved ? &solutions : nullptr, settings.changes, state->lists);
+        const auto lists = allocate<candidate_lists>(); // for the text's searches
+        if (lists == nullptr) {
+            return ran_out_of_memory(con);
+        }
+        write_explanation(con, e, solved ? solutions : nullptr, settings.changes, *lists);
     }
     return e.complete ? status_factored : status_not_factored;
 }

@@ -1,7 +1,9 @@
 #include "signs/signs.hpp"
 
 #include <compare>
+#include <new>
 #include <optional>
+#include <type_traits>
 
 #include "roots/factor_order.hpp"
 
@@ -362,8 +364,9 @@ void study_signs(const irreducible_factorisation& numerator, bool zero, const ir
                 bottom.factors[bottom.count++] = {denominator.factors[i].factor, 1};
             }
         }
-        real_solutions& a = result.apart[0];
-        real_solutions& b = result.apart[1];
+        static_assert(std::is_trivially_destructible_v<real_solutions>); // made, never destroyed
+        real_solutions& a = *::new (result.apart.data()) real_solutions;
+        real_solutions& b = *::new (result.apart.data() + sizeof(real_solutions)) real_solutions;
         solve_in_order(top, a, room);
         solve_in_order(bottom, b, room);
         if (a.status != solving::done || b.status != solving::done) {
@@ -386,7 +389,9 @@ void study_solved(const irreducible_factorisation& p, const real_solutions& solu
     result.factors = irreducible_factorisation{};
     std::int32_t degree = 0;
     add_distinct(result.factors, p, degree);
-    result.solutions = solutions;
+    if (&solutions != &result.solutions) { // the solutions may be the study's own already
+        result.solutions = solutions;
+    }
     const irreducible_factorisation none;
     finish_study(p, false, none, relation, result);
 }

@@ -74,8 +74,9 @@ struct sign_study {
     // The solution: disjoint intervals in increasing order.
     std::array<set_interval, most_points + 1> intervals{};
     std::size_t interval_count = 0;
-    // The work of a study past degree 19: N's factors and D's others, solved apart.
-    std::array<real_solutions, 2> apart;
+    // The work of a study past degree 19: N's factors and D's others, solved apart. Made there
+    // only, so that no other study touches its pages.
+    alignas(real_solutions) std::array<std::byte, 2 * sizeof(real_solutions)> apart;
 };
 
 // The study of N/D REL 0, N given by its complete factorisation (or identically 0: `zero`), D
@@ -87,7 +88,7 @@ void study_signs(const irreducible_factorisation& numerator, bool zero, const ir
 
 // The same study of P REL 0 for the complete factorisation p of P (its factors distinct, in
 // the order solve_in_order gives them) whose real solutions are `solutions`, solve_in_order's
-// of p: without solving them again.
+// of p: without solving them again. `solutions` may be result.solutions itself.
 void study_solved(const irreducible_factorisation& p, const real_solutions& solutions, comparison relation,
                   sign_study& result);
 

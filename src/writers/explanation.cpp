@@ -207,7 +207,7 @@ void write_search(console& con, const zero_search& z, candidate_lists& lists) {
         write_text(con, "P(");
         write_fraction(con, z.tried[i].candidate);
         write_text(con, ") = ");
-        write_big_ratio(con, z.tried[i].remainder.numerator.value(), z.tried[i].remainder.denominator.value());
+        write_stored_ratio(con, z.tried[i].remainder.numerator, z.tried[i].remainder.denominator);
         write_text(con, "\n");
     }
     const std::uint64_t others = z.tried_count - z.kept - (z.found && z.tried_count > z.kept ? 1 : 0);

@@ -87,9 +87,7 @@ void write_formula(json_writer& json, const trinomial_details& t, bool zeros) {
 }
 
 void write_remainder(json_writer& json, const remainder_value& r) {
-    const big_integer numerator = r.numerator.value();
-    const big_integer denominator = r.denominator.value();
-    write_string_by(json, [&](console& con) { write_big_ratio(con, numerator, denominator); });
+    write_string_by(json, [&r](console& con) { write_stored_ratio(con, r.numerator, r.denominator); });
 }
 
 void write_search(json_writer& json, const zero_search& z) {

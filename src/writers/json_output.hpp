@@ -52,12 +52,34 @@ void write_number(json_writer& json, std::int64_t value);
 // The shortest text that reads back as `value`; null for a value that is not finite.
 void write_number(json_writer& json, double value);
 void write_boolean(json_writer& json, bool value);
+
+// The digits of the shortest decimal that reads back as the finite, positive `value`, and its
+// exponent: value ~ digits 10^exponent. The double is m 2^e exactly, and every real between
+// the midpoints to its neighbours reads back as it; for each number of significant digits up to
+// 17 the nearest decimal is tried, all in exact integers, so that no locale nor library
+// conversion decides.
+struct decimal_digits {
+    std::array<char, 24> bytes{};
+    std::size_t size = 0;
+    int exponent = 0;
+};
+decimal_digits shortest_digits(double value);
+// The search in big integers, for every finite positive double.
+decimal_digits shortest_digits_by_big_integers(double value);
+// The same search in 128-bit integers, which gives the same digits, or false for a value whose
+// numbers do not all fit in them (below about 10^-5, above about 10^21).
+bool shortest_digits_in_128_bits(double value, decimal_digits& result);
 void write_null(json_writer& json);
 // The coefficients from the highest power down, as decimal strings: ["2", "-1", "0", "-1"].
 void write_polynomial(json_writer& json, const polynomial& p);
 
 // The comma before an element, when one came before at this level.
 void begin_value(json_writer& json);
+
+// The output's bytes from `from` to `to` (positions of output_position), a value written before,
+// written again as the next value by copying them, when the console's buffer still holds them
+// and has the room: true then; false, with nothing written, otherwise.
+bool copy_value(json_writer& json, std::uint64_t from, std::uint64_t to);
 
 template <typename Write> void write_string_by(json_writer& json, Write write) {
     begin_value(json);

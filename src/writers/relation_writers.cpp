@@ -622,17 +622,21 @@ void write_solution_set_json(json_writer& json, const sign_study& study) {
         const set_interval& in = study.intervals[i];
         begin_object(json);
         write_key(json, "da");
+        const std::uint64_t from_start = output_position(*json.con);
         if (in.from_infinite) {
             write_null(json);
         } else {
             write_value_object(json, study.solutions, study.solutions.solutions[in.from]);
         }
+        const std::uint64_t from_end = output_position(*json.con);
         write_key(json, "da_compreso");
         write_boolean(json, in.from_included);
         write_key(json, "a");
+        // A point's interval: its end is the object just written, copied when still at hand.
+        const bool point = !in.from_infinite && !in.to_infinite && in.from == in.to;
         if (in.to_infinite) {
             write_null(json);
-        } else {
+        } else if (!point || !copy_value(json, from_start, from_end)) {
             write_value_object(json, study.solutions, study.solutions.solutions[in.to]);
         }
         write_key(json, "a_compreso");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "core/big_integer.hpp"
 
@@ -127,6 +128,12 @@ void write_product(console& con, notation style, std::int64_t constant, std::spa
 
 big_integer_digits digits_of(const big_integer& value) {
     big_integer_digits digits;
+    if (const std::optional<std::int64_t> small = to_int64(value)) { // most values: no long division
+        digits.size = static_cast<std::size_t>(
+            std::to_chars(digits.bytes.data(), digits.bytes.data() + digits.bytes.size(), *small).ptr -
+            digits.bytes.data());
+        return digits;
+    }
     const std::to_chars_result result = to_chars(digits.bytes.data(), digits.bytes.data() + digits.bytes.size(), value);
     if (result.ec == std::errc{}) {
         digits.size = static_cast<std::size_t>(result.ptr - digits.bytes.data());
@@ -144,6 +151,64 @@ void write_big_ratio(console& con, const big_integer& numerator, const big_integ
     if (denominator != big_integer(1)) {
         write_ascii(con, "/");
         write_big_integer(con, denominator);
+    }
+}
+
+namespace {
+
+// The decimal of a stored integer, from its pieces: divided by 10^9 again and again, the
+// remainders its digits nine at a time, as a big integer's would be, without making one. The
+// widest, 768 bits, has 232 digits: 26 groups.
+void write_stored(console& con, const stored_integer& v) {
+    constexpr std::uint32_t billion = 1000000000;
+    std::array<std::uint32_t, 24> pieces = v.pieces;
+    auto size = static_cast<std::size_t>(v.size);
+    std::array<std::uint32_t, 27> groups{}; // least significant first
+    std::size_t count = 0;
+    while (size > 0 && count < groups.size()) {
+        std::uint64_t rest = 0;
+        for (std::size_t i = size; i-- > 0;) {
+            const std::uint64_t current = rest << 32 | pieces[i];
+            pieces[i] = static_cast<std::uint32_t>(current / billion);
+            rest = current % billion;
+        }
+        groups[count++] = static_cast<std::uint32_t>(rest);
+        while (size > 0 && pieces[size - 1] == 0) {
+            --size;
+        }
+    }
+    std::array<char, 27 * 9 + 1> text;
+    char* next = text.data();
+    if (v.negative && count > 0) {
+        *next++ = '-';
+    }
+    next = std::to_chars(next, text.data() + text.size(), count > 0 ? groups[count - 1] : 0).ptr;
+    for (std::size_t g = count - (count > 0 ? 1 : 0); g-- > 0;) {
+        std::array<char, 9> digits;
+        const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), groups[g]).ptr;
+        const auto n = static_cast<std::size_t>(end - digits.data());
+        std::memset(next, '0', 9 - n); // each group after the first is nine digits wide
+        std::memcpy(next + 9 - n, digits.data(), n);
+        next += 9;
+    }
+    write_ascii(con, std::string_view(text.data(), static_cast<std::size_t>(next - text.data())));
+}
+
+bool is_one(const stored_integer& v) {
+    return v.size == 1 && v.pieces[0] == 1 && !v.negative;
+}
+
+} // namespace
+
+void write_stored_ratio(console& con, const stored_integer& numerator, const stored_integer& denominator) {
+    if (!numerator.fits || !denominator.fits || numerator.size > 24 || denominator.size > 24) {
+        write_big_ratio(con, numerator.value(), denominator.value());
+        return;
+    }
+    write_stored(con, numerator);
+    if (!is_one(denominator)) {
+        write_ascii(con, "/");
+        write_stored(con, denominator);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "core/big_integer.hpp"
 #include "core/numbers.hpp"
 #include "core/run_state.hpp"
+#include "methods/stored_integer.hpp"
 #include "roots/radicals.hpp"
 
 namespace scomponi {
@@ -70,6 +71,8 @@ void write_int128(console& con, int128 value);
 // numerator / denominator (denominator positive) as written: "-3" for a denominator of 1,
 // otherwise "-3/8"; nothing reduced.
 void write_big_ratio(console& con, const big_integer& numerator, const big_integer& denominator);
+// The same ratio of two stored integers (a remainder of Ruffini's search).
+void write_stored_ratio(console& con, const stored_integer& numerator, const stored_integer& denominator);
 
 // "3", "-1/2".
 void write_fraction(console& con, fraction value);
