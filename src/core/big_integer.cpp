@@ -670,12 +670,24 @@ template <int Limbs> double to_double(const basic_big_integer<Limbs>& a) {
         // The top 64 bits, with a sticky 1 in the lowest when any bit below them is set: the
         // conversion to 53 bits then rounds as the whole value would (bit 0 lies below the
         // rounding position, so it only breaks ties upward, where the true value is above).
-        const integer top = shifted_right(abs(a), bits - 64);
-        limb leading = access::limbs(top)[0];
-        if (access::trailing_zero_bits(a) < bits - 64) {
+        // Read from the limbs in place.
+        const limb* in = access::limbs(a);
+        const int below = bits - 64;
+        const auto whole = static_cast<std::size_t>(below / integer::limb_bits);
+        const int part = below % integer::limb_bits;
+        limb leading = in[whole] >> part;
+        bool sticky = false;
+        if (part != 0) {
+            leading |= in[whole + 1] << (integer::limb_bits - part);
+            sticky = (in[whole] & ((limb{1} << part) - 1)) != 0;
+        }
+        for (std::size_t i = 0; i < whole && !sticky; ++i) {
+            sticky = in[i] != 0;
+        }
+        if (sticky) {
             leading |= 1u;
         }
-        magnitude_value = std::ldexp(static_cast<double>(leading), bits - 64);
+        magnitude_value = std::ldexp(static_cast<double>(leading), below);
     }
     return a.sign() < 0 ? -magnitude_value : magnitude_value;
 }

@@ -17,6 +17,8 @@ namespace {
 
 constexpr auto degree_limit = static_cast<std::size_t>(max_degree);
 
+constexpr double unit_roundoff = 0x1p-53; // u: a double's rounding is within u of the value
+
 // Coefficients from the lowest power up, of a polynomial of degree n, in big integers of
 // either capacity: `integer` is big_integer or small_big_integer throughout.
 template <typename integer> using big_coefficients = std::array<integer, degree_limit + 1>;
@@ -72,6 +74,96 @@ int descartes_bound(const big_coefficients<integer>& p, int n, big_coefficients<
             variations += (last != 0 && s != last) ? 1 : 0;
             last = s;
         }
+    }
+    return variations;
+}
+
+// Descartes' bound from doubles, certified: the coefficients of p scaled by a power of 2 and
+// rounded (within u = 2^-53 of each), moved by the Taylor shift in doubles beside their
+// magnitudes moved alike. The shift only adds, along paths of at most n (n + 1) / 2 additions
+// (a stage of the shift is a running sum), so each coefficient moved twice lies within
+// gamma(n (n + 1) + 1) of the magnitudes' sum: a sign past that bound is the exact one, and a
+// sum of magnitudes of 0 an exact 0. The bound then holds where the exact work gives it, and
+// where a sign is uncertain, or a value might pass the capacity, that work is done instead.
+constexpr int uncertain_bound = -2;
+
+struct coefficients_in_doubles {
+    std::array<double, degree_limit + 1> value;
+    std::array<double, degree_limit + 1> size; // the magnitudes, moved as the values are
+    int scale = 0;                             // the coefficients are value 2^scale
+    int capacity_bits = 0;
+};
+
+template <typename integer> bool to_doubles(const big_coefficients<integer>& p, int n, coefficients_in_doubles& d) {
+    int widest = 0;
+    for (int i = 0; i <= n; ++i) {
+        widest = std::max(widest, bit_width(p[static_cast<std::size_t>(i)]));
+    }
+    if (widest > 1000) {
+        return false;
+    }
+    // Between 2^-500 and 2^500 (the coefficients are integers), far from underflow and overflow.
+    d.scale = widest - 500;
+    d.capacity_bits = integer::capacity_bits;
+    for (int i = 0; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        d.value[k] = std::ldexp(to_double(p[k]), -d.scale);
+        d.size[k] = std::fabs(d.value[k]);
+    }
+    return true;
+}
+
+// p(x) -> p(x + 1) on both.
+void shift_in_doubles(coefficients_in_doubles& d, int n) {
+    for (int i = 0; i < n; ++i) {
+        for (int j = n - 1; j >= i; --j) {
+            const auto k = static_cast<std::size_t>(j);
+            d.value[k] += d.value[k + 1];
+            d.size[k] += d.size[k + 1];
+        }
+    }
+}
+
+// Whether every coefficient is certainly below 2^(capacity - 1), in magnitude.
+bool within_capacity(const coefficients_in_doubles& d, int n) {
+    const double limit = std::ldexp(1.0, std::min(d.capacity_bits - 2 - d.scale, 1000));
+    for (int i = 0; i <= n; ++i) {
+        if (!(d.size[static_cast<std::size_t>(i)] < limit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The sign variations of (x + 1)^n p(1 / (x + 1)) for the p of d, or uncertain_bound.
+int variations_in_doubles(const coefficients_in_doubles& d, int n) {
+    coefficients_in_doubles t;
+    t.scale = d.scale;
+    t.capacity_bits = d.capacity_bits;
+    for (int i = 0; i <= n; ++i) {
+        t.value[static_cast<std::size_t>(i)] = d.value[static_cast<std::size_t>(n - i)];
+        t.size[static_cast<std::size_t>(i)] = d.size[static_cast<std::size_t>(n - i)];
+    }
+    shift_in_doubles(t, n);
+    if (!within_capacity(t, n)) {
+        return uncertain_bound;
+    }
+    const double paths = static_cast<double>(n) * (n + 1) + 2;
+    const double factor = 2 * paths * unit_roundoff; // twice gamma(paths), above its roundings
+    int variations = 0;
+    int last = 0;
+    for (int i = 0; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (t.size[k] == 0) {
+            continue; // an exact 0
+        }
+        const double v = t.value[k];
+        if (!(std::fabs(v) > factor * t.size[k])) {
+            return uncertain_bound;
+        }
+        const int s = v > 0 ? 1 : -1;
+        variations += (last != 0 && s != last) ? 1 : 0;
+        last = s;
     }
     return variations;
 }
@@ -192,6 +284,7 @@ bool isolate_in_unit_interval(isolation_tables<integer>& tables, int n, Record r
     big_coefficients<integer>& scratch = tables.scratch;
     big_coefficients<integer>& side = tables.side;
     auto& pending = tables.pending;
+    coefficients_in_doubles in_doubles;
     p = g;
     integer a = 0;
     int k = 0;
@@ -234,20 +327,34 @@ bool isolate_in_unit_interval(isolation_tables<integer>& tables, int n, Record r
         if (any_overflowed(p, n)) {
             return false;
         }
-        const int left_bound = descartes_bound(p, n, scratch);
-        if (left_bound == past_capacity) {
-            return false;
+        // The bounds of the halves from doubles where they are certain; the right half's
+        // polynomial made only where it is needed: to record its zero or to go on in it.
+        bool certain = to_doubles(p, n, in_doubles);
+        int left_bound = certain ? variations_in_doubles(in_doubles, n) : uncertain_bound;
+        if (left_bound == uncertain_bound) {
+            certain = false;
+            left_bound = descartes_bound(p, n, scratch);
+            if (left_bound == past_capacity) {
+                return false;
+            }
         }
         int right_bound = 0;
-        if (left_bound < bound) {
+        if (left_bound < bound && certain) {
+            shift_in_doubles(in_doubles, n);
+            right_bound = within_capacity(in_doubles, n) ? variations_in_doubles(in_doubles, n) : uncertain_bound;
+            certain = right_bound != uncertain_bound;
+        }
+        if (left_bound < bound && (!certain || right_bound == 1 || (right_bound >= 2 && left_bound < 2))) {
             right = p;
             shift_argument(right, n, integer{1});
             if (any_overflowed(right, n)) {
                 return false;
             }
-            right_bound = descartes_bound(right, n, scratch);
-            if (right_bound == past_capacity) {
-                return false;
+            if (!certain) {
+                right_bound = descartes_bound(right, n, scratch);
+                if (right_bound == past_capacity) {
+                    return false;
+                }
             }
         }
         a = shifted_left(a, 1); // even: a + 1 below passes the capacity only if a does
@@ -315,6 +422,40 @@ template <typename integer> struct rational {
 
 // The sign of x - y; 0 when a value passes the capacity, with `overflow` set.
 template <typename integer> int compare(const rational<integer>& x, const rational<integer>& y, bool& overflow) {
+    // Where the products certainly fit, the signs of the numerators or their sizes alone may
+    // tell (the denominators are positive).
+    const int x_bits = bit_width(x.u) + bit_width(y.v);
+    const int y_bits = bit_width(y.u) + bit_width(x.v);
+    if (std::max(x_bits, y_bits) < integer::capacity_bits - 1 && !x.u.overflowed() && !y.u.overflowed() &&
+        !x.v.overflowed() && !y.v.overflowed()) {
+        const int x_sign = x.u.sign();
+        const int y_sign = y.u.sign();
+        if (x_sign != y_sign) {
+            return x_sign > y_sign ? 1 : -1;
+        }
+        // |x.u y.v| lies in [2^(x_bits - 2), 2^x_bits), and |y.u x.v| in [2^(y_bits - 2), 2^y_bits).
+        if (x_sign != 0 && x_bits >= y_bits + 2) {
+            return x_sign;
+        }
+        if (x_sign != 0 && y_bits >= x_bits + 2) {
+            return -x_sign;
+        }
+        // In doubles: each quotient within 3 u of its value (three roundings), where no
+        // value underflows or overflows; apart by more than that, the order is certain.
+        const double x_value = to_double(x.u) / to_double(x.v);
+        const double y_value = to_double(y.u) / to_double(y.v);
+        const double x_size = std::fabs(x_value);
+        const double y_size = std::fabs(y_value);
+        if (x_size >= 0x1p-900 && x_size <= 0x1p900 && y_size >= 0x1p-900 && y_size <= 0x1p900) {
+            const double margin = 8 * unit_roundoff * (x_size + y_size);
+            if (x_value - y_value > margin) {
+                return 1;
+            }
+            if (y_value - x_value > margin) {
+                return -1;
+            }
+        }
+    }
     const integer difference = x.u * y.v - y.u * x.v;
     overflow = overflow || difference.overflowed();
     return difference.sign();
@@ -337,7 +478,11 @@ template <typename integer> rational<integer> upper_end(const dyadic_interval& i
 }
 
 template <typename integer> integer power_of_ten(int e) {
-    integer p = 1;
+    std::int64_t small = 1; // the first 18 powers at once
+    for (; e > 0 && small <= INT64_MAX / 10; --e) {
+        small *= 10;
+    }
+    integer p = small;
     for (int i = 0; i < e; ++i) {
         p *= 10;
     }
@@ -370,6 +515,180 @@ template <typename integer> std::optional<int> sign_of(const polynomial& p, cons
     return value.sign();
 }
 
+// The certified sign filter. The sign of p at a rational x from its value in doubles, where a
+// rigorous bound on that value's error says it is certain; none where it does not (at a zero
+// of p, or so near one that the doubles cannot tell), and the exact sign is then computed. Only
+// the basic operations on doubles, correctly rounded on every platform, and none that fused
+// multiply-add could contract into a different error (the bounds hold with it too), so that a
+// sign given is the exact one everywhere and the bytes written never depend on the filter.
+//
+// x is taken as h + l within a radius: h = u / v in doubles, l the rest (u - h v) / v in
+// doubles, each rounding bounded. Then p(x) = p(h) + (x - h) p'(h) + R, with p(h) by the
+// compensated Horner scheme, whose error is below u |p(h)| + gamma(2n)^2 p~(|h|) (Graillat,
+// Langlois and Louvet: u = 2^-53, gamma(k) = k u / (1 - k u), p~ the polynomial of the
+// coefficients' magnitudes), p'(h) by Horner's rule within gamma(4n) of its own p~', and R,
+// the terms of second order in x - h, below (x - h)^2 n^2 / 2 p~(X) / X^2 for X >= |h| + |x - h|.
+// Every bound is taken on X and inflated for the roundings of its own computation; the
+// values are kept far from underflow and overflow (2^-900 to 2^900), or the filter declines.
+struct point_in_doubles {
+    double high = 0; // h
+    double low = 0;  // l: x lies within `radius` of h + l
+    double radius = 0;
+};
+
+// x = u / v (v > 0) as h + l within a radius; none when a value leaves the safe range.
+template <typename integer> std::optional<point_in_doubles> point_of(const integer& u, const integer& v) {
+    const double u_double = to_double(u);
+    const double v_double = to_double(v);
+    if (!(std::fabs(u_double) <= 0x1p1000) || !(v_double > 0 && v_double <= 0x1p1000)) {
+        return std::nullopt; // NaN too
+    }
+    point_in_doubles x;
+    x.high = u_double / v_double;
+    if (!(std::fabs(x.high) >= 0x1p-900 && std::fabs(x.high) <= 0x1p900)) {
+        return std::nullopt;
+    }
+    int binary = 0;
+    const double mantissa = std::frexp(x.high, &binary); // h = m 2^(binary - 53), m an integer
+    const auto m = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
+    const int shift = binary - 53;
+    // x - h = rest 2^shift / v.
+    const integer rest = shift >= 0 ? u - shifted_left(v * m, shift) : shifted_left(u, -shift) - v * m;
+    if (rest.overflowed()) {
+        return std::nullopt;
+    }
+    if (!rest.is_zero()) {
+        // Three roundings (rest, v, the quotient; the scaling is exact above 2^-1000): within
+        // 3.01 u of the true rest, so within 4 u of the computed one.
+        x.low = std::ldexp(to_double(rest) / v_double, shift);
+        if (!(std::fabs(x.low) >= 0x1p-1000 && std::fabs(x.low) <= 0x1p-40 * std::fabs(x.high))) {
+            return std::nullopt;
+        }
+        x.radius = 4 * unit_roundoff * std::fabs(x.low);
+    }
+    return x;
+}
+
+// f(x) by the compensated Horner scheme: each step's rounding errors, found exactly by the
+// error-free sum (Knuth's) and product (Dekker's, with Veltkamp's split: no fused multiply-add,
+// which not every platform has), summed by a second Horner scheme.
+double compensated_value(const polynomial& f, double x) {
+    const auto split = [](double a, double& high, double& low) {
+        const double c = 134217729.0 * a; // 2^27 + 1
+        high = c - (c - a);
+        low = a - high;
+    };
+    double x_high = 0;
+    double x_low = 0;
+    split(x, x_high, x_low);
+    double sum = static_cast<double>(f.coefficients[0]);
+    double error = 0;
+    for (std::int32_t j = 1; j <= f.degree; ++j) {
+        const double product = sum * x;
+        double s_high = 0;
+        double s_low = 0;
+        split(sum, s_high, s_low);
+        const double product_error = s_low * x_low - (((product - s_high * x_high) - s_low * x_high) - s_high * x_low);
+        const double c = static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
+        const double next = product + c;
+        const double z = next - product;
+        const double sum_error = (product - (next - z)) + (c - z);
+        sum = next;
+        error = error * x + (product_error + sum_error);
+    }
+    return sum + error;
+}
+
+// The sign of p at x when the bound above makes it certain.
+std::optional<int> certain_sign(const polynomial& p, const point_in_doubles& x) {
+    const int n = p.degree;
+    const double h = x.high;
+    const double delta = std::fabs(x.low) + x.radius;            // |x - h|
+    const double reach = (std::fabs(h) + delta) * (1 + 0x1p-50); // X
+    const double reach_one = std::max(reach, 1.0);
+    double magnitudes = 0;     // p~(X)
+    double magnitudes_one = 0; // p~(max(X, 1)): no value of the work is larger
+    double value = 0;
+    double derivative = 0;
+    for (std::int32_t j = 0; j <= n; ++j) {
+        const std::int64_t c = p.coefficients[static_cast<std::size_t>(j)];
+        if (magnitude(c) > (std::uint64_t{1} << 53)) {
+            return std::nullopt; // not a double
+        }
+        const auto a = static_cast<double>(c);
+        magnitudes = magnitudes * reach + std::fabs(a);
+        magnitudes_one = magnitudes_one * reach_one + std::fabs(a);
+        derivative = derivative * h + value;
+        value = value * h + a;
+    }
+    if (!(magnitudes_one <= 0x1p900)) {
+        return std::nullopt;
+    }
+    const double degree = n;
+    const double bound = magnitudes * (1 + 0x1p-40); // p~(X), above its roundings
+    const double slope = degree * bound / reach;     // p~'(X), at least
+    const double gamma_2n = 2 * degree * unit_roundoff / (1 - 2 * degree * unit_roundoff);
+    const double gamma_4n = 4 * degree * unit_roundoff / (1 - 4 * degree * unit_roundoff);
+    const double at_high = compensated_value(p, h);
+    const double step = x.low * derivative;
+    const double result = at_high + step;
+    const double relative = delta / reach;
+    double error = (unit_roundoff * std::fabs(at_high) + gamma_2n * gamma_2n * bound) * (1 + 4 * unit_roundoff);
+    error += std::fabs(x.low) * (gamma_4n * slope + unit_roundoff * std::fabs(derivative));
+    error += x.radius * slope;
+    error += relative * relative * degree * degree * bound;
+    error += unit_roundoff * std::fabs(result);
+    error += 0x1p-1000 * magnitudes_one; // the roundings near underflow, as magnified at most
+    error *= 1 + 0x1p-30;
+    if (result > error) {
+        return 1;
+    }
+    if (-result > error) {
+        return -1;
+    }
+    return std::nullopt;
+}
+
+// Whether the exact v^n p(u / v) of sign_of certainly stays within the capacity (every value
+// on its way below (n + 1) max|c| max(|u|, |v|)^n), certainly passes it (v^n alone does), or
+// may do either.
+enum class exact_size : std::uint8_t { fits, passes, unknown };
+
+template <typename integer> exact_size size_of_value(const polynomial& p, const integer& u, const integer& v) {
+    const int n = p.degree;
+    int widest = 0;
+    for (std::int32_t j = 0; j <= n; ++j) {
+        widest =
+            std::max(widest, static_cast<int>(std::bit_width(magnitude(p.coefficients[static_cast<std::size_t>(j)]))));
+    }
+    const int v_bits = bit_width(v);
+    if ((v_bits - 1) * n >= integer::capacity_bits) {
+        return exact_size::passes;
+    }
+    const int bits =
+        widest + static_cast<int>(std::bit_width(static_cast<unsigned>(n + 1))) + n * std::max(bit_width(u), v_bits);
+    return bits < integer::capacity_bits ? exact_size::fits : exact_size::unknown;
+}
+
+// sign_of with the filter first, where the exact value would fit: the same answer.
+template <typename integer>
+std::optional<int> filtered_sign_of(const polynomial& p, const integer& u, const integer& v) {
+    switch (size_of_value(p, u, v)) {
+    case exact_size::passes:
+        return std::nullopt;
+    case exact_size::fits:
+        if (const std::optional<point_in_doubles> x = point_of(u, v)) {
+            if (const std::optional<int> s = certain_sign(p, *x)) {
+                return s;
+            }
+        }
+        break;
+    case exact_size::unknown:
+        break;
+    }
+    return sign_of(p, u, v);
+}
+
 // The midpoints from the double size > 0 to its neighbours, below and above: the reals between
 // them round to it. Below, half the gap when size is a power of 2.
 template <typename integer> std::pair<rational<integer>, rational<integer>> midpoints(double size) {
@@ -393,7 +712,7 @@ template <typename integer> struct solver {
     }
 
     int sign(const polynomial& f, const rational<integer>& x) {
-        const std::optional<int> s = sign_of(f, x.u, x.v);
+        const std::optional<int> s = filtered_sign_of(f, x.u, x.v);
         if (!s) {
             overflow = true;
             return 1;
@@ -460,12 +779,33 @@ template <typename integer> struct solver {
         return low + (high - low) / 2;
     }
 
+    // guess(s, true), a function of the doubles that bound the interval of s alone, so kept with
+    // s for the steps that ask for it again.
+    double compensated_guess(real_solution& s) {
+        const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
+        const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+        if (!s.bisection_known || s.bisection_low != low || s.bisection_high != high) {
+            s.bisection_value = guess(s, true);
+            s.bisection_low = low;
+            s.bisection_high = high;
+            s.bisection_known = true;
+        }
+        return s.bisection_value;
+    }
+
     // A double near s by Newton's method from the middle of the doubles `low` and `high` that
     // bound its interval (or from x), on the compensated values of its factor: only a guess, as guess()'s,
     // in a few evaluations where the bisection takes one for each bit; 0 when an iterate leaves
     // the interval or is not finite.
-    double newton_guess(const real_solution& s, double low, double high) {
-        return newton_guess(s, low, high, low + (high - low) / 2);
+    // A function of the two doubles alone, so kept with s for the next step that asks for it.
+    double newton_guess(real_solution& s, double low, double high) {
+        if (!s.newton_known || s.newton_low != low || s.newton_high != high) {
+            s.newton_value = newton_guess(s, low, high, low + (high - low) / 2);
+            s.newton_low = low;
+            s.newton_high = high;
+            s.newton_known = true;
+        }
+        return s.newton_value;
     }
 
     // The same from x, in the interval.
@@ -495,37 +835,6 @@ template <typename integer> struct solver {
             x = next;
         }
         return x;
-    }
-
-    // f(x) by the compensated Horner scheme: each step's rounding errors, found exactly by
-    // the error-free sum (Knuth's) and product (Dekker's, with Veltkamp's split: no fused
-    // multiply-add, which not every platform has), summed by a second Horner scheme.
-    static double compensated_value(const polynomial& f, double x) {
-        const auto split = [](double a, double& high, double& low) {
-            const double c = 134217729.0 * a; // 2^27 + 1
-            high = c - (c - a);
-            low = a - high;
-        };
-        double x_high = 0;
-        double x_low = 0;
-        split(x, x_high, x_low);
-        double sum = static_cast<double>(f.coefficients[0]);
-        double error = 0;
-        for (std::int32_t j = 1; j <= f.degree; ++j) {
-            const double product = sum * x;
-            double s_high = 0;
-            double s_low = 0;
-            split(sum, s_high, s_low);
-            const double product_error =
-                s_low * x_low - (((product - s_high * x_high) - s_low * x_high) - s_high * x_low);
-            const double c = static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
-            const double next = product + c;
-            const double z = next - product;
-            const double sum_error = (product - (next - z)) + (c - z);
-            sum = next;
-            error = error * x + (product_error + sum_error);
-        }
-        return sum + error;
     }
 
     // The 6 significant digits of s, correctly rounded, and its double.
@@ -806,10 +1115,97 @@ template <typename integer> struct solver {
         }
     }
 
+    // The bits of u and of v for numerator / 2^exponent as dyadic() makes it, numerator of
+    // `bits` bits.
+    static std::pair<int, int> dyadic_bits(int bits, std::int32_t exponent) {
+        return exponent >= 0 ? std::pair<int, int>{bits, exponent + 1} : std::pair<int, int>{bits - exponent, 1};
+    }
+
+    // against_double in doubles alone, where every step that the exact one takes is certain
+    // there (the midpoints are h + l exactly, h = +-size, l half a gap; the ends of the
+    // interval within 2 u) and no value of the exact one could pass the capacity (so that it
+    // would give the same answer without stopping); none otherwise.
+    std::optional<int> against_double_in_doubles(const real_solution& s, double size) {
+        if (!(size >= 0x1p-900 && size <= 0x1p900)) {
+            return std::nullopt;
+        }
+        const polynomial& f = polynomial_of(s);
+        const int n = f.degree;
+        int binary = 0;
+        const double mantissa = std::frexp(size, &binary); // size = m 2^(binary - 53)
+        const bool power_of_2 = mantissa == 0.5;
+        const double half_above = std::ldexp(1.0, binary - 54);
+        const double half_below = power_of_2 ? std::ldexp(1.0, binary - 55) : half_above;
+        // The sizes of the exact work's values: the midpoints (55 bits over 2^(55 - binary) at
+        // most), the interval's ends, the products of their comparisons, the factor's values.
+        const auto [point_u, point_v] = dyadic_bits(55, 55 - binary);
+        const int numerator_bits = bit_width(s.interval.numerator) + 1;
+        const auto [end_u, end_v] = dyadic_bits(numerator_bits, s.interval.exponent);
+        int widest = 0;
+        for (std::int32_t j = 0; j <= n; ++j) {
+            widest = std::max(widest,
+                              static_cast<int>(std::bit_width(magnitude(f.coefficients[static_cast<std::size_t>(j)]))));
+        }
+        const int capacity = integer::capacity_bits;
+        if (std::max(point_u + end_v, end_u + point_v) >= capacity - 1 ||
+            widest + 5 + n * std::max(point_u, point_v) >= capacity) {
+            return std::nullopt;
+        }
+        const double low_end = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
+        const double high_end = low_end + std::ldexp(1.0, -s.interval.exponent);
+        if (!(std::fabs(low_end) <= 0x1p900 && std::fabs(high_end) <= 0x1p900) ||
+            (low_end != 0 && std::fabs(low_end) < 0x1p-900) || (high_end != 0 && std::fabs(high_end) < 0x1p-900)) {
+            return std::nullopt;
+        }
+        const bool negative = s.interval.numerator.sign() < 0;
+        // below(s, x) for x = h + l: 1, 0 or none.
+        const auto below_in_doubles = [&](double h, double l) -> std::optional<bool> {
+            const double low_margin = 8 * unit_roundoff * (std::fabs(h) + std::fabs(low_end));
+            const double high_margin = 8 * unit_roundoff * (std::fabs(h) + std::fabs(high_end));
+            if (h - low_end < -low_margin) {
+                return false;
+            }
+            if (h - high_end > high_margin) {
+                return true;
+            }
+            if (!(h - low_end > low_margin && high_end - h > high_margin)) {
+                return std::nullopt;
+            }
+            const std::optional<int> sign = certain_sign(f, point_in_doubles{h, l, 0});
+            if (!sign) {
+                return std::nullopt;
+            }
+            return *sign != s.sign_below;
+        };
+        // magnitude_below(s, size + l), the magnitude's midpoint.
+        const auto magnitude_below_in_doubles = [&](double l) -> std::optional<bool> {
+            if (!negative) {
+                return below_in_doubles(size, l);
+            }
+            const std::optional<bool> b = below_in_doubles(-size, -l);
+            return b ? std::optional<bool>{!*b} : std::nullopt;
+        };
+        const std::optional<bool> under_low = magnitude_below_in_doubles(-half_below);
+        if (!under_low) {
+            return std::nullopt;
+        }
+        if (*under_low) {
+            return -1;
+        }
+        const std::optional<bool> under_high = magnitude_below_in_doubles(half_above);
+        if (!under_high) {
+            return std::nullopt;
+        }
+        return *under_high ? 0 : 1;
+    }
+
     // Where |s| lies against the reals that round to the double `size` (> 0, of the zero's
     // sign): -1 below them, 0 among them, 1 above. A zero never lies at a midpoint between two
     // doubles, a rational.
     int against_double(const real_solution& s, double size) {
+        if (const std::optional<int> quick = against_double_in_doubles(s, size)) {
+            return *quick;
+        }
         const auto [low, high] = midpoints<integer>(size);
         if (magnitude_below(s, low)) {
             return -1;
@@ -821,8 +1217,9 @@ template <typename integer> struct solver {
     // moved to a neighbour where they say so; where it is too far off, the interval of a copy
     // narrowed and a new guess within it, until the interval's two ends round to the same
     // double, which is then the zero's.
-    double nearest_double(const real_solution& s) {
+    double nearest_double(real_solution& s) {
         real_solution t = s;
+        bool first = true; // t's interval is still that of s
         const bool negative = s.interval.numerator.sign() < 0;
         while (!overflow) {
             const double low = std::ldexp(to_double(t.interval.numerator), -t.interval.exponent);
@@ -832,7 +1229,11 @@ template <typename integer> struct solver {
             }
             // Newton's guess first (usually the double itself), then the bisection's.
             for (const bool by_newton : {true, false}) {
-                double size = std::fabs(by_newton ? newton_guess(t, low, high) : std::clamp(guess(t, true), low, high));
+                if (overflow) {
+                    break;
+                }
+                double size = std::fabs(by_newton ? newton_guess(first ? s : t, low, high)
+                                                  : std::clamp(compensated_guess(first ? s : t), low, high));
                 for (int steps = 0; steps < 4 && size > 0 && !overflow; ++steps) {
                     const int where = against_double(t, size);
                     if (where == 0) {
@@ -844,6 +1245,7 @@ template <typename integer> struct solver {
             for (int i = 0; i < 16 && !overflow; ++i) {
                 bisect(t);
             }
+            first = false;
         }
         return 0;
     }
@@ -995,12 +1397,36 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
             const auto record_on = [&](int where, const integer& at, int k, const big_coefficients<integer>& p) {
                 real_solution& s = add(n == 2 ? solution_form::surd : solution_form::approximated);
                 s.interval = {small_big_integer{where > 0 ? at : -(at + 1)}, k - bits};
-                // The sign of f at the lower end: that of p at 0, or at 1 on the negative side.
-                integer at_one = 0;
+                // The sign of f at the lower end: that of p at 0, or at 1 on the negative side
+                // (p(1) summed there, or where its sums might pass the capacity).
+                int widest = 0;
                 for (int i = 0; i <= n; ++i) {
-                    at_one += p[static_cast<std::size_t>(i)];
+                    widest = std::max(widest, bit_width(p[static_cast<std::size_t>(i)]));
                 }
-                s.sign_below = where > 0 ? p[0].sign() : at_one.sign();
+                const bool fits = widest + 5 < integer::capacity_bits;
+                int sign_at_one = 0;
+                bool sign_known = false;
+                if (where < 0 && fits && widest <= 1000) { // in doubles first, as the Descartes bound
+                    double sum = 0;
+                    double sizes = 0;
+                    for (int i = 0; i <= n; ++i) {
+                        const double c = std::ldexp(to_double(p[static_cast<std::size_t>(i)]), 500 - widest);
+                        sum += c;
+                        sizes += std::fabs(c);
+                    }
+                    if (sizes == 0 || std::fabs(sum) > 2 * (n + 2) * unit_roundoff * sizes) {
+                        sign_at_one = sizes == 0 ? 0 : (sum > 0 ? 1 : -1);
+                        sign_known = true;
+                    }
+                }
+                integer at_one = 0;
+                if ((where < 0 && !sign_known) || !fits) {
+                    for (int i = 0; i <= n; ++i) {
+                        at_one += p[static_cast<std::size_t>(i)];
+                    }
+                    sign_at_one = at_one.sign();
+                }
+                s.sign_below = where > 0 ? p[0].sign() : sign_at_one;
                 work.overflow = work.overflow || s.interval.numerator.overflowed() || at_one.overflowed();
             };
             const auto record = [&](const integer& at, int k, const big_coefficients<integer>& p) {
@@ -1091,7 +1517,16 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
 } // namespace
 
 std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_integer& v) {
+    return filtered_sign_of(p, u, v);
+}
+
+std::optional<int> exact_sign_at(const polynomial& p, const big_integer& u, const big_integer& v) {
     return sign_of(p, u, v);
+}
+
+std::optional<int> certain_sign_at(const polynomial& p, const big_integer& u, const big_integer& v) {
+    const std::optional<point_in_doubles> x = point_of(u, v);
+    return x ? certain_sign(p, *x) : std::nullopt;
 }
 
 void solve_real(const irreducible_factorisation& factorisation, real_solutions& result, real_roots_room* room) {

@@ -151,6 +151,17 @@ struct real_solution {
     // factor (the intervals of the table are disjoint, in its order); 0 for a rational zero.
     dyadic_interval interval;
     std::int32_t sign_below = 0; // surd and approximated: the sign of the factor at the interval's lower end
+    // The guess of Newton's method from the middle of the doubles newton_low and newton_high
+    // (a function of those two alone), kept for the steps that ask for it again.
+    bool newton_known = false;
+    double newton_low = 0;
+    double newton_high = 0;
+    double newton_value = 0;
+    // The same for the guess of the bisection on the doubles within the interval.
+    bool bisection_known = false;
+    double bisection_low = 0;
+    double bisection_high = 0;
+    double bisection_value = 0;
 };
 
 enum class factor_solutions : std::uint8_t {
@@ -208,6 +219,16 @@ void solve_real(const irreducible_factorisation& factorisation, real_solutions& 
 
 // The sign of p at the rational u / v (v > 0), exactly: -1, 0 or 1; nullopt when
 // v^degree p(u / v) passes the capacity of big_integer.
+// (Where the value fits, by the certified filter in doubles first, which gives the exact sign
+// or none.)
 std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_integer& v);
+
+// The same by the exact evaluation alone, the reference of the filter.
+std::optional<int> exact_sign_at(const polynomial& p, const big_integer& u, const big_integer& v);
+
+// The sign of p at u / v (v > 0) by the filter alone: the value in doubles with a rigorous
+// bound on its error, the sign when the value lies past that bound; nullopt when it does not
+// (always at a zero of p) or a value leaves the range where the bound holds.
+std::optional<int> certain_sign_at(const polynomial& p, const big_integer& u, const big_integer& v);
 
 } // namespace scomponi
