@@ -1524,6 +1524,34 @@ std::optional<int> exact_sign_at(const polynomial& p, const big_integer& u, cons
     return sign_of(p, u, v);
 }
 
+std::optional<int> descartes_bound_in_doubles(const std::array<small_big_integer, max_degree + 1>& p, int n,
+                                              bool right) {
+    coefficients_in_doubles d;
+    if (!to_doubles(p, n, d)) {
+        return std::nullopt;
+    }
+    if (right) {
+        shift_in_doubles(d, n);
+        if (!within_capacity(d, n)) {
+            return std::nullopt;
+        }
+    }
+    const int bound = variations_in_doubles(d, n);
+    return bound == uncertain_bound ? std::nullopt : std::optional<int>{bound};
+}
+
+int exact_descartes_bound(const std::array<small_big_integer, max_degree + 1>& p, int n, bool right) {
+    big_coefficients<small_big_integer> q = p;
+    big_coefficients<small_big_integer> scratch;
+    if (right) {
+        shift_argument(q, n, small_big_integer{1});
+        if (any_overflowed(q, n)) {
+            return past_capacity;
+        }
+    }
+    return descartes_bound(q, n, scratch);
+}
+
 std::optional<int> certain_sign_at(const polynomial& p, const big_integer& u, const big_integer& v) {
     const std::optional<point_in_doubles> x = point_of(u, v);
     return x ? certain_sign(p, *x) : std::nullopt;

@@ -231,4 +231,12 @@ std::optional<int> exact_sign_at(const polynomial& p, const big_integer& u, cons
 // (always at a zero of p) or a value leaves the range where the bound holds.
 std::optional<int> certain_sign_at(const polynomial& p, const big_integer& u, const big_integer& v);
 
+// Descartes' bound for the zeros in (0, 1) of p (its coefficients from the lowest power up), or
+// with `right` of p(x + 1), as the isolation takes it: from doubles with a certified bound on
+// their error, nullopt where a sign is uncertain or a value might pass the capacity; and
+// exactly, the reference, -1 when a value passes the capacity.
+std::optional<int> descartes_bound_in_doubles(const std::array<small_big_integer, max_degree + 1>& p, int n,
+                                              bool right);
+int exact_descartes_bound(const std::array<small_big_integer, max_degree + 1>& p, int n, bool right);
+
 } // namespace scomponi
