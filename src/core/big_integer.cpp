@@ -563,11 +563,12 @@ template <int Limbs> void shift_by_one(basic_big_integer<Limbs>* coefficients, i
         for (int j = n - 1; j >= i; --j) {
             limb* target = table.data() + static_cast<std::size_t>(j) * w;
             const limb* source = target + w;
-            uint128 carry = 0;
+            limb carry = 0; // 0 or 1, by comparisons: cheaper than a 128-bit sum on every compiler
             for (std::size_t k = 0; k < w; ++k) {
-                carry += uint128{target[k]} + source[k];
-                target[k] = static_cast<limb>(carry);
-                carry >>= 64;
+                const limb partial = target[k] + carry;
+                const limb sum = partial + source[k];
+                carry = static_cast<limb>(partial < carry) | static_cast<limb>(sum < partial);
+                target[k] = sum;
             }
         }
     }

@@ -892,9 +892,14 @@ template <typename integer> struct solver {
             std::int64_t j = 0;
             int e = 0;
             first_digits(size, j, e);
-            const auto [below, above] = midpoints<integer>(size);
-            const bool within = compare(cell_low(j, e, 6), below, probe.overflow) <= 0 &&
-                                compare(above, half_step(j, e), probe.overflow) <= 0;
+            bool within = false;
+            if (const std::optional<bool> quick = within_in_doubles(size, j, e)) {
+                within = *quick;
+            } else {
+                const auto [below, above] = midpoints<integer>(size);
+                within = compare(cell_low(j, e, 6), below, probe.overflow) <= 0 &&
+                         compare(above, half_step(j, e), probe.overflow) <= 0;
+            }
             if (!within || probe.overflow) {
                 return false;
             }
@@ -905,6 +910,44 @@ template <typename integer> struct solver {
             return true;
         }
         return false;
+    }
+
+    // Whether the midpoints around the double size > 0 both lie where the digits j 10^e
+    // round from, as digits_from_double finds it exactly, in doubles: where both comparisons
+    // are certain there (the midpoints within u of size, the ends of the digits' cell within u
+    // of their values: (2j +- 1) / 2 exactly, times an exact power of 10 at most 10^22, one
+    // rounding) and the exact ones could not pass the capacity; none otherwise.
+    static std::optional<bool> within_in_doubles(double size, std::int64_t j, int e) {
+        if (e < -21 || e > 22 || !(size >= 0x1p-900 && size <= 0x1p900)) {
+            return std::nullopt;
+        }
+        int binary = 0;
+        std::frexp(size, &binary);
+        const auto [point_u, point_v] = dyadic_bits(55, 55 - binary);
+        const int ten_bits = (e >= 0 ? e : 1 - e) * 3322 / 1000 + 1; // above the bits of 10^|e| (and 10^|e - 1|)
+        const int cell_u = e >= 0 ? 22 + ten_bits : 22;              // (2j +- 1) 10^e, or 2j +- 1 (below 2^21)
+        const int cell_v = e >= 0 ? 2 : 2 + ten_bits;                // 2, or 2 10^-e
+        if (std::max(point_u + cell_v, cell_u + point_v) >= integer::capacity_bits - 1) {
+            return std::nullopt;
+        }
+        const double low_cell = j == 100000 ? scaled_by_power_of_ten(999999.5, e - 1)
+                                            : scaled_by_power_of_ten(static_cast<double>(j) - 0.5, e);
+        const double high_cell = scaled_by_power_of_ten(static_cast<double>(j) + 0.5, e);
+        const double low_margin = 8 * unit_roundoff * (low_cell + size);
+        const double high_margin = 8 * unit_roundoff * (high_cell + size);
+        if (low_cell - size > low_margin) {
+            return false; // the lower midpoint below the cell
+        }
+        if (!(size - low_cell > low_margin)) {
+            return std::nullopt;
+        }
+        if (size - high_cell > high_margin) {
+            return false; // the upper midpoint above it
+        }
+        if (!(high_cell - size > high_margin)) {
+            return std::nullopt;
+        }
+        return true;
     }
 
     // The guess of 6 digits j 10^e (100000 <= j <= 999999) of the double size > 0.
