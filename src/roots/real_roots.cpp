@@ -289,7 +289,10 @@ bool isolate_in_unit_interval(isolation_tables<integer>& tables, int n, Record r
     integer a = 0;
     int k = 0;
     std::size_t pending_count = 0;
-    int bound = descartes_bound(p, n, scratch);
+    int bound = to_doubles(p, n, in_doubles) ? variations_in_doubles(in_doubles, n) : uncertain_bound;
+    if (bound == uncertain_bound) {
+        bound = descartes_bound(p, n, scratch);
+    }
     if (bound == past_capacity) {
         return false;
     }
@@ -1127,9 +1130,96 @@ template <typename integer> struct solver {
         return !below(t, x); // never at x: t is irrational
     }
 
+    // Whether t lies below (or, with `above`, above) the end x of a digits' cell, in doubles:
+    // from its double, within 3 u of it (a fraction's quotient) or u (a double checked by the
+    // exact signs, value_found), against x within u, where apart by more than that and no value
+    // of the exact comparison could pass the capacity (x's numerator and denominator of
+    // x_u and x_v bits at most); none otherwise.
+    std::optional<bool> beside_in_doubles(const real_solution& t, double x, int x_u, int x_v, bool above) {
+        if (t.form != solution_form::rational && !t.value_found) {
+            return std::nullopt;
+        }
+        const int capacity = integer::capacity_bits;
+        if (t.form == solution_form::rational) {
+            if (std::max(63 + x_v, x_u + 63) >= capacity - 1) {
+                return std::nullopt;
+            }
+        } else {
+            const polynomial& f = polynomial_of(t);
+            const auto [end_u, end_v] = dyadic_bits(bit_width(t.interval.numerator) + 1, t.interval.exponent);
+            int widest = 0;
+            for (std::int32_t j = 0; j <= f.degree; ++j) {
+                widest = std::max(
+                    widest, static_cast<int>(std::bit_width(magnitude(f.coefficients[static_cast<std::size_t>(j)]))));
+            }
+            if (std::max(x_u + end_v, end_u + x_v) >= capacity - 1 ||
+                widest + 5 + f.degree * std::max(x_u, x_v) >= capacity) {
+                return std::nullopt;
+            }
+        }
+        const double v = t.value;
+        if (!(std::fabs(v) >= 0x1p-900 && std::fabs(v) <= 0x1p900 && std::fabs(x) >= 0x1p-900 &&
+              std::fabs(x) <= 0x1p900)) {
+            return std::nullopt;
+        }
+        const double margin = 8 * unit_roundoff * (std::fabs(v) + std::fabs(x));
+        if (v - x < -margin) {
+            return !above;
+        }
+        if (v - x > margin) {
+            return above;
+        }
+        return std::nullopt;
+    }
+
+    // alone_in_cell in doubles, where each of its steps is certain there (the cell's ends
+    // (2j +- 1) / 2 10^e exact before one rounding by an exact power of 10); none otherwise.
+    std::optional<bool> alone_in_cell_in_doubles(const real_solution& s, const real_solution* before,
+                                                 const real_solution* after) {
+        const int count = s.digits.count;
+        const int e = s.digits.exponent;
+        const std::optional<std::int64_t> signed_j = to_int64(s.digits.significand);
+        if (count > 15 || e < -21 || e > 22 || !signed_j) {
+            return std::nullopt;
+        }
+        const std::int64_t j = *signed_j < 0 ? -*signed_j : *signed_j;
+        std::int64_t smallest = 1;
+        for (int i = 1; i < count; ++i) {
+            smallest *= 10;
+        }
+        const int j_bits = count * 3322 / 1000 + 3; // above the bits of 2 10^count
+        const int ten_bits = (e >= 1 ? e : 1 - e) * 3322 / 1000 + 1;
+        const int x_u = e >= 1 ? j_bits + ten_bits : j_bits;
+        const int x_v = e >= 1 ? 2 : 2 + ten_bits;
+        double low = j == smallest ? scaled_by_power_of_ten(static_cast<double>(smallest * 10) - 0.5, e - 1)
+                                   : scaled_by_power_of_ten(static_cast<double>(j) - 0.5, e);
+        double high = scaled_by_power_of_ten(static_cast<double>(j) + 0.5, e);
+        if (*signed_j < 0) {
+            const double was_low = low;
+            low = -high;
+            high = -was_low;
+        }
+        if (before != nullptr) {
+            const std::optional<bool> below_low = beside_in_doubles(*before, low, x_u, x_v, false);
+            if (!below_low) {
+                return std::nullopt;
+            }
+            if (!*below_low) {
+                return false;
+            }
+        }
+        if (after != nullptr) {
+            return beside_in_doubles(*after, high, x_u, x_v, true);
+        }
+        return true;
+    }
+
     // Whether the solutions next to s in the table, `before` and `after` (either may be null),
     // lie outside where the digits of s round from: then no other solution does.
     bool alone_in_cell(const real_solution& s, real_solution* before, real_solution* after) {
+        if (const std::optional<bool> quick = alone_in_cell_in_doubles(s, before, after)) {
+            return *quick;
+        }
         const integer j = abs(integer{s.digits.significand});
         rational<integer> low = cell_low(j, s.digits.exponent, s.digits.count);
         rational<integer> high = half_step(j, s.digits.exponent);
@@ -1605,10 +1695,13 @@ void solve_real(const irreducible_factorisation& factorisation, real_solutions& 
     // capacity, in the room, only when a value passes theirs. Both give the same solutions:
     // every value is exact at either capacity, and every value past the small one is seen,
     // so that the work there either ends as the work at the full capacity would or stops.
-    // Each entry is made anew by the second run.
-    // Made anew in place: an assignment would build the empty tables on the stack first.
-    std::destroy_at(&result);
-    ::new (static_cast<void*>(&result)) real_solutions{};
+    // Each entry is made anew by the run that adds it (and again by the second run), so only
+    // the counts are reset: the tables past them are neither read nor written, nor their pages
+    // touched (an assignment would also build the empty tables on the stack first).
+    result.status = solving::done;
+    result.capacity_bits = small_big_integer::capacity_bits;
+    result.factor_count = 0;
+    result.solution_count = 0;
     if (solve_small(factorisation, result)) {
         return;
     }

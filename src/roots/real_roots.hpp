@@ -212,8 +212,9 @@ struct real_roots_room {
 // irreducible, with positive leading coefficients and coefficients below 2^49, of degree 19
 // at most together), in `result`: with small big integers, whose tables take some 20 KB of
 // stack, and, when a value passes their capacity, again at the full capacity in `room`
-// (without one, the status is then needs_room). Both give the same solutions. On a status
-// other than `done` the tables are unspecified.
+// (without one, the status is then needs_room). Both give the same solutions. The entries
+// past the counts are left as they were; on a status other than `done` the tables are
+// unspecified.
 void solve_real(const irreducible_factorisation& factorisation, real_solutions& result,
                 real_roots_room* room = nullptr);
 
