@@ -54,10 +54,17 @@
 // made with the basic operations on doubles alone (no pow, no log10), which are correctly
 // rounded on every platform, and each is checked by exact signs: the same bytes everywhere.
 //
+// Most exact steps are first tried in doubles, with a rigorous bound on their error: a sign of
+// the factor at a rational point (by the compensated Horner scheme), a Descartes bound (by the
+// Taylor shift in doubles beside the magnitudes' sums), the order of two rationals, where a
+// midpoint or a digits' cell lies against an interval or a double. Each answer in doubles is
+// given only when the bound makes it certain and when none of the exact values it replaces
+// could pass the capacity, so that the work takes the steps it would take without it, in the
+// same order, to the same results (the same intervals too); elsewhere the exact step is done.
+//
 // The cost, measured on one core (bench/bench.cpp, fast_solve_real): 3 T_19(x) + 1, with 19
-// real zeros, 0.19 ms; Swinnerton-Dyer's polynomial of degree 16, 0.12 ms (in each, about half
-// of it the exact checks of the doubles, two signs of the factor at the midpoints around each
-// zero's double); x^19 - 2(32767x - 1)^2,
+// real zeros, 0.11 ms (its midpoints' signs past the small capacity, their denominators raised
+// to the 19th power); Swinnerton-Dyer's polynomial of degree 16, 0.025 ms; x^19 - 2(32767x - 1)^2,
 // whose two zeros 2^-157 apart are reached by steps of growing width into their cluster
 // rather than 160 bisections, 0.6 ms at both capacities; a quadratic whose discriminant
 // is 2^64 or more needs it factored, up to 0.3 ms for a product of two 34-bit primes
