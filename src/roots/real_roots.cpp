@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <numeric>
+#include <type_traits>
 
 #include "core/primes.hpp"
 #include "roots/square_part.hpp"
@@ -1466,8 +1467,9 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
         out.factor = index;
         const std::size_t first = result.solution_count;
         const auto add = [&](solution_form form) -> real_solution& {
-            real_solution& s = result.solutions[result.solution_count++];
-            s = real_solution{};
+            // Made anew in place (trivially destructible), with no empty one copied in.
+            static_assert(std::is_trivially_destructible_v<real_solution>);
+            real_solution& s = *::new (static_cast<void*>(&result.solutions[result.solution_count++])) real_solution{};
             s.form = form;
             s.factor = result.factor_count - 1;
             s.multiplicity = entry.multiplicity;
@@ -1598,10 +1600,32 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
 
     // All the solutions in increasing order, by insertion (each comparison exact, narrowing
     // intervals where the digits agree), then the intervals of neighbours made disjoint.
+    // The insertion sorts their entries' places, then the table is put in that order once,
+    // cycle by cycle, each solution moved once.
+    std::array<std::uint8_t, max_degree> order{};
+    for (std::size_t i = 0; i < result.solution_count; ++i) {
+        order[i] = static_cast<std::uint8_t>(i);
+    }
     for (std::size_t i = 1; i < result.solution_count; ++i) {
-        for (std::size_t j = i; j > 0 && work.before(result.solutions[j], result.solutions[j - 1]); --j) {
-            std::swap(result.solutions[j], result.solutions[j - 1]);
+        for (std::size_t j = i; j > 0 && work.before(result.solutions[order[j]], result.solutions[order[j - 1]]); --j) {
+            std::swap(order[j], order[j - 1]);
         }
+    }
+    for (std::size_t start = 0; start < result.solution_count; ++start) {
+        if (order[start] == start) {
+            continue;
+        }
+        // The cycle through start: the entry at start goes where it belongs, and so on.
+        const real_solution first = result.solutions[start];
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            result.solutions[at] = result.solutions[from];
+            order[at] = static_cast<std::uint8_t>(at);
+            at = from;
+        }
+        result.solutions[at] = first;
+        order[at] = static_cast<std::uint8_t>(at);
     }
     for (std::size_t i = 1; i < result.solution_count; ++i) {
         real_solution& s = result.solutions[i - 1];
