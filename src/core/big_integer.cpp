@@ -688,7 +688,10 @@ template <int Limbs> double to_double(const basic_big_integer<Limbs>& a) {
         if (sticky) {
             leading |= 1u;
         }
-        magnitude_value = std::ldexp(static_cast<double>(leading), below);
+        // Times 2^below, by one multiplication where that is a normal double (as ldexp would).
+        magnitude_value = below <= 1000 ? static_cast<double>(leading) *
+                                              std::bit_cast<double>(static_cast<std::uint64_t>(1023 + below) << 52)
+                                        : std::ldexp(static_cast<double>(leading), below);
     }
     return a.sign() < 0 ? -magnitude_value : magnitude_value;
 }

@@ -20,6 +20,15 @@ constexpr auto degree_limit = static_cast<std::size_t>(max_degree);
 
 constexpr double unit_roundoff = 0x1p-53; // u: a double's rounding is within u of the value
 
+// x 2^k, as std::ldexp gives it (the product by an exact power of 2, correctly rounded where it
+// leaves the normal range), by one multiplication where 2^k is a normal double.
+double times_two_to(double x, int k) {
+    if (k >= -1000 && k <= 1000) {
+        return x * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + k) << 52);
+    }
+    return std::ldexp(x, k);
+}
+
 // Coefficients from the lowest power up, of a polynomial of degree n, in big integers of
 // either capacity: `integer` is big_integer or small_big_integer throughout.
 template <typename integer> using big_coefficients = std::array<integer, degree_limit + 1>;
@@ -108,7 +117,7 @@ template <typename integer> bool to_doubles(const big_coefficients<integer>& p, 
     d.capacity_bits = integer::capacity_bits;
     for (int i = 0; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        d.value[k] = std::ldexp(to_double(p[k]), -d.scale);
+        d.value[k] = times_two_to(to_double(p[k]), -d.scale);
         d.size[k] = std::fabs(d.value[k]);
     }
     return true;
@@ -127,7 +136,7 @@ void shift_in_doubles(coefficients_in_doubles& d, int n) {
 
 // Whether every coefficient is certainly below 2^(capacity - 1), in magnitude.
 bool within_capacity(const coefficients_in_doubles& d, int n) {
-    const double limit = std::ldexp(1.0, std::min(d.capacity_bits - 2 - d.scale, 1000));
+    const double limit = times_two_to(1.0, std::min(d.capacity_bits - 2 - d.scale, 1000));
     for (int i = 0; i <= n; ++i) {
         if (!(d.size[static_cast<std::size_t>(i)] < limit)) {
             return false;
@@ -206,7 +215,7 @@ step zoom(const big_coefficients<integer>& p, int n, int m, integer& sub, big_co
     }
     int exponent = 0;
     const double mantissa = std::frexp(vertex, &exponent); // vertex = mantissa 2^exponent
-    const integer bits = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
+    const integer bits = static_cast<std::int64_t>(times_two_to(mantissa, 53));
     const int shift = m + exponent - 53;
     integer a = shift >= 0 ? shifted_left(bits, shift) : shifted_right(bits, -shift); // floor(vertex 2^m)
     const integer last = power_of_two<integer::capacity_limbs>(m) - 1;
@@ -554,7 +563,7 @@ template <typename integer> std::optional<point_in_doubles> point_of(const integ
     }
     int binary = 0;
     const double mantissa = std::frexp(x.high, &binary); // h = m 2^(binary - 53), m an integer
-    const auto m = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
+    const auto m = static_cast<std::int64_t>(times_two_to(mantissa, 53));
     const int shift = binary - 53;
     // x - h = rest 2^shift / v.
     const integer rest = shift >= 0 ? u - shifted_left(v * m, shift) : shifted_left(u, -shift) - v * m;
@@ -564,7 +573,7 @@ template <typename integer> std::optional<point_in_doubles> point_of(const integ
     if (!rest.is_zero()) {
         // Three roundings (rest, v, the quotient; the scaling is exact above 2^-1000): within
         // 3.01 u of the true rest, so within 4 u of the computed one.
-        x.low = std::ldexp(to_double(rest) / v_double, shift);
+        x.low = times_two_to(to_double(rest) / v_double, shift);
         if (!(std::fabs(x.low) >= 0x1p-1000 && std::fabs(x.low) <= 0x1p-40 * std::fabs(x.high))) {
             return std::nullopt;
         }
@@ -698,7 +707,7 @@ std::optional<int> filtered_sign_of(const polynomial& p, const integer& u, const
 template <typename integer> std::pair<rational<integer>, rational<integer>> midpoints(double size) {
     int binary = 0;
     const double mantissa = std::frexp(size, &binary); // size = m 2^(binary - 53), 2^52 <= m < 2^53
-    const integer m = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
+    const integer m = static_cast<std::int64_t>(times_two_to(mantissa, 53));
     const bool power_of_2 = m == power_of_two<integer::capacity_limbs>(52);
     return {power_of_2 ? dyadic(m * 4 - 1, 55 - binary) : dyadic(m * 2 - 1, 54 - binary),
             dyadic(m * 2 + 1, 54 - binary)};
@@ -759,8 +768,8 @@ template <typename integer> struct solver {
     // unit in the last place for all but the most ill-conditioned zeros.
     double guess(const real_solution& s, bool compensated = false) {
         const polynomial& f = polynomial_of(s);
-        double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
-        double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+        double low = times_two_to(to_double(s.interval.numerator), -s.interval.exponent);
+        double high = times_two_to(to_double(s.interval.numerator + 1), -s.interval.exponent);
         for (int i = 0; i < 200; ++i) {
             const double middle = low + (high - low) / 2;
             if (middle <= low || middle >= high) {
@@ -786,8 +795,8 @@ template <typename integer> struct solver {
     // guess(s, true), a function of the doubles that bound the interval of s alone, so kept with
     // s for the steps that ask for it again.
     double compensated_guess(real_solution& s) {
-        const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
-        const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+        const double low = times_two_to(to_double(s.interval.numerator), -s.interval.exponent);
+        const double high = times_two_to(to_double(s.interval.numerator + 1), -s.interval.exponent);
         if (!s.bisection_known || s.bisection_low != low || s.bisection_high != high) {
             s.bisection_value = guess(s, true);
             s.bisection_low = low;
@@ -848,8 +857,8 @@ template <typename integer> struct solver {
         }
         for (bool first = true;; first = false) {
             if (first) {
-                const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
-                const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+                const double low = times_two_to(to_double(s.interval.numerator), -s.interval.exponent);
+                const double high = times_two_to(to_double(s.interval.numerator + 1), -s.interval.exponent);
                 const double size = std::fabs(newton_guess(s, low, high));
                 if (size > 0 && std::isfinite(size) && try_digits(s, size)) {
                     return;
@@ -879,8 +888,8 @@ template <typename integer> struct solver {
     // the capacity; the digits and the double are then found as they are without it.
     bool digits_from_double(real_solution& s) {
         solver probe{factorisation, result};
-        const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
-        const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+        const double low = times_two_to(to_double(s.interval.numerator), -s.interval.exponent);
+        const double high = times_two_to(to_double(s.interval.numerator + 1), -s.interval.exponent);
         // From the middle of the interval, or, where an iterate leaves it, from the guess of the
         // bisection on the doubles (within the interval, which Newton's steps then refine).
         double size = std::fabs(probe.newton_guess(s, low, high));
@@ -1268,8 +1277,8 @@ template <typename integer> struct solver {
         int binary = 0;
         const double mantissa = std::frexp(size, &binary); // size = m 2^(binary - 53)
         const bool power_of_2 = mantissa == 0.5;
-        const double half_above = std::ldexp(1.0, binary - 54);
-        const double half_below = power_of_2 ? std::ldexp(1.0, binary - 55) : half_above;
+        const double half_above = times_two_to(1.0, binary - 54);
+        const double half_below = power_of_2 ? times_two_to(1.0, binary - 55) : half_above;
         // The sizes of the exact work's values: the midpoints (55 bits over 2^(55 - binary) at
         // most), the interval's ends, the products of their comparisons, the factor's values.
         const auto [point_u, point_v] = dyadic_bits(55, 55 - binary);
@@ -1285,8 +1294,8 @@ template <typename integer> struct solver {
             widest + 5 + n * std::max(point_u, point_v) >= capacity) {
             return std::nullopt;
         }
-        const double low_end = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
-        const double high_end = low_end + std::ldexp(1.0, -s.interval.exponent);
+        const double low_end = times_two_to(to_double(s.interval.numerator), -s.interval.exponent);
+        const double high_end = low_end + times_two_to(1.0, -s.interval.exponent);
         if (!(std::fabs(low_end) <= 0x1p900 && std::fabs(high_end) <= 0x1p900) ||
             (low_end != 0 && std::fabs(low_end) < 0x1p-900) || (high_end != 0 && std::fabs(high_end) < 0x1p-900)) {
             return std::nullopt;
@@ -1356,8 +1365,8 @@ template <typename integer> struct solver {
         bool first = true; // t's interval is still that of s
         const bool negative = s.interval.numerator.sign() < 0;
         while (!overflow) {
-            const double low = std::ldexp(to_double(t.interval.numerator), -t.interval.exponent);
-            const double high = std::ldexp(to_double(t.interval.numerator + 1), -t.interval.exponent);
+            const double low = times_two_to(to_double(t.interval.numerator), -t.interval.exponent);
+            const double high = times_two_to(to_double(t.interval.numerator + 1), -t.interval.exponent);
             if (low == high) {
                 return low; // to_double rounds correctly, and the scaling by 2^-exponent is exact
             }
@@ -1545,7 +1554,7 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
                     double sum = 0;
                     double sizes = 0;
                     for (int i = 0; i <= n; ++i) {
-                        const double c = std::ldexp(to_double(p[static_cast<std::size_t>(i)]), 500 - widest);
+                        const double c = times_two_to(to_double(p[static_cast<std::size_t>(i)]), 500 - widest);
                         sum += c;
                         sizes += std::fabs(c);
                     }
