@@ -64,7 +64,7 @@
 //
 // The cost, measured on one core (bench/bench.cpp, fast_solve_real): 3 T_19(x) + 1, with 19
 // real zeros, 0.11 ms (its midpoints' signs past the small capacity, their denominators raised
-// to the 19th power); Swinnerton-Dyer's polynomial of degree 16, 0.025 ms; x^19 - 2(32767x - 1)^2,
+// to the 19th power); Swinnerton-Dyer's polynomial of degree 16, 0.023 ms; x^19 - 2(32767x - 1)^2,
 // whose two zeros 2^-157 apart are reached by steps of growing width into their cluster
 // rather than 160 bisections, 0.6 ms at both capacities; a quadratic whose discriminant
 // is 2^64 or more needs it factored, up to 0.3 ms for a product of two 34-bit primes
