@@ -766,6 +766,27 @@ const std::vector<roots_case>& roots_cases() {
            1}}},
         // x^19 - 1 = (x - 1)(x^18 + ... + 1): no real zero in the second factor.
         {"x19_minus_1", {{{1, -1}, 1}, {std::vector<std::int64_t>(19, 1), 1}}},
+        // The worst cases of degree 19 (bench/worst_cases.hpp), factored: c (x^20 - 1) / (x - 1),
+        // one zero and four factors without one;
+        {"worst_all_coefficients_19",
+         {{{1, 1}, 1},
+          {{1, 0, 1}, 1},
+          {{1, 1, 1, 1, 1}, 1},
+          {{1, -1, 1, -1, 1}, 1},
+          {{1, 0, -1, 0, 1, 0, -1, 0, 1}, 1}}},
+        // (x - 1)(x + 1)(x - 2)(x + 2)(x - 3)(x + 3)(x - 4)(7 x^12 + 9699690);
+        {"worst_growing_zeros_19",
+         {{{1, -1}, 1},
+          {{1, 1}, 1},
+          {{1, -2}, 1},
+          {{1, 2}, 1},
+          {{1, -3}, 1},
+          {{1, 3}, 1},
+          {{1, -4}, 1},
+          {{7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9699690}, 1}}},
+        // (x - 1)(x + 1)(x - 2)(7 x^16 + 698377680).
+        {"worst_three_zeros_19",
+         {{{1, -1}, 1}, {{1, 1}, 1}, {{1, -2}, 1}, {{7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 698377680}, 1}}},
     };
     return cases;
 }
@@ -792,7 +813,7 @@ void fast_solve_real(benchmark::State& state) {
     }
     state.SetLabel(c.name);
 }
-BENCHMARK(fast_solve_real)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fast_solve_real)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 
 } // namespace real_solutions_bench
 

@@ -305,6 +305,46 @@ TYPED_TEST(BigIntegerAtEachCapacity, ShiftByOneIsExactUpToTheCapacity) {
 
 // A value of either capacity converts to the other: always exactly to the larger (an overflowed
 // value staying overflowed), to the smaller when it fits.
+// to_double past 64 bits rounds to nearest, ties to even, as checked exactly: the double d,
+// made an integer again, is within half a unit in its last place of a (at most ulp(d) / 2
+// away, and at exactly that only with an even significand). The values: random ones of 65 to
+// 1000 bits, ones with runs of equal bits below the 53 kept, and ties between two doubles
+// and their neighbours, so that every rounding case (below, at and above the tie, with a
+// sticky bit far down) comes up.
+TYPED_TEST(BigIntegerAtEachCapacity, ToDoubleRoundsToNearestPastSixtyFourBits) {
+    using integer = TypeParam;
+    std::mt19937_64 random(65);
+    for (int round = 0; round < 3000; ++round) {
+        const int bits = 65 + static_cast<int>(random() % 936);
+        integer a = 1;
+        for (int b = 1; b < bits; b += 32) {
+            const int step = std::min(32, bits - b);
+            const std::uint64_t chunk = round % 3 == 0 ? (random() % 2 == 0 ? 0 : 0xffffffffu) : random() >> 32;
+            a = shifted_left(a, step) + static_cast<std::int64_t>(chunk >> (32 - step));
+        }
+        if (round % 3 == 1) { // at a tie between two doubles, or a unit beside it
+            const auto top = static_cast<std::int64_t>((random() >> 11) | (std::uint64_t{1} << 52));
+            a = shifted_left(integer{top} * 2 + 1, bits - 54);
+        }
+        if (round % 5 == 0 || round % 3 == 1) {
+            a += static_cast<std::int64_t>(random() % 3) - 1;
+        }
+        a = random() % 2 == 0 ? a : -a;
+        const double d = to_double(a);
+        int exponent = 0;
+        const double mantissa = std::frexp(std::fabs(d), &exponent);
+        const auto m = static_cast<std::int64_t>(std::ldexp(mantissa, 53)); // |d| = m 2^(exponent - 53)
+        ASSERT_GE(exponent, 53);
+        const integer back = shifted_left(integer{m}, exponent - 53) * (d < 0 ? -1 : 1);
+        const integer twice_error = shifted_left(abs(a - back), 1);
+        // The gap to the next double toward a: half as wide below a power of 2.
+        const bool below_power_of_2 = m == (std::int64_t{1} << 52) && abs(a) < abs(back);
+        const integer ulp = power_of_two<integer::capacity_limbs>(exponent - 53 - (below_power_of_2 ? 1 : 0));
+        const auto order = twice_error <=> ulp;
+        EXPECT_TRUE(order < 0 || (order == 0 && m % 2 == 0)) << bits << " " << round;
+    }
+}
+
 TEST(BigInteger, ConvertsBetweenTheCapacities) {
     const big_integer largest = power_of_two(1023) - 1 + power_of_two(1023); // 2^1024 - 1
     for (const big_integer& v : {big_integer{0}, big_integer{-5}, -largest, largest, big(int128{1} << 100)}) {

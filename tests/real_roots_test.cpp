@@ -439,6 +439,174 @@ TEST(RealSolutions, TooLargeIsSaidNotGuessed) {
 // The square part of discriminants past 2^64 built from known primes: two of 33 to 40 bits
 // (Pollard's rho on 128-bit values), a square of a 25-bit prime times another, a prime past
 // 2^64, small primes, and past the prime test's range.
+// A random value below 2^bits in magnitude, of either sign.
+template <typename integer> integer random_big(std::mt19937_64& random, int bits) {
+    integer x = 0;
+    for (int b = 0; b < bits; b += 32) {
+        x = shifted_left(x, 32) + static_cast<std::int64_t>(random() >> 32);
+    }
+    x = shifted_right(x, (bits + 31) / 32 * 32 - bits);
+    return random() % 2 == 0 ? x : -x;
+}
+
+// The filter in doubles before the exact signs, against the exact evaluation, the reference:
+// where it gives a sign that is the exact one, and sign_at, which tries it first, answers as
+// the exact evaluation does. At the polynomial's rational zeros (also in terms not reduced)
+// it must decline, since it never gives 0; beside them, 2^-k away for k up to 600, and at the
+// convergents of sqrt(2) and sqrt(3), within 1/q^2 of an irrational zero, it declines where
+// the doubles cannot tell. Far from the zeros it gives the sign for most points.
+TEST(CertifiedSign, AgreesWithTheExactSignOrDeclines) {
+    std::mt19937_64 random(8191);
+    int far = 0;
+    int far_certain = 0;
+    int near_certain = 0;
+    const auto check_at = [&](const polynomial& p, const big_integer& u, const big_integer& v) -> bool {
+        const std::optional<int> exact = exact_sign_at(p, u, v);
+        const std::optional<int> filtered = certain_sign_at(p, u, v);
+        EXPECT_EQ(sign_at(p, u, v), exact);
+        if (filtered) {
+            EXPECT_TRUE(exact.has_value());
+            EXPECT_EQ(filtered, exact);
+        }
+        return filtered.has_value();
+    };
+    const auto random_polynomial = [&](std::int32_t degree, int bits) {
+        polynomial p;
+        p.degree = degree;
+        for (std::int32_t i = 0; i <= degree; ++i) {
+            p.coefficients[static_cast<std::size_t>(i)] =
+                static_cast<std::int64_t>(random() % (std::uint64_t{1} << bits)) - (std::int64_t{1} << (bits - 1));
+        }
+        p.coefficients[0] = p.coefficients[0] == 0 ? 1 : p.coefficients[0];
+        return p;
+    };
+    // (q x - r) g, or (x^2 - d) g, for a random g of small coefficients.
+    const auto times = [&](std::initializer_list<std::int64_t> factor, std::int32_t degree) {
+        const polynomial g = random_polynomial(degree - static_cast<std::int32_t>(factor.size()) + 1, 20);
+        polynomial p;
+        p.degree = degree;
+        for (std::int32_t i = 0; i <= g.degree; ++i) {
+            std::size_t j = 0;
+            for (const std::int64_t c : factor) {
+                p.coefficients[static_cast<std::size_t>(i) + j++] += c * g.coefficients[static_cast<std::size_t>(i)];
+            }
+        }
+        return p;
+    };
+    for (int round = 0; round < 250; ++round) {
+        SCOPED_TRACE(round);
+        const auto degree = static_cast<std::int32_t>(2 + random() % 18);
+        // Random points of every size, |x| below 2^40, dyadic and not.
+        const polynomial p = random_polynomial(degree, round % 4 == 0 ? 53 : static_cast<int>(1 + random() % 49));
+        for (int i = 0; i < 20; ++i) {
+            const int v_bits = static_cast<int>(random() % 300);
+            const big_integer u = random_big<big_integer>(random, v_bits + static_cast<int>(random() % 40) + 1);
+            const big_integer v =
+                i % 2 == 0 ? power_of_two(v_bits) : abs(random_big<big_integer>(random, v_bits + 1)) + 1;
+            ++far;
+            far_certain += check_at(p, u, v) ? 1 : 0;
+        }
+        // A rational zero r / q, exactly and beside it.
+        const auto q = static_cast<std::int64_t>(1 + random() % 1024);
+        const auto r = static_cast<std::int64_t>(random() % 2048) - 1024;
+        const polynomial z = times({q, -r}, degree);
+        for (const int k : {0, 10, 30, 50, 52, 53, 54, 60, 80, 106, 120, 200, 400, 600}) {
+            const big_integer u = shifted_left(big_integer{r}, k);
+            const big_integer v = shifted_left(big_integer{q}, k);
+            EXPECT_FALSE(certain_sign_at(z, u, v).has_value()) << k;
+            EXPECT_EQ(sign_at(z, u, v), std::optional<int>{0}) << k;
+            near_certain += check_at(z, u + 1, v) ? 1 : 0;
+            near_certain += check_at(z, u - 1, v) ? 1 : 0;
+        }
+        // The convergents p / q of sqrt(d): p^2 - d q^2 = +-1 or +-2, p / q within 1 / q^2 of it.
+        const std::int64_t d = round % 2 == 0 ? 2 : 3;
+        const polynomial w = times({1, 0, -d}, std::max<std::int32_t>(degree, 2));
+        big_integer a = 1;
+        big_integer b = 1;
+        for (int i = 0; i < 200; ++i) {
+            near_certain += check_at(w, a, b) ? 1 : 0;
+            const big_integer next_a = a + b * d;
+            b = a + b;
+            a = next_a;
+        }
+    }
+    EXPECT_GT(2 * far_certain, far);
+    EXPECT_GT(near_certain, 0);
+}
+
+// Descartes' bound from doubles against the exact one, the reference: where it gives a bound
+// that is the exact one, on both halves. The polynomials: random ones of every size up to
+// 1000 bits; products of 2^m x - a with zeros close together in (0, 1), as the bisection
+// meets them; ones whose transform (x + 1)^n p(1 / (x + 1)) has coefficients exactly 0, made
+// from that transform backwards, where the filter declines unless the 0 is that of a sum of
+// nothing; and coefficients near the capacity, where the exact one may pass it and the
+// filter must decline.
+TEST(CertifiedDescartes, AgreesWithTheExactBoundOrDeclines) {
+    std::mt19937_64 random(131071);
+    using coefficients = std::array<small_big_integer, max_degree + 1>;
+    int certain = 0;
+    int cases = 0;
+    const auto check = [&](const coefficients& p, int n) {
+        for (const bool right : {false, true}) {
+            const std::optional<int> filtered = descartes_bound_in_doubles(p, n, right);
+            const int exact = exact_descartes_bound(p, n, right);
+            ++cases;
+            if (filtered) {
+                ++certain;
+                EXPECT_EQ(*filtered, exact) << n << right;
+            }
+        }
+    };
+    for (int round = 0; round < 600; ++round) {
+        SCOPED_TRACE(round);
+        const int n = static_cast<int>(1 + random() % 19);
+        coefficients p;
+        // Random.
+        const int bits = static_cast<int>(1 + random() % 1000);
+        for (int i = 0; i <= n; ++i) {
+            p[static_cast<std::size_t>(i)] = random_big<small_big_integer>(random, random() % 4 == 0 ? 1 : bits);
+        }
+        check(p, n);
+        // Zeros a_i / 2^m close together: the product of (2^m x - a_i), lowest power first.
+        const int m = static_cast<int>(8 + random() % 40);
+        const small_big_integer centre = abs(random_big<small_big_integer>(random, m));
+        for (int i = 0; i <= n; ++i) {
+            p[static_cast<std::size_t>(i)] = i == 0 ? 1 : 0;
+        }
+        for (int k = 0; k < n; ++k) {
+            const small_big_integer a = centre + static_cast<std::int64_t>(random() % 64);
+            for (int i = k + 1; i >= 1; --i) { // p (2^m x - a)
+                const auto j = static_cast<std::size_t>(i);
+                p[j] = shifted_left(p[j - 1], m) - p[j] * a;
+            }
+            p[0] = -(p[0] * a);
+        }
+        check(p, n);
+        // From a transform with some coefficients 0: p = R(t(x - 1)).
+        coefficients t;
+        for (int i = 0; i <= n; ++i) {
+            t[static_cast<std::size_t>(i)] =
+                random() % 3 == 0 ? small_big_integer{0} : random_big<small_big_integer>(random, 60);
+        }
+        for (int i = 0; i < n; ++i) {
+            for (int j = n - 1; j >= i; --j) {
+                t[static_cast<std::size_t>(j)] -= t[static_cast<std::size_t>(j + 1)];
+            }
+        }
+        for (int i = 0; i <= n; ++i) {
+            p[static_cast<std::size_t>(i)] = t[static_cast<std::size_t>(n - i)];
+        }
+        check(p, n);
+        // Near the capacity.
+        for (int i = 0; i <= n; ++i) {
+            p[static_cast<std::size_t>(i)] =
+                random_big<small_big_integer>(random, 990 + static_cast<int>(random() % 34));
+        }
+        check(p, n);
+    }
+    EXPECT_GT(2 * certain, cases);
+}
+
 TEST(SquarePart, DiscriminantsPastSixtyFourBits) {
     std::mt19937_64 random(64);
     const auto prime_near = [&](int bits) {

@@ -563,11 +563,12 @@ template <int Limbs> void shift_by_one(basic_big_integer<Limbs>* coefficients, i
         for (int j = n - 1; j >= i; --j) {
             limb* target = table.data() + static_cast<std::size_t>(j) * w;
             const limb* source = target + w;
-            uint128 carry = 0;
+            limb carry = 0; // 0 or 1, by comparisons: cheaper than a 128-bit sum on every compiler
             for (std::size_t k = 0; k < w; ++k) {
-                carry += uint128{target[k]} + source[k];
-                target[k] = static_cast<limb>(carry);
-                carry >>= 64;
+                const limb partial = target[k] + carry;
+                const limb sum = partial + source[k];
+                carry = static_cast<limb>(partial < carry) | static_cast<limb>(sum < partial);
+                target[k] = sum;
             }
         }
     }
@@ -670,12 +671,27 @@ template <int Limbs> double to_double(const basic_big_integer<Limbs>& a) {
         // The top 64 bits, with a sticky 1 in the lowest when any bit below them is set: the
         // conversion to 53 bits then rounds as the whole value would (bit 0 lies below the
         // rounding position, so it only breaks ties upward, where the true value is above).
-        const integer top = shifted_right(abs(a), bits - 64);
-        limb leading = access::limbs(top)[0];
-        if (access::trailing_zero_bits(a) < bits - 64) {
+        // Read from the limbs in place.
+        const limb* in = access::limbs(a);
+        const int below = bits - 64;
+        const auto whole = static_cast<std::size_t>(below / integer::limb_bits);
+        const int part = below % integer::limb_bits;
+        limb leading = in[whole] >> part;
+        bool sticky = false;
+        if (part != 0) {
+            leading |= in[whole + 1] << (integer::limb_bits - part);
+            sticky = (in[whole] & ((limb{1} << part) - 1)) != 0;
+        }
+        for (std::size_t i = 0; i < whole && !sticky; ++i) {
+            sticky = in[i] != 0;
+        }
+        if (sticky) {
             leading |= 1u;
         }
-        magnitude_value = std::ldexp(static_cast<double>(leading), bits - 64);
+        // Times 2^below, by one multiplication where that is a normal double (as ldexp would).
+        magnitude_value = below <= 1000 ? static_cast<double>(leading) *
+                                              std::bit_cast<double>(static_cast<std::uint64_t>(1023 + below) << 52)
+                                        : std::ldexp(static_cast<double>(leading), below);
     }
     return a.sign() < 0 ? -magnitude_value : magnitude_value;
 }

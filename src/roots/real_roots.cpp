@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <numeric>
+#include <type_traits>
 
 #include "core/primes.hpp"
 #include "roots/square_part.hpp"
@@ -16,6 +17,17 @@ namespace scomponi {
 namespace {
 
 constexpr auto degree_limit = static_cast<std::size_t>(max_degree);
+
+constexpr double unit_roundoff = 0x1p-53; // u: a double's rounding is within u of the value
+
+// x 2^k, as std::ldexp gives it (the product by an exact power of 2, correctly rounded where it
+// leaves the normal range), by one multiplication where 2^k is a normal double.
+double times_two_to(double x, int k) {
+    if (k >= -1000 && k <= 1000) {
+        return x * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + k) << 52);
+    }
+    return std::ldexp(x, k);
+}
 
 // Coefficients from the lowest power up, of a polynomial of degree n, in big integers of
 // either capacity: `integer` is big_integer or small_big_integer throughout.
@@ -76,6 +88,96 @@ int descartes_bound(const big_coefficients<integer>& p, int n, big_coefficients<
     return variations;
 }
 
+// Descartes' bound from doubles, certified: the coefficients of p scaled by a power of 2 and
+// rounded (within u = 2^-53 of each), moved by the Taylor shift in doubles beside their
+// magnitudes moved alike. The shift only adds, along paths of at most n (n + 1) / 2 additions
+// (a stage of the shift is a running sum), so each coefficient moved twice lies within
+// gamma(n (n + 1) + 1) of the magnitudes' sum: a sign past that bound is the exact one, and a
+// sum of magnitudes of 0 an exact 0. The bound then holds where the exact work gives it, and
+// where a sign is uncertain, or a value might pass the capacity, that work is done instead.
+constexpr int uncertain_bound = -2;
+
+struct coefficients_in_doubles {
+    std::array<double, degree_limit + 1> value;
+    std::array<double, degree_limit + 1> size; // the magnitudes, moved as the values are
+    int scale = 0;                             // the coefficients are value 2^scale
+    int capacity_bits = 0;
+};
+
+template <typename integer> bool to_doubles(const big_coefficients<integer>& p, int n, coefficients_in_doubles& d) {
+    int widest = 0;
+    for (int i = 0; i <= n; ++i) {
+        widest = std::max(widest, bit_width(p[static_cast<std::size_t>(i)]));
+    }
+    if (widest > 1000) {
+        return false;
+    }
+    // Between 2^-500 and 2^500 (the coefficients are integers), far from underflow and overflow.
+    d.scale = widest - 500;
+    d.capacity_bits = integer::capacity_bits;
+    for (int i = 0; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        d.value[k] = times_two_to(to_double(p[k]), -d.scale);
+        d.size[k] = std::fabs(d.value[k]);
+    }
+    return true;
+}
+
+// p(x) -> p(x + 1) on both.
+void shift_in_doubles(coefficients_in_doubles& d, int n) {
+    for (int i = 0; i < n; ++i) {
+        for (int j = n - 1; j >= i; --j) {
+            const auto k = static_cast<std::size_t>(j);
+            d.value[k] += d.value[k + 1];
+            d.size[k] += d.size[k + 1];
+        }
+    }
+}
+
+// Whether every coefficient is certainly below 2^(capacity - 1), in magnitude.
+bool within_capacity(const coefficients_in_doubles& d, int n) {
+    const double limit = times_two_to(1.0, std::min(d.capacity_bits - 2 - d.scale, 1000));
+    for (int i = 0; i <= n; ++i) {
+        if (!(d.size[static_cast<std::size_t>(i)] < limit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The sign variations of (x + 1)^n p(1 / (x + 1)) for the p of d, or uncertain_bound.
+int variations_in_doubles(const coefficients_in_doubles& d, int n) {
+    coefficients_in_doubles t;
+    t.scale = d.scale;
+    t.capacity_bits = d.capacity_bits;
+    for (int i = 0; i <= n; ++i) {
+        t.value[static_cast<std::size_t>(i)] = d.value[static_cast<std::size_t>(n - i)];
+        t.size[static_cast<std::size_t>(i)] = d.size[static_cast<std::size_t>(n - i)];
+    }
+    shift_in_doubles(t, n);
+    if (!within_capacity(t, n)) {
+        return uncertain_bound;
+    }
+    const double paths = static_cast<double>(n) * (n + 1) + 2;
+    const double factor = 2 * paths * unit_roundoff; // twice gamma(paths), above its roundings
+    int variations = 0;
+    int last = 0;
+    for (int i = 0; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (t.size[k] == 0) {
+            continue; // an exact 0
+        }
+        const double v = t.value[k];
+        if (!(std::fabs(v) > factor * t.size[k])) {
+            return uncertain_bound;
+        }
+        const int s = v > 0 ? 1 : -1;
+        variations += (last != 0 && s != last) ? 1 : 0;
+        last = s;
+    }
+    return variations;
+}
+
 // The polynomial of the interval (a / 2^k, (a + 1) / 2^k) of g's argument: 2^(kn) g((x + a) / 2^k).
 template <typename integer>
 void interval_polynomial(const big_coefficients<integer>& g, int n, const integer& a, int k,
@@ -113,7 +215,7 @@ step zoom(const big_coefficients<integer>& p, int n, int m, integer& sub, big_co
     }
     int exponent = 0;
     const double mantissa = std::frexp(vertex, &exponent); // vertex = mantissa 2^exponent
-    const integer bits = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
+    const integer bits = static_cast<std::int64_t>(times_two_to(mantissa, 53));
     const int shift = m + exponent - 53;
     integer a = shift >= 0 ? shifted_left(bits, shift) : shifted_right(bits, -shift); // floor(vertex 2^m)
     const integer last = power_of_two<integer::capacity_limbs>(m) - 1;
@@ -192,11 +294,15 @@ bool isolate_in_unit_interval(isolation_tables<integer>& tables, int n, Record r
     big_coefficients<integer>& scratch = tables.scratch;
     big_coefficients<integer>& side = tables.side;
     auto& pending = tables.pending;
+    coefficients_in_doubles in_doubles;
     p = g;
     integer a = 0;
     int k = 0;
     std::size_t pending_count = 0;
-    int bound = descartes_bound(p, n, scratch);
+    int bound = to_doubles(p, n, in_doubles) ? variations_in_doubles(in_doubles, n) : uncertain_bound;
+    if (bound == uncertain_bound) {
+        bound = descartes_bound(p, n, scratch);
+    }
     if (bound == past_capacity) {
         return false;
     }
@@ -234,20 +340,34 @@ bool isolate_in_unit_interval(isolation_tables<integer>& tables, int n, Record r
         if (any_overflowed(p, n)) {
             return false;
         }
-        const int left_bound = descartes_bound(p, n, scratch);
-        if (left_bound == past_capacity) {
-            return false;
+        // The bounds of the halves from doubles where they are certain; the right half's
+        // polynomial made only where it is needed: to record its zero or to go on in it.
+        bool certain = to_doubles(p, n, in_doubles);
+        int left_bound = certain ? variations_in_doubles(in_doubles, n) : uncertain_bound;
+        if (left_bound == uncertain_bound) {
+            certain = false;
+            left_bound = descartes_bound(p, n, scratch);
+            if (left_bound == past_capacity) {
+                return false;
+            }
         }
         int right_bound = 0;
-        if (left_bound < bound) {
+        if (left_bound < bound && certain) {
+            shift_in_doubles(in_doubles, n);
+            right_bound = within_capacity(in_doubles, n) ? variations_in_doubles(in_doubles, n) : uncertain_bound;
+            certain = right_bound != uncertain_bound;
+        }
+        if (left_bound < bound && (!certain || right_bound == 1 || (right_bound >= 2 && left_bound < 2))) {
             right = p;
             shift_argument(right, n, integer{1});
             if (any_overflowed(right, n)) {
                 return false;
             }
-            right_bound = descartes_bound(right, n, scratch);
-            if (right_bound == past_capacity) {
-                return false;
+            if (!certain) {
+                right_bound = descartes_bound(right, n, scratch);
+                if (right_bound == past_capacity) {
+                    return false;
+                }
             }
         }
         a = shifted_left(a, 1); // even: a + 1 below passes the capacity only if a does
@@ -315,6 +435,40 @@ template <typename integer> struct rational {
 
 // The sign of x - y; 0 when a value passes the capacity, with `overflow` set.
 template <typename integer> int compare(const rational<integer>& x, const rational<integer>& y, bool& overflow) {
+    // Where the products certainly fit, the signs of the numerators or their sizes alone may
+    // tell (the denominators are positive).
+    const int x_bits = bit_width(x.u) + bit_width(y.v);
+    const int y_bits = bit_width(y.u) + bit_width(x.v);
+    if (std::max(x_bits, y_bits) < integer::capacity_bits - 1 && !x.u.overflowed() && !y.u.overflowed() &&
+        !x.v.overflowed() && !y.v.overflowed()) {
+        const int x_sign = x.u.sign();
+        const int y_sign = y.u.sign();
+        if (x_sign != y_sign) {
+            return x_sign > y_sign ? 1 : -1;
+        }
+        // |x.u y.v| lies in [2^(x_bits - 2), 2^x_bits), and |y.u x.v| in [2^(y_bits - 2), 2^y_bits).
+        if (x_sign != 0 && x_bits >= y_bits + 2) {
+            return x_sign;
+        }
+        if (x_sign != 0 && y_bits >= x_bits + 2) {
+            return -x_sign;
+        }
+        // In doubles: each quotient within 3 u of its value (three roundings), where no
+        // value underflows or overflows; apart by more than that, the order is certain.
+        const double x_value = to_double(x.u) / to_double(x.v);
+        const double y_value = to_double(y.u) / to_double(y.v);
+        const double x_size = std::fabs(x_value);
+        const double y_size = std::fabs(y_value);
+        if (x_size >= 0x1p-900 && x_size <= 0x1p900 && y_size >= 0x1p-900 && y_size <= 0x1p900) {
+            const double margin = 8 * unit_roundoff * (x_size + y_size);
+            if (x_value - y_value > margin) {
+                return 1;
+            }
+            if (y_value - x_value > margin) {
+                return -1;
+            }
+        }
+    }
     const integer difference = x.u * y.v - y.u * x.v;
     overflow = overflow || difference.overflowed();
     return difference.sign();
@@ -337,7 +491,11 @@ template <typename integer> rational<integer> upper_end(const dyadic_interval& i
 }
 
 template <typename integer> integer power_of_ten(int e) {
-    integer p = 1;
+    std::int64_t small = 1; // the first 18 powers at once
+    for (; e > 0 && small <= INT64_MAX / 10; --e) {
+        small *= 10;
+    }
+    integer p = small;
     for (int i = 0; i < e; ++i) {
         p *= 10;
     }
@@ -370,12 +528,186 @@ template <typename integer> std::optional<int> sign_of(const polynomial& p, cons
     return value.sign();
 }
 
+// The certified sign filter. The sign of p at a rational x from its value in doubles, where a
+// rigorous bound on that value's error says it is certain; none where it does not (at a zero
+// of p, or so near one that the doubles cannot tell), and the exact sign is then computed. Only
+// the basic operations on doubles, correctly rounded on every platform, and none that fused
+// multiply-add could contract into a different error (the bounds hold with it too), so that a
+// sign given is the exact one everywhere and the bytes written never depend on the filter.
+//
+// x is taken as h + l within a radius: h = u / v in doubles, l the rest (u - h v) / v in
+// doubles, each rounding bounded. Then p(x) = p(h) + (x - h) p'(h) + R, with p(h) by the
+// compensated Horner scheme, whose error is below u |p(h)| + gamma(2n)^2 p~(|h|) (Graillat,
+// Langlois and Louvet: u = 2^-53, gamma(k) = k u / (1 - k u), p~ the polynomial of the
+// coefficients' magnitudes), p'(h) by Horner's rule within gamma(4n) of its own p~', and R,
+// the terms of second order in x - h, below (x - h)^2 n^2 / 2 p~(X) / X^2 for X >= |h| + |x - h|.
+// Every bound is taken on X and inflated for the roundings of its own computation; the
+// values are kept far from underflow and overflow (2^-900 to 2^900), or the filter declines.
+struct point_in_doubles {
+    double high = 0; // h
+    double low = 0;  // l: x lies within `radius` of h + l
+    double radius = 0;
+};
+
+// x = u / v (v > 0) as h + l within a radius; none when a value leaves the safe range.
+template <typename integer> std::optional<point_in_doubles> point_of(const integer& u, const integer& v) {
+    const double u_double = to_double(u);
+    const double v_double = to_double(v);
+    if (!(std::fabs(u_double) <= 0x1p1000) || !(v_double > 0 && v_double <= 0x1p1000)) {
+        return std::nullopt; // NaN too
+    }
+    point_in_doubles x;
+    x.high = u_double / v_double;
+    if (!(std::fabs(x.high) >= 0x1p-900 && std::fabs(x.high) <= 0x1p900)) {
+        return std::nullopt;
+    }
+    int binary = 0;
+    const double mantissa = std::frexp(x.high, &binary); // h = m 2^(binary - 53), m an integer
+    const auto m = static_cast<std::int64_t>(times_two_to(mantissa, 53));
+    const int shift = binary - 53;
+    // x - h = rest 2^shift / v.
+    const integer rest = shift >= 0 ? u - shifted_left(v * m, shift) : shifted_left(u, -shift) - v * m;
+    if (rest.overflowed()) {
+        return std::nullopt;
+    }
+    if (!rest.is_zero()) {
+        // Three roundings (rest, v, the quotient; the scaling is exact above 2^-1000): within
+        // 3.01 u of the true rest, so within 4 u of the computed one.
+        x.low = times_two_to(to_double(rest) / v_double, shift);
+        if (!(std::fabs(x.low) >= 0x1p-1000 && std::fabs(x.low) <= 0x1p-40 * std::fabs(x.high))) {
+            return std::nullopt;
+        }
+        x.radius = 4 * unit_roundoff * std::fabs(x.low);
+    }
+    return x;
+}
+
+// f(x) by the compensated Horner scheme: each step's rounding errors, found exactly by the
+// error-free sum (Knuth's) and product (Dekker's, with Veltkamp's split: no fused multiply-add,
+// which not every platform has), summed by a second Horner scheme.
+double compensated_value(const polynomial& f, double x) {
+    const auto split = [](double a, double& high, double& low) {
+        const double c = 134217729.0 * a; // 2^27 + 1
+        high = c - (c - a);
+        low = a - high;
+    };
+    double x_high = 0;
+    double x_low = 0;
+    split(x, x_high, x_low);
+    double sum = static_cast<double>(f.coefficients[0]);
+    double error = 0;
+    for (std::int32_t j = 1; j <= f.degree; ++j) {
+        const double product = sum * x;
+        double s_high = 0;
+        double s_low = 0;
+        split(sum, s_high, s_low);
+        const double product_error = s_low * x_low - (((product - s_high * x_high) - s_low * x_high) - s_high * x_low);
+        const double c = static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
+        const double next = product + c;
+        const double z = next - product;
+        const double sum_error = (product - (next - z)) + (c - z);
+        sum = next;
+        error = error * x + (product_error + sum_error);
+    }
+    return sum + error;
+}
+
+// The sign of p at x when the bound above makes it certain.
+std::optional<int> certain_sign(const polynomial& p, const point_in_doubles& x) {
+    const int n = p.degree;
+    const double h = x.high;
+    const double delta = std::fabs(x.low) + x.radius;            // |x - h|
+    const double reach = (std::fabs(h) + delta) * (1 + 0x1p-50); // X
+    const double reach_one = std::max(reach, 1.0);
+    double magnitudes = 0;     // p~(X)
+    double magnitudes_one = 0; // p~(max(X, 1)): no value of the work is larger
+    double value = 0;
+    double derivative = 0;
+    for (std::int32_t j = 0; j <= n; ++j) {
+        const std::int64_t c = p.coefficients[static_cast<std::size_t>(j)];
+        if (magnitude(c) > (std::uint64_t{1} << 53)) {
+            return std::nullopt; // not a double
+        }
+        const auto a = static_cast<double>(c);
+        magnitudes = magnitudes * reach + std::fabs(a);
+        magnitudes_one = magnitudes_one * reach_one + std::fabs(a);
+        derivative = derivative * h + value;
+        value = value * h + a;
+    }
+    if (!(magnitudes_one <= 0x1p900)) {
+        return std::nullopt;
+    }
+    const double degree = n;
+    const double bound = magnitudes * (1 + 0x1p-40); // p~(X), above its roundings
+    const double slope = degree * bound / reach;     // p~'(X), at least
+    const double gamma_2n = 2 * degree * unit_roundoff / (1 - 2 * degree * unit_roundoff);
+    const double gamma_4n = 4 * degree * unit_roundoff / (1 - 4 * degree * unit_roundoff);
+    const double at_high = compensated_value(p, h);
+    const double step = x.low * derivative;
+    const double result = at_high + step;
+    const double relative = delta / reach;
+    double error = (unit_roundoff * std::fabs(at_high) + gamma_2n * gamma_2n * bound) * (1 + 4 * unit_roundoff);
+    error += std::fabs(x.low) * (gamma_4n * slope + unit_roundoff * std::fabs(derivative));
+    error += x.radius * slope;
+    error += relative * relative * degree * degree * bound;
+    error += unit_roundoff * std::fabs(result);
+    error += 0x1p-1000 * magnitudes_one; // the roundings near underflow, as magnified at most
+    error *= 1 + 0x1p-30;
+    if (result > error) {
+        return 1;
+    }
+    if (-result > error) {
+        return -1;
+    }
+    return std::nullopt;
+}
+
+// Whether the exact v^n p(u / v) of sign_of certainly stays within the capacity (every value
+// on its way below (n + 1) max|c| max(|u|, |v|)^n), certainly passes it (v^n alone does), or
+// may do either.
+enum class exact_size : std::uint8_t { fits, passes, unknown };
+
+template <typename integer> exact_size size_of_value(const polynomial& p, const integer& u, const integer& v) {
+    const int n = p.degree;
+    int widest = 0;
+    for (std::int32_t j = 0; j <= n; ++j) {
+        widest =
+            std::max(widest, static_cast<int>(std::bit_width(magnitude(p.coefficients[static_cast<std::size_t>(j)]))));
+    }
+    const int v_bits = bit_width(v);
+    if ((v_bits - 1) * n >= integer::capacity_bits) {
+        return exact_size::passes;
+    }
+    const int bits =
+        widest + static_cast<int>(std::bit_width(static_cast<unsigned>(n + 1))) + n * std::max(bit_width(u), v_bits);
+    return bits < integer::capacity_bits ? exact_size::fits : exact_size::unknown;
+}
+
+// sign_of with the filter first, where the exact value would fit: the same answer.
+template <typename integer>
+std::optional<int> filtered_sign_of(const polynomial& p, const integer& u, const integer& v) {
+    switch (size_of_value(p, u, v)) {
+    case exact_size::passes:
+        return std::nullopt;
+    case exact_size::fits:
+        if (const std::optional<point_in_doubles> x = point_of(u, v)) {
+            if (const std::optional<int> s = certain_sign(p, *x)) {
+                return s;
+            }
+        }
+        break;
+    case exact_size::unknown:
+        break;
+    }
+    return sign_of(p, u, v);
+}
+
 // The midpoints from the double size > 0 to its neighbours, below and above: the reals between
 // them round to it. Below, half the gap when size is a power of 2.
 template <typename integer> std::pair<rational<integer>, rational<integer>> midpoints(double size) {
     int binary = 0;
     const double mantissa = std::frexp(size, &binary); // size = m 2^(binary - 53), 2^52 <= m < 2^53
-    const integer m = static_cast<std::int64_t>(std::ldexp(mantissa, 53));
+    const integer m = static_cast<std::int64_t>(times_two_to(mantissa, 53));
     const bool power_of_2 = m == power_of_two<integer::capacity_limbs>(52);
     return {power_of_2 ? dyadic(m * 4 - 1, 55 - binary) : dyadic(m * 2 - 1, 54 - binary),
             dyadic(m * 2 + 1, 54 - binary)};
@@ -393,7 +725,7 @@ template <typename integer> struct solver {
     }
 
     int sign(const polynomial& f, const rational<integer>& x) {
-        const std::optional<int> s = sign_of(f, x.u, x.v);
+        const std::optional<int> s = filtered_sign_of(f, x.u, x.v);
         if (!s) {
             overflow = true;
             return 1;
@@ -436,8 +768,8 @@ template <typename integer> struct solver {
     // unit in the last place for all but the most ill-conditioned zeros.
     double guess(const real_solution& s, bool compensated = false) {
         const polynomial& f = polynomial_of(s);
-        double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
-        double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+        double low = times_two_to(to_double(s.interval.numerator), -s.interval.exponent);
+        double high = times_two_to(to_double(s.interval.numerator + 1), -s.interval.exponent);
         for (int i = 0; i < 200; ++i) {
             const double middle = low + (high - low) / 2;
             if (middle <= low || middle >= high) {
@@ -460,12 +792,33 @@ template <typename integer> struct solver {
         return low + (high - low) / 2;
     }
 
+    // guess(s, true), a function of the doubles that bound the interval of s alone, so kept with
+    // s for the steps that ask for it again.
+    double compensated_guess(real_solution& s) {
+        const double low = times_two_to(to_double(s.interval.numerator), -s.interval.exponent);
+        const double high = times_two_to(to_double(s.interval.numerator + 1), -s.interval.exponent);
+        if (!s.bisection_known || s.bisection_low != low || s.bisection_high != high) {
+            s.bisection_value = guess(s, true);
+            s.bisection_low = low;
+            s.bisection_high = high;
+            s.bisection_known = true;
+        }
+        return s.bisection_value;
+    }
+
     // A double near s by Newton's method from the middle of the doubles `low` and `high` that
     // bound its interval (or from x), on the compensated values of its factor: only a guess, as guess()'s,
     // in a few evaluations where the bisection takes one for each bit; 0 when an iterate leaves
     // the interval or is not finite.
-    double newton_guess(const real_solution& s, double low, double high) {
-        return newton_guess(s, low, high, low + (high - low) / 2);
+    // A function of the two doubles alone, so kept with s for the next step that asks for it.
+    double newton_guess(real_solution& s, double low, double high) {
+        if (!s.newton_known || s.newton_low != low || s.newton_high != high) {
+            s.newton_value = newton_guess(s, low, high, low + (high - low) / 2);
+            s.newton_low = low;
+            s.newton_high = high;
+            s.newton_known = true;
+        }
+        return s.newton_value;
     }
 
     // The same from x, in the interval.
@@ -497,37 +850,6 @@ template <typename integer> struct solver {
         return x;
     }
 
-    // f(x) by the compensated Horner scheme: each step's rounding errors, found exactly by
-    // the error-free sum (Knuth's) and product (Dekker's, with Veltkamp's split: no fused
-    // multiply-add, which not every platform has), summed by a second Horner scheme.
-    static double compensated_value(const polynomial& f, double x) {
-        const auto split = [](double a, double& high, double& low) {
-            const double c = 134217729.0 * a; // 2^27 + 1
-            high = c - (c - a);
-            low = a - high;
-        };
-        double x_high = 0;
-        double x_low = 0;
-        split(x, x_high, x_low);
-        double sum = static_cast<double>(f.coefficients[0]);
-        double error = 0;
-        for (std::int32_t j = 1; j <= f.degree; ++j) {
-            const double product = sum * x;
-            double s_high = 0;
-            double s_low = 0;
-            split(sum, s_high, s_low);
-            const double product_error =
-                s_low * x_low - (((product - s_high * x_high) - s_low * x_high) - s_high * x_low);
-            const double c = static_cast<double>(f.coefficients[static_cast<std::size_t>(j)]);
-            const double next = product + c;
-            const double z = next - product;
-            const double sum_error = (product - (next - z)) + (c - z);
-            sum = next;
-            error = error * x + (product_error + sum_error);
-        }
-        return sum + error;
-    }
-
     // The 6 significant digits of s, correctly rounded, and its double.
     void settle_digits(real_solution& s) {
         if (digits_from_double(s)) {
@@ -535,8 +857,8 @@ template <typename integer> struct solver {
         }
         for (bool first = true;; first = false) {
             if (first) {
-                const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
-                const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+                const double low = times_two_to(to_double(s.interval.numerator), -s.interval.exponent);
+                const double high = times_two_to(to_double(s.interval.numerator + 1), -s.interval.exponent);
                 const double size = std::fabs(newton_guess(s, low, high));
                 if (size > 0 && std::isfinite(size) && try_digits(s, size)) {
                     return;
@@ -566,8 +888,8 @@ template <typename integer> struct solver {
     // the capacity; the digits and the double are then found as they are without it.
     bool digits_from_double(real_solution& s) {
         solver probe{factorisation, result};
-        const double low = std::ldexp(to_double(s.interval.numerator), -s.interval.exponent);
-        const double high = std::ldexp(to_double(s.interval.numerator + 1), -s.interval.exponent);
+        const double low = times_two_to(to_double(s.interval.numerator), -s.interval.exponent);
+        const double high = times_two_to(to_double(s.interval.numerator + 1), -s.interval.exponent);
         // From the middle of the interval, or, where an iterate leaves it, from the guess of the
         // bisection on the doubles (within the interval, which Newton's steps then refine).
         double size = std::fabs(probe.newton_guess(s, low, high));
@@ -583,9 +905,14 @@ template <typename integer> struct solver {
             std::int64_t j = 0;
             int e = 0;
             first_digits(size, j, e);
-            const auto [below, above] = midpoints<integer>(size);
-            const bool within = compare(cell_low(j, e, 6), below, probe.overflow) <= 0 &&
-                                compare(above, half_step(j, e), probe.overflow) <= 0;
+            bool within = false;
+            if (const std::optional<bool> quick = within_in_doubles(size, j, e)) {
+                within = *quick;
+            } else {
+                const auto [below, above] = midpoints<integer>(size);
+                within = compare(cell_low(j, e, 6), below, probe.overflow) <= 0 &&
+                         compare(above, half_step(j, e), probe.overflow) <= 0;
+            }
             if (!within || probe.overflow) {
                 return false;
             }
@@ -596,6 +923,44 @@ template <typename integer> struct solver {
             return true;
         }
         return false;
+    }
+
+    // Whether the midpoints around the double size > 0 both lie where the digits j 10^e
+    // round from, as digits_from_double finds it exactly, in doubles: where both comparisons
+    // are certain there (the midpoints within u of size, the ends of the digits' cell within u
+    // of their values: (2j +- 1) / 2 exactly, times an exact power of 10 at most 10^22, one
+    // rounding) and the exact ones could not pass the capacity; none otherwise.
+    static std::optional<bool> within_in_doubles(double size, std::int64_t j, int e) {
+        if (e < -21 || e > 22 || !(size >= 0x1p-900 && size <= 0x1p900)) {
+            return std::nullopt;
+        }
+        int binary = 0;
+        std::frexp(size, &binary);
+        const auto [point_u, point_v] = dyadic_bits(55, 55 - binary);
+        const int ten_bits = (e >= 0 ? e : 1 - e) * 3322 / 1000 + 1; // above the bits of 10^|e| (and 10^|e - 1|)
+        const int cell_u = e >= 0 ? 22 + ten_bits : 22;              // (2j +- 1) 10^e, or 2j +- 1 (below 2^21)
+        const int cell_v = e >= 0 ? 2 : 2 + ten_bits;                // 2, or 2 10^-e
+        if (std::max(point_u + cell_v, cell_u + point_v) >= integer::capacity_bits - 1) {
+            return std::nullopt;
+        }
+        const double low_cell = j == 100000 ? scaled_by_power_of_ten(999999.5, e - 1)
+                                            : scaled_by_power_of_ten(static_cast<double>(j) - 0.5, e);
+        const double high_cell = scaled_by_power_of_ten(static_cast<double>(j) + 0.5, e);
+        const double low_margin = 8 * unit_roundoff * (low_cell + size);
+        const double high_margin = 8 * unit_roundoff * (high_cell + size);
+        if (low_cell - size > low_margin) {
+            return false; // the lower midpoint below the cell
+        }
+        if (!(size - low_cell > low_margin)) {
+            return std::nullopt;
+        }
+        if (size - high_cell > high_margin) {
+            return false; // the upper midpoint above it
+        }
+        if (!(high_cell - size > high_margin)) {
+            return std::nullopt;
+        }
+        return true;
     }
 
     // The guess of 6 digits j 10^e (100000 <= j <= 999999) of the double size > 0.
@@ -775,9 +1140,96 @@ template <typename integer> struct solver {
         return !below(t, x); // never at x: t is irrational
     }
 
+    // Whether t lies below (or, with `above`, above) the end x of a digits' cell, in doubles:
+    // from its double, within 3 u of it (a fraction's quotient) or u (a double checked by the
+    // exact signs, value_found), against x within u, where apart by more than that and no value
+    // of the exact comparison could pass the capacity (x's numerator and denominator of
+    // x_u and x_v bits at most); none otherwise.
+    std::optional<bool> beside_in_doubles(const real_solution& t, double x, int x_u, int x_v, bool above) {
+        if (t.form != solution_form::rational && !t.value_found) {
+            return std::nullopt;
+        }
+        const int capacity = integer::capacity_bits;
+        if (t.form == solution_form::rational) {
+            if (std::max(63 + x_v, x_u + 63) >= capacity - 1) {
+                return std::nullopt;
+            }
+        } else {
+            const polynomial& f = polynomial_of(t);
+            const auto [end_u, end_v] = dyadic_bits(bit_width(t.interval.numerator) + 1, t.interval.exponent);
+            int widest = 0;
+            for (std::int32_t j = 0; j <= f.degree; ++j) {
+                widest = std::max(
+                    widest, static_cast<int>(std::bit_width(magnitude(f.coefficients[static_cast<std::size_t>(j)]))));
+            }
+            if (std::max(x_u + end_v, end_u + x_v) >= capacity - 1 ||
+                widest + 5 + f.degree * std::max(x_u, x_v) >= capacity) {
+                return std::nullopt;
+            }
+        }
+        const double v = t.value;
+        if (!(std::fabs(v) >= 0x1p-900 && std::fabs(v) <= 0x1p900 && std::fabs(x) >= 0x1p-900 &&
+              std::fabs(x) <= 0x1p900)) {
+            return std::nullopt;
+        }
+        const double margin = 8 * unit_roundoff * (std::fabs(v) + std::fabs(x));
+        if (v - x < -margin) {
+            return !above;
+        }
+        if (v - x > margin) {
+            return above;
+        }
+        return std::nullopt;
+    }
+
+    // alone_in_cell in doubles, where each of its steps is certain there (the cell's ends
+    // (2j +- 1) / 2 10^e exact before one rounding by an exact power of 10); none otherwise.
+    std::optional<bool> alone_in_cell_in_doubles(const real_solution& s, const real_solution* before,
+                                                 const real_solution* after) {
+        const int count = s.digits.count;
+        const int e = s.digits.exponent;
+        const std::optional<std::int64_t> signed_j = to_int64(s.digits.significand);
+        if (count > 15 || e < -21 || e > 22 || !signed_j) {
+            return std::nullopt;
+        }
+        const std::int64_t j = *signed_j < 0 ? -*signed_j : *signed_j;
+        std::int64_t smallest = 1;
+        for (int i = 1; i < count; ++i) {
+            smallest *= 10;
+        }
+        const int j_bits = count * 3322 / 1000 + 3; // above the bits of 2 10^count
+        const int ten_bits = (e >= 1 ? e : 1 - e) * 3322 / 1000 + 1;
+        const int x_u = e >= 1 ? j_bits + ten_bits : j_bits;
+        const int x_v = e >= 1 ? 2 : 2 + ten_bits;
+        double low = j == smallest ? scaled_by_power_of_ten(static_cast<double>(smallest * 10) - 0.5, e - 1)
+                                   : scaled_by_power_of_ten(static_cast<double>(j) - 0.5, e);
+        double high = scaled_by_power_of_ten(static_cast<double>(j) + 0.5, e);
+        if (*signed_j < 0) {
+            const double was_low = low;
+            low = -high;
+            high = -was_low;
+        }
+        if (before != nullptr) {
+            const std::optional<bool> below_low = beside_in_doubles(*before, low, x_u, x_v, false);
+            if (!below_low) {
+                return std::nullopt;
+            }
+            if (!*below_low) {
+                return false;
+            }
+        }
+        if (after != nullptr) {
+            return beside_in_doubles(*after, high, x_u, x_v, true);
+        }
+        return true;
+    }
+
     // Whether the solutions next to s in the table, `before` and `after` (either may be null),
     // lie outside where the digits of s round from: then no other solution does.
     bool alone_in_cell(const real_solution& s, real_solution* before, real_solution* after) {
+        if (const std::optional<bool> quick = alone_in_cell_in_doubles(s, before, after)) {
+            return *quick;
+        }
         const integer j = abs(integer{s.digits.significand});
         rational<integer> low = cell_low(j, s.digits.exponent, s.digits.count);
         rational<integer> high = half_step(j, s.digits.exponent);
@@ -806,10 +1258,97 @@ template <typename integer> struct solver {
         }
     }
 
+    // The bits of u and of v for numerator / 2^exponent as dyadic() makes it, numerator of
+    // `bits` bits.
+    static std::pair<int, int> dyadic_bits(int bits, std::int32_t exponent) {
+        return exponent >= 0 ? std::pair<int, int>{bits, exponent + 1} : std::pair<int, int>{bits - exponent, 1};
+    }
+
+    // against_double in doubles alone, where every step that the exact one takes is certain
+    // there (the midpoints are h + l exactly, h = +-size, l half a gap; the ends of the
+    // interval within 2 u) and no value of the exact one could pass the capacity (so that it
+    // would give the same answer without stopping); none otherwise.
+    std::optional<int> against_double_in_doubles(const real_solution& s, double size) {
+        if (!(size >= 0x1p-900 && size <= 0x1p900)) {
+            return std::nullopt;
+        }
+        const polynomial& f = polynomial_of(s);
+        const int n = f.degree;
+        int binary = 0;
+        const double mantissa = std::frexp(size, &binary); // size = m 2^(binary - 53)
+        const bool power_of_2 = mantissa == 0.5;
+        const double half_above = times_two_to(1.0, binary - 54);
+        const double half_below = power_of_2 ? times_two_to(1.0, binary - 55) : half_above;
+        // The sizes of the exact work's values: the midpoints (55 bits over 2^(55 - binary) at
+        // most), the interval's ends, the products of their comparisons, the factor's values.
+        const auto [point_u, point_v] = dyadic_bits(55, 55 - binary);
+        const int numerator_bits = bit_width(s.interval.numerator) + 1;
+        const auto [end_u, end_v] = dyadic_bits(numerator_bits, s.interval.exponent);
+        int widest = 0;
+        for (std::int32_t j = 0; j <= n; ++j) {
+            widest = std::max(widest,
+                              static_cast<int>(std::bit_width(magnitude(f.coefficients[static_cast<std::size_t>(j)]))));
+        }
+        const int capacity = integer::capacity_bits;
+        if (std::max(point_u + end_v, end_u + point_v) >= capacity - 1 ||
+            widest + 5 + n * std::max(point_u, point_v) >= capacity) {
+            return std::nullopt;
+        }
+        const double low_end = times_two_to(to_double(s.interval.numerator), -s.interval.exponent);
+        const double high_end = low_end + times_two_to(1.0, -s.interval.exponent);
+        if (!(std::fabs(low_end) <= 0x1p900 && std::fabs(high_end) <= 0x1p900) ||
+            (low_end != 0 && std::fabs(low_end) < 0x1p-900) || (high_end != 0 && std::fabs(high_end) < 0x1p-900)) {
+            return std::nullopt;
+        }
+        const bool negative = s.interval.numerator.sign() < 0;
+        // below(s, x) for x = h + l: 1, 0 or none.
+        const auto below_in_doubles = [&](double h, double l) -> std::optional<bool> {
+            const double low_margin = 8 * unit_roundoff * (std::fabs(h) + std::fabs(low_end));
+            const double high_margin = 8 * unit_roundoff * (std::fabs(h) + std::fabs(high_end));
+            if (h - low_end < -low_margin) {
+                return false;
+            }
+            if (h - high_end > high_margin) {
+                return true;
+            }
+            if (!(h - low_end > low_margin && high_end - h > high_margin)) {
+                return std::nullopt;
+            }
+            const std::optional<int> sign = certain_sign(f, point_in_doubles{h, l, 0});
+            if (!sign) {
+                return std::nullopt;
+            }
+            return *sign != s.sign_below;
+        };
+        // magnitude_below(s, size + l), the magnitude's midpoint.
+        const auto magnitude_below_in_doubles = [&](double l) -> std::optional<bool> {
+            if (!negative) {
+                return below_in_doubles(size, l);
+            }
+            const std::optional<bool> b = below_in_doubles(-size, -l);
+            return b ? std::optional<bool>{!*b} : std::nullopt;
+        };
+        const std::optional<bool> under_low = magnitude_below_in_doubles(-half_below);
+        if (!under_low) {
+            return std::nullopt;
+        }
+        if (*under_low) {
+            return -1;
+        }
+        const std::optional<bool> under_high = magnitude_below_in_doubles(half_above);
+        if (!under_high) {
+            return std::nullopt;
+        }
+        return *under_high ? 0 : 1;
+    }
+
     // Where |s| lies against the reals that round to the double `size` (> 0, of the zero's
     // sign): -1 below them, 0 among them, 1 above. A zero never lies at a midpoint between two
     // doubles, a rational.
     int against_double(const real_solution& s, double size) {
+        if (const std::optional<int> quick = against_double_in_doubles(s, size)) {
+            return *quick;
+        }
         const auto [low, high] = midpoints<integer>(size);
         if (magnitude_below(s, low)) {
             return -1;
@@ -821,18 +1360,23 @@ template <typename integer> struct solver {
     // moved to a neighbour where they say so; where it is too far off, the interval of a copy
     // narrowed and a new guess within it, until the interval's two ends round to the same
     // double, which is then the zero's.
-    double nearest_double(const real_solution& s) {
+    double nearest_double(real_solution& s) {
         real_solution t = s;
+        bool first = true; // t's interval is still that of s
         const bool negative = s.interval.numerator.sign() < 0;
         while (!overflow) {
-            const double low = std::ldexp(to_double(t.interval.numerator), -t.interval.exponent);
-            const double high = std::ldexp(to_double(t.interval.numerator + 1), -t.interval.exponent);
+            const double low = times_two_to(to_double(t.interval.numerator), -t.interval.exponent);
+            const double high = times_two_to(to_double(t.interval.numerator + 1), -t.interval.exponent);
             if (low == high) {
                 return low; // to_double rounds correctly, and the scaling by 2^-exponent is exact
             }
             // Newton's guess first (usually the double itself), then the bisection's.
             for (const bool by_newton : {true, false}) {
-                double size = std::fabs(by_newton ? newton_guess(t, low, high) : std::clamp(guess(t, true), low, high));
+                if (overflow) {
+                    break;
+                }
+                double size = std::fabs(by_newton ? newton_guess(first ? s : t, low, high)
+                                                  : std::clamp(compensated_guess(first ? s : t), low, high));
                 for (int steps = 0; steps < 4 && size > 0 && !overflow; ++steps) {
                     const int where = against_double(t, size);
                     if (where == 0) {
@@ -844,6 +1388,7 @@ template <typename integer> struct solver {
             for (int i = 0; i < 16 && !overflow; ++i) {
                 bisect(t);
             }
+            first = false;
         }
         return 0;
     }
@@ -931,8 +1476,9 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
         out.factor = index;
         const std::size_t first = result.solution_count;
         const auto add = [&](solution_form form) -> real_solution& {
-            real_solution& s = result.solutions[result.solution_count++];
-            s = real_solution{};
+            // Made anew in place (trivially destructible), with no empty one copied in.
+            static_assert(std::is_trivially_destructible_v<real_solution>);
+            real_solution& s = *::new (static_cast<void*>(&result.solutions[result.solution_count++])) real_solution{};
             s.form = form;
             s.factor = result.factor_count - 1;
             s.multiplicity = entry.multiplicity;
@@ -995,12 +1541,36 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
             const auto record_on = [&](int where, const integer& at, int k, const big_coefficients<integer>& p) {
                 real_solution& s = add(n == 2 ? solution_form::surd : solution_form::approximated);
                 s.interval = {small_big_integer{where > 0 ? at : -(at + 1)}, k - bits};
-                // The sign of f at the lower end: that of p at 0, or at 1 on the negative side.
-                integer at_one = 0;
+                // The sign of f at the lower end: that of p at 0, or at 1 on the negative side
+                // (p(1) summed there, or where its sums might pass the capacity).
+                int widest = 0;
                 for (int i = 0; i <= n; ++i) {
-                    at_one += p[static_cast<std::size_t>(i)];
+                    widest = std::max(widest, bit_width(p[static_cast<std::size_t>(i)]));
                 }
-                s.sign_below = where > 0 ? p[0].sign() : at_one.sign();
+                const bool fits = widest + 5 < integer::capacity_bits;
+                int sign_at_one = 0;
+                bool sign_known = false;
+                if (where < 0 && fits && widest <= 1000) { // in doubles first, as the Descartes bound
+                    double sum = 0;
+                    double sizes = 0;
+                    for (int i = 0; i <= n; ++i) {
+                        const double c = times_two_to(to_double(p[static_cast<std::size_t>(i)]), 500 - widest);
+                        sum += c;
+                        sizes += std::fabs(c);
+                    }
+                    if (sizes == 0 || std::fabs(sum) > 2 * (n + 2) * unit_roundoff * sizes) {
+                        sign_at_one = sizes == 0 ? 0 : (sum > 0 ? 1 : -1);
+                        sign_known = true;
+                    }
+                }
+                integer at_one = 0;
+                if ((where < 0 && !sign_known) || !fits) {
+                    for (int i = 0; i <= n; ++i) {
+                        at_one += p[static_cast<std::size_t>(i)];
+                    }
+                    sign_at_one = at_one.sign();
+                }
+                s.sign_below = where > 0 ? p[0].sign() : sign_at_one;
                 work.overflow = work.overflow || s.interval.numerator.overflowed() || at_one.overflowed();
             };
             const auto record = [&](const integer& at, int k, const big_coefficients<integer>& p) {
@@ -1039,10 +1609,32 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
 
     // All the solutions in increasing order, by insertion (each comparison exact, narrowing
     // intervals where the digits agree), then the intervals of neighbours made disjoint.
+    // The insertion sorts their entries' places, then the table is put in that order once,
+    // cycle by cycle, each solution moved once.
+    std::array<std::uint8_t, max_degree> order{};
+    for (std::size_t i = 0; i < result.solution_count; ++i) {
+        order[i] = static_cast<std::uint8_t>(i);
+    }
     for (std::size_t i = 1; i < result.solution_count; ++i) {
-        for (std::size_t j = i; j > 0 && work.before(result.solutions[j], result.solutions[j - 1]); --j) {
-            std::swap(result.solutions[j], result.solutions[j - 1]);
+        for (std::size_t j = i; j > 0 && work.before(result.solutions[order[j]], result.solutions[order[j - 1]]); --j) {
+            std::swap(order[j], order[j - 1]);
         }
+    }
+    for (std::size_t start = 0; start < result.solution_count; ++start) {
+        if (order[start] == start) {
+            continue;
+        }
+        // The cycle through start: the entry at start goes where it belongs, and so on.
+        const real_solution first = result.solutions[start];
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            result.solutions[at] = result.solutions[from];
+            order[at] = static_cast<std::uint8_t>(at);
+            at = from;
+        }
+        result.solutions[at] = first;
+        order[at] = static_cast<std::uint8_t>(at);
     }
     for (std::size_t i = 1; i < result.solution_count; ++i) {
         real_solution& s = result.solutions[i - 1];
@@ -1091,7 +1683,44 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
 } // namespace
 
 std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_integer& v) {
+    return filtered_sign_of(p, u, v);
+}
+
+std::optional<int> exact_sign_at(const polynomial& p, const big_integer& u, const big_integer& v) {
     return sign_of(p, u, v);
+}
+
+std::optional<int> descartes_bound_in_doubles(const std::array<small_big_integer, max_degree + 1>& p, int n,
+                                              bool right) {
+    coefficients_in_doubles d;
+    if (!to_doubles(p, n, d)) {
+        return std::nullopt;
+    }
+    if (right) {
+        shift_in_doubles(d, n);
+        if (!within_capacity(d, n)) {
+            return std::nullopt;
+        }
+    }
+    const int bound = variations_in_doubles(d, n);
+    return bound == uncertain_bound ? std::nullopt : std::optional<int>{bound};
+}
+
+int exact_descartes_bound(const std::array<small_big_integer, max_degree + 1>& p, int n, bool right) {
+    big_coefficients<small_big_integer> q = p;
+    big_coefficients<small_big_integer> scratch;
+    if (right) {
+        shift_argument(q, n, small_big_integer{1});
+        if (any_overflowed(q, n)) {
+            return past_capacity;
+        }
+    }
+    return descartes_bound(q, n, scratch);
+}
+
+std::optional<int> certain_sign_at(const polynomial& p, const big_integer& u, const big_integer& v) {
+    const std::optional<point_in_doubles> x = point_of(u, v);
+    return x ? certain_sign(p, *x) : std::nullopt;
 }
 
 void solve_real(const irreducible_factorisation& factorisation, real_solutions& result, real_roots_room* room) {
@@ -1099,10 +1728,13 @@ void solve_real(const irreducible_factorisation& factorisation, real_solutions& 
     // capacity, in the room, only when a value passes theirs. Both give the same solutions:
     // every value is exact at either capacity, and every value past the small one is seen,
     // so that the work there either ends as the work at the full capacity would or stops.
-    // Each entry is made anew by the second run.
-    // Made anew in place: an assignment would build the empty tables on the stack first.
-    std::destroy_at(&result);
-    ::new (static_cast<void*>(&result)) real_solutions{};
+    // Each entry is made anew by the run that adds it (and again by the second run), so only
+    // the counts are reset: the tables past them are neither read nor written, nor their pages
+    // touched (an assignment would also build the empty tables on the stack first).
+    result.status = solving::done;
+    result.capacity_bits = small_big_integer::capacity_bits;
+    result.factor_count = 0;
+    result.solution_count = 0;
     if (solve_small(factorisation, result)) {
         return;
     }

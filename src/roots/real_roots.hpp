@@ -54,10 +54,17 @@
 // made with the basic operations on doubles alone (no pow, no log10), which are correctly
 // rounded on every platform, and each is checked by exact signs: the same bytes everywhere.
 //
+// Most exact steps are first tried in doubles, with a rigorous bound on their error: a sign of
+// the factor at a rational point (by the compensated Horner scheme), a Descartes bound (by the
+// Taylor shift in doubles beside the magnitudes' sums), the order of two rationals, where a
+// midpoint or a digits' cell lies against an interval or a double. Each answer in doubles is
+// given only when the bound makes it certain and when none of the exact values it replaces
+// could pass the capacity, so that the work takes the steps it would take without it, in the
+// same order, to the same results (the same intervals too); elsewhere the exact step is done.
+//
 // The cost, measured on one core (bench/bench.cpp, fast_solve_real): 3 T_19(x) + 1, with 19
-// real zeros, 0.19 ms; Swinnerton-Dyer's polynomial of degree 16, 0.12 ms (in each, about half
-// of it the exact checks of the doubles, two signs of the factor at the midpoints around each
-// zero's double); x^19 - 2(32767x - 1)^2,
+// real zeros, 0.11 ms (its midpoints' signs past the small capacity, their denominators raised
+// to the 19th power); Swinnerton-Dyer's polynomial of degree 16, 0.023 ms; x^19 - 2(32767x - 1)^2,
 // whose two zeros 2^-157 apart are reached by steps of growing width into their cluster
 // rather than 160 bisections, 0.6 ms at both capacities; a quadratic whose discriminant
 // is 2^64 or more needs it factored, up to 0.3 ms for a product of two 34-bit primes
@@ -151,6 +158,17 @@ struct real_solution {
     // factor (the intervals of the table are disjoint, in its order); 0 for a rational zero.
     dyadic_interval interval;
     std::int32_t sign_below = 0; // surd and approximated: the sign of the factor at the interval's lower end
+    // The guess of Newton's method from the middle of the doubles newton_low and newton_high
+    // (a function of those two alone), kept for the steps that ask for it again.
+    bool newton_known = false;
+    double newton_low = 0;
+    double newton_high = 0;
+    double newton_value = 0;
+    // The same for the guess of the bisection on the doubles within the interval.
+    bool bisection_known = false;
+    double bisection_low = 0;
+    double bisection_high = 0;
+    double bisection_value = 0;
 };
 
 enum class factor_solutions : std::uint8_t {
@@ -201,13 +219,32 @@ struct real_roots_room {
 // irreducible, with positive leading coefficients and coefficients below 2^49, of degree 19
 // at most together), in `result`: with small big integers, whose tables take some 20 KB of
 // stack, and, when a value passes their capacity, again at the full capacity in `room`
-// (without one, the status is then needs_room). Both give the same solutions. On a status
-// other than `done` the tables are unspecified.
+// (without one, the status is then needs_room). Both give the same solutions. The entries
+// past the counts are left as they were; on a status other than `done` the tables are
+// unspecified.
 void solve_real(const irreducible_factorisation& factorisation, real_solutions& result,
                 real_roots_room* room = nullptr);
 
 // The sign of p at the rational u / v (v > 0), exactly: -1, 0 or 1; nullopt when
 // v^degree p(u / v) passes the capacity of big_integer.
+// (Where the value fits, by the certified filter in doubles first, which gives the exact sign
+// or none.)
 std::optional<int> sign_at(const polynomial& p, const big_integer& u, const big_integer& v);
+
+// The same by the exact evaluation alone, the reference of the filter.
+std::optional<int> exact_sign_at(const polynomial& p, const big_integer& u, const big_integer& v);
+
+// The sign of p at u / v (v > 0) by the filter alone: the value in doubles with a rigorous
+// bound on its error, the sign when the value lies past that bound; nullopt when it does not
+// (always at a zero of p) or a value leaves the range where the bound holds.
+std::optional<int> certain_sign_at(const polynomial& p, const big_integer& u, const big_integer& v);
+
+// Descartes' bound for the zeros in (0, 1) of p (its coefficients from the lowest power up), or
+// with `right` of p(x + 1), as the isolation takes it: from doubles with a certified bound on
+// their error, nullopt where a sign is uncertain or a value might pass the capacity; and
+// exactly, the reference, -1 when a value passes the capacity.
+std::optional<int> descartes_bound_in_doubles(const std::array<small_big_integer, max_degree + 1>& p, int n,
+                                              bool right);
+int exact_descartes_bound(const std::array<small_big_integer, max_degree + 1>& p, int n, bool right);
 
 } // namespace scomponi
