@@ -423,7 +423,7 @@ class UnwritableOutputAndUnreadableInput(unittest.TestCase):
                                       timeout=TIMEOUT, start_new_session=True, env=dict(os.environ, LC_ALL="C"))
             finally:
                 os.close(descriptor)
-        self.assertEqual(done.stdout, text_mode(DEGREE))
+        self.assertEqual(done.stdout, text_mode(DEGREE), (done.returncode, done.stderr))
         self.check_failure(done, b"scomponi: errore di lettura: Is a directory")
 
 
