@@ -1,5 +1,7 @@
 #include "methods/plan.hpp"
 
+#include <algorithm>
+
 #include "methods/polynomial_arithmetic.hpp"
 
 namespace scomponi {
@@ -36,6 +38,24 @@ struct work_list {
         --count;
     }
 };
+
+// The search's lists, as split_by_ruffini left them in the room, kept after the others'.
+void keep_lists(const fraction_candidates& made, zero_search& z, search_lists& lists) {
+    z.lists_at = lists.used;
+    z.numerator_count = made.numerators.count;
+    std::copy_n(made.numerators.divisors.begin(), made.numerators.count, lists.divisors.begin() + lists.used);
+    lists.used += made.numerators.count;
+    z.fractions_kept = made.count > 0 && made.count <= longest_kept_fraction_list;
+    z.denominator_count = 0;
+    if (!z.fractions_kept) {
+        return;
+    }
+    z.denominator_count = made.denominators.count;
+    std::copy_n(made.numerator_primes.begin(), made.numerators.count, lists.primes.begin() + z.lists_at);
+    std::copy_n(made.denominators.divisors.begin(), made.denominators.count, lists.divisors.begin() + lists.used);
+    std::copy_n(made.denominator_primes.begin(), made.denominators.count, lists.primes.begin() + lists.used);
+    lists.used += made.denominators.count;
+}
 
 // The first school method that splits p, by the number of its terms.
 bool split_by_school_method(const polynomial& p, step& s) {
@@ -147,6 +167,7 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
     result.factorisation = irreducible_factorisation{};
     result.complete = true;
     result.squares_given = false;
+    result.lists.used = 0;
     polynomial_factoriser opened = factoriser;
     work_list work;
     const bool squares = given != nullptr && given->squares && start_from_squares(p, *given, result, work);
@@ -198,8 +219,10 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
             } else if (note_binomial_equation(base, *s) || note_trinomial_equation(base, *s, false)) {
                 // an irreducible factor, solved by a root: its note
             } else if (split_by_ruffini(base, *s, result.fractions)) {
+                keep_lists(result.fractions, s->search, result.lists);
                 split = true;
             } else {
+                keep_lists(result.fractions, s->search, result.lists);
                 if (opened.factor == nullptr && opened.open != nullptr && !irreducible_by_degree(base)) {
                     opened = opened.open(); // the first factor that needs it
                     opened.open = nullptr;

@@ -49,6 +49,25 @@ constexpr std::size_t max_steps = 1 + 18 + 9 + 1;
 // from `explanation::step_count` on are not made and are not read.
 using step_table = slot_table<step, max_steps>;
 
+// The searches of Ruffini's rule in one solution. Each is on a factor of degree 3 or more
+// (a quadratic has its note, a linear factor nothing). One that finds a zero splits off a
+// factor of degree 1, and leaves one of degree 2 or more; one that finds none is followed by
+// the fattorizzazione completa, whose factors are final, of a factor of degree 3 or more. With
+// L searches of the first kind and F of the second, the final factors' degrees, 19 at most,
+// add up to L + 3F at least, and to L + 2 when F = 0: L + F <= 17.
+constexpr std::size_t max_searches = max_degree - 2;
+
+// The candidate lists of the searches of one solution, one after the other, as each search
+// made them: the divisors of each constant, then of each leading coefficient whose fractions
+// are kept (zero_search), each such divisor with its set of primes (fraction_candidates). A
+// search keeps at most two lists of max_divisors. Only the entries in use are written, so a
+// fresh process touches the pages of the lists it makes and no others.
+struct search_lists {
+    std::size_t used = 0; // the entries of `divisors` in use; `primes` only where kept
+    std::array<std::int64_t, max_searches * 2 * max_divisors> divisors;
+    std::array<std::uint16_t, max_searches * 2 * max_divisors> primes;
+};
+
 // The equation as the student wrote it when it is a product = 0: the constant times each
 // factor to its exponent, in the order written; each factor of degree 1 or more, with integer
 // coefficients (not necessarily primitive), their degrees with the exponents adding up to 19
@@ -62,8 +81,8 @@ struct given_product {
     bool squares = false;
 };
 
-// About 260 KB (each step keeps its 20 remainders, its table and its checking divisions):
-// held where the caller keeps its large tables, as the dialogue keeps its candidate lists.
+// About 1 MB, of which a run touches what it uses (each step keeps its 20 remainders, its table and its checking
+// divisions): held where the caller keeps its large tables, as the dialogue keeps its candidate lists.
 struct explanation {
     polynomial equation; // the polynomial given
     // Whether the equation was given as a product = 0, `given`: then each factor is factored
@@ -87,6 +106,8 @@ struct explanation {
     bool complete = true;
     // The room of Ruffini's candidate lists, made again by each search.
     fraction_candidates fractions;
+    // The lists of every search, kept for the writers.
+    search_lists lists;
 };
 
 // The solution of p (degree 1 to 19, leading coefficient not 0, coefficients of 32 bits, or
