@@ -231,6 +231,7 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
         return ran_out_of_memory(con);
     }
     explanation& e = text != nullptr ? text->e : *alone;
+    e.keep_lists = !settings.json; // the JSON writes only how many candidates each search has
     explain_factorisation(p, factoriser, e, settings.given);
     // The solutions of the irreducible factors; none for a factorisation left incomplete.
     const auto set = settings.json && e.complete ? allocate<sign_study>() : nullptr;

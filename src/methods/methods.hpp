@@ -220,14 +220,17 @@ struct zero_search {
     // first `kept` made.
     std::size_t kept = 0;
     slot_table<tried_candidate, most_remainders_kept> tried;
-    // Where its lists are kept (search_lists): from `lists_at`, the `numerator_count` divisors
-    // of the constant, then, with `fractions_kept` (0 < fraction_candidates <=
-    // longest_kept_fraction_list), the `denominator_count` divisors of the leading coefficient,
-    // each with its set of primes.
+    // Where its lists are kept, when the plan keeps them (search_lists): from the word
+    // `lists_at`, the `numerator_count` divisors of the constant (two words each when `wide`),
+    // then, with `fractions_kept` (0 < fraction_candidates <= longest_kept_fraction_list), the
+    // `denominator_count` divisors of the leading coefficient; from `primes_at` the sets of
+    // primes of the former, then of the latter.
     std::size_t lists_at = 0;
     std::size_t numerator_count = 0;
+    bool wide = false;
     std::size_t denominator_count = 0;
     bool fractions_kept = false;
+    std::size_t primes_at = 0;
 };
 
 // Ruffini's table as --ruffini draws it: the dividend's coefficients a_k, the products

@@ -1,6 +1,7 @@
 #include "methods/plan.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "methods/polynomial_arithmetic.hpp"
 
@@ -40,21 +41,36 @@ struct work_list {
 };
 
 // The search's lists, as split_by_ruffini left them in the room, kept after the others'.
-void keep_lists(const fraction_candidates& made, zero_search& z, search_lists& lists) {
-    z.lists_at = lists.used;
-    z.numerator_count = made.numerators.count;
-    std::copy_n(made.numerators.divisors.begin(), made.numerators.count, lists.divisors.begin() + lists.used);
-    lists.used += made.numerators.count;
+void keep_lists(const fraction_candidates& made, zero_search& z, explanation& result) {
+    search_lists& lists = result.lists;
+    const divisor_list& numerators = made.numerators;
+    z.lists_at = result.words_used;
+    z.numerator_count = numerators.count;
+    z.wide = numerators.count > 0 && numerators.divisors[numerators.count - 1] > std::int64_t{UINT32_MAX};
+    std::size_t at = result.words_used;
+    for (std::size_t k = 0; k < numerators.count; ++k) {
+        const auto d = static_cast<std::uint64_t>(numerators.divisors[k]);
+        if (z.wide) {
+            lists.words[at++] = static_cast<std::uint32_t>(d >> 32);
+        }
+        lists.words[at++] = static_cast<std::uint32_t>(d);
+    }
     z.fractions_kept = made.count > 0 && made.count <= longest_kept_fraction_list;
     z.denominator_count = 0;
-    if (!z.fractions_kept) {
-        return;
+    z.primes_at = result.primes_used;
+    if (z.fractions_kept) {
+        // The leading coefficient is a typed 32-bit value: its divisors fit one word.
+        const divisor_list& denominators = made.denominators;
+        z.denominator_count = denominators.count;
+        for (std::size_t j = 0; j < denominators.count; ++j) {
+            lists.words[at++] = static_cast<std::uint32_t>(denominators.divisors[j]);
+        }
+        std::copy_n(made.numerator_primes.begin(), numerators.count, lists.primes.begin() + z.primes_at);
+        std::copy_n(made.denominator_primes.begin(), denominators.count,
+                    lists.primes.begin() + z.primes_at + numerators.count);
+        result.primes_used += numerators.count + denominators.count;
     }
-    z.denominator_count = made.denominators.count;
-    std::copy_n(made.numerator_primes.begin(), made.numerators.count, lists.primes.begin() + z.lists_at);
-    std::copy_n(made.denominators.divisors.begin(), made.denominators.count, lists.divisors.begin() + lists.used);
-    std::copy_n(made.denominator_primes.begin(), made.denominators.count, lists.primes.begin() + lists.used);
-    lists.used += made.denominators.count;
+    result.words_used = at;
 }
 
 // The first school method that splits p, by the number of its terms.
@@ -167,7 +183,8 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
     result.factorisation = irreducible_factorisation{};
     result.complete = true;
     result.squares_given = false;
-    result.lists.used = 0;
+    result.words_used = 0;
+    result.primes_used = 0;
     polynomial_factoriser opened = factoriser;
     work_list work;
     const bool squares = given != nullptr && given->squares && start_from_squares(p, *given, result, work);
@@ -218,11 +235,15 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
                 note_irreducible_quadratic(base, *s);
             } else if (note_binomial_equation(base, *s) || note_trinomial_equation(base, *s, false)) {
                 // an irreducible factor, solved by a root: its note
-            } else if (split_by_ruffini(base, *s, result.fractions)) {
-                keep_lists(result.fractions, s->search, result.lists);
+            } else if (split_by_ruffini(base, *s, result.fractions.make(0))) {
+                if (result.keep_lists) {
+                    keep_lists(result.fractions[0], s->search, result);
+                }
                 split = true;
             } else {
-                keep_lists(result.fractions, s->search, result.lists);
+                if (result.keep_lists) {
+                    keep_lists(result.fractions[0], s->search, result);
+                }
                 if (opened.factor == nullptr && opened.open != nullptr && !irreducible_by_degree(base)) {
                     opened = opened.open(); // the first factor that needs it
                     opened.open = nullptr;

@@ -59,12 +59,13 @@ constexpr std::size_t max_searches = max_degree - 2;
 
 // The candidate lists of the searches of one solution, one after the other, as each search
 // made them: the divisors of each constant, then of each leading coefficient whose fractions
-// are kept (zero_search), each such divisor with its set of primes (fraction_candidates). A
-// search keeps at most two lists of max_divisors. Only the entries in use are written, so a
-// fresh process touches the pages of the lists it makes and no others.
+// are kept (zero_search), each divisor in one 32-bit word, or in two (the high half first) for
+// a constant past 2^32; and the sets of primes (fraction_candidates) of the divisors whose
+// fractions are kept. A search keeps at most 3 max_divisors words and 2 max_divisors sets. Only
+// the entries in use are written, so a fresh process touches the pages of the lists it keeps
+// and no others.
 struct search_lists {
-    std::size_t used = 0; // the entries of `divisors` in use; `primes` only where kept
-    std::array<std::int64_t, max_searches * 2 * max_divisors> divisors;
+    std::array<std::uint32_t, max_searches * 3 * max_divisors> words;
     std::array<std::uint16_t, max_searches * 2 * max_divisors> primes;
 };
 
@@ -94,19 +95,26 @@ struct explanation {
     // differenza di quadrati as written, (A - B)(A + B), then each of the two factored as a
     // product's factors are.
     bool squares_given = false;
-    step_table steps;
     std::size_t step_count = 0;
-    // The factorisation into irreducible factors over the integers: the content, then the
-    // factors in the order the steps found them, each primitive with a positive leading
-    // coefficient and its multiplicity. Up to order, what factor_over_integers gives.
-    irreducible_factorisation factorisation;
     // False when a factor of degree 3 or more without rational zeros was left whole because
     // the build has no factoriser (or it ran out of memory): that factor is in
     // `factorisation` as it is, and the step of its fattorizzazione completa says why.
     bool complete = true;
-    // The room of Ruffini's candidate lists, made again by each search.
-    fraction_candidates fractions;
-    // The lists of every search, kept for the writers.
+    // Whether the plan keeps the searches' lists, which the text writes out (the JSON writes
+    // only their counts): set by the caller.
+    bool keep_lists = true;
+    // The lists of every search, kept for the writers when asked: the words and the sets in use.
+    std::size_t words_used = 0;
+    std::size_t primes_used = 0;
+    // The factorisation into irreducible factors over the integers: the content, then the
+    // factors in the order the steps found them, each primitive with a positive leading
+    // coefficient and its multiplicity. Up to order, what factor_over_integers gives.
+    irreducible_factorisation factorisation;
+    // The members above are set by every solution, on the first pages; the tables below are
+    // written only as far as a solution fills them.
+    step_table steps;
+    // The room of Ruffini's candidate lists, made anew by each search (entry 0).
+    slot_table<fraction_candidates, 1> fractions;
     search_lists lists;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "core/big_integer.hpp"
 #include "rational/fractions.hpp"
@@ -854,18 +855,24 @@ void write_kept_candidate_lists(console& con, const zero_search& z, const explan
     static_assert(longest_kept_fraction_list >= longest_fraction_list, "a list written out is kept");
     const search_lists& kept = e.lists;
     fraction_candidates& fractions = lists.fractions;
+    std::size_t at = z.lists_at;
     fractions.numerators.count = z.numerator_count;
-    std::copy_n(kept.divisors.begin() + static_cast<std::ptrdiff_t>(z.lists_at), z.numerator_count,
-                fractions.numerators.divisors.begin());
+    for (std::size_t k = 0; k < z.numerator_count; ++k) {
+        std::uint64_t d = kept.words[at++];
+        if (z.wide) {
+            d = d << 32 | kept.words[at++];
+        }
+        fractions.numerators.divisors[k] = static_cast<std::int64_t>(d);
+    }
     fractions.count = z.fraction_candidates;
     if (z.fractions_kept) {
-        const std::size_t at = z.lists_at + z.numerator_count;
         fractions.denominators.count = z.denominator_count;
-        std::copy_n(kept.divisors.begin() + static_cast<std::ptrdiff_t>(at), z.denominator_count,
-                    fractions.denominators.divisors.begin());
-        std::copy_n(kept.primes.begin() + static_cast<std::ptrdiff_t>(z.lists_at), z.numerator_count,
-                    fractions.numerator_primes.begin());
-        std::copy_n(kept.primes.begin() + static_cast<std::ptrdiff_t>(at), z.denominator_count,
+        for (std::size_t j = 0; j < z.denominator_count; ++j) {
+            fractions.denominators.divisors[j] = kept.words[at++];
+        }
+        const auto primes = kept.primes.begin() + static_cast<std::ptrdiff_t>(z.primes_at);
+        std::copy_n(primes, z.numerator_count, fractions.numerator_primes.begin());
+        std::copy_n(primes + static_cast<std::ptrdiff_t>(z.numerator_count), z.denominator_count,
                     fractions.denominator_primes.begin());
     }
     write_candidate_lists(con, z.constant, z.leading, lists, z.fraction_candidates > 0);

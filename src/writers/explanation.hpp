@@ -46,7 +46,7 @@ void write_explanation_steps(console& con, const explanation& e, candidate_lists
 
 // The candidate lists of the search z of the plan e, as --rational writes them ("\n\nDIV(...)
 // = { ... }" and the fractions'), from the lists that the plan kept; `lists` is the room where
-// they are written from.
+// they are written from. The plan must have kept them (explanation::keep_lists).
 void write_kept_candidate_lists(console& con, const zero_search& z, const explanation& e, candidate_lists& lists);
 
 // The same as one JSON object on one line, then a line feed.
