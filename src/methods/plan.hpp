@@ -82,8 +82,9 @@ struct given_product {
     bool squares = false;
 };
 
-// About 1 MB, of which a run touches what it uses (each step keeps its 20 remainders, its table and its checking
-// divisions): held where the caller keeps its large tables, as the dialogue keeps its candidate lists.
+// About 950 KB (each step keeps its 20 remainders, its table and its checking divisions, and
+// the searches their lists), of which a run touches what it uses: held where the caller keeps
+// its large tables, as the dialogue keeps its candidate lists.
 struct explanation {
     polynomial equation; // the polynomial given
     // Whether the equation was given as a product = 0, `given`: then each factor is factored
