@@ -117,7 +117,8 @@ std::vector<std::int64_t> times_linear(const std::vector<std::int64_t>& p, std::
 // the same text as the lists made again from the search's constant and leading coefficient,
 // as --rational makes them. The worst searches (15 of them in one solution, 10,000 fractions
 // written out, 162,816 and 276,096 counted), fractions of several denominators in one solution,
-// and products of random linear factors and a cubic without rational zeros.
+// a constant past 2^32, and products of random linear factors and a cubic without rational
+// zeros.
 TEST(Explanation, TheCandidateListsWrittenAreThoseMadeAgain) {
     std::vector<std::vector<std::int64_t>> cases = {
         {1,         -2,       -139,     278,       7320,     -14640,    -183878,    367756,    2268929,  -4537858,
@@ -131,6 +132,10 @@ TEST(Explanation, TheCandidateListsWrittenAreThoseMadeAgain) {
         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2095133040},
         {43243200, 36756721, -475675200, -404323931, 1556755200, 1323241956, -1556755200, -1323241956},
         {1, 0, -136, 0, 6476, 0, -141912, 0, 1513334, 0, -7453176, 0, 13950764, 0, -5596840, 0, 46225},
+        // A factor's constant past 2^32, with the most divisors of all (2304), without and with
+        // fractions.
+        {1, 0, 1, 6983776800},
+        {7, 0, 1, 6983776800},
     };
     std::mt19937_64 random(20260104);
     for (int k = 0; k < 60; ++k) {
@@ -151,6 +156,7 @@ TEST(Explanation, TheCandidateListsWrittenAreThoseMadeAgain) {
     std::size_t most_in_one = 0;
     bool written_out = false;
     bool counted = false;
+    bool wide = false;
     for (const std::vector<std::int64_t>& c : cases) {
         polynomial p;
         p.degree = static_cast<std::int32_t>(c.size()) - 1;
@@ -180,6 +186,7 @@ TEST(Explanation, TheCandidateListsWrittenAreThoseMadeAgain) {
             ASSERT_EQ(from_kept.output, made_again.output) << i << " " << c.size();
             ++searches;
             ++in_this;
+            wide = wide || (z.constant > 4294967295 && z.fractions_kept);
             written_out =
                 written_out || (z.fraction_candidates > 0 && from_kept.output.find("/DIV(") != std::string::npos &&
                                 from_kept.output.find("non elencate") == std::string::npos);
@@ -191,6 +198,7 @@ TEST(Explanation, TheCandidateListsWrittenAreThoseMadeAgain) {
     EXPECT_GE(most_in_one, 15U); // the seventeen zeros of degree 19: two of them by the school methods
     EXPECT_TRUE(written_out);
     EXPECT_TRUE(counted);
+    EXPECT_TRUE(wide);
 }
 
 } // namespace
