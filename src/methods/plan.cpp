@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/numbers.hpp"
 #include "methods/polynomial_arithmetic.hpp"
 
 namespace scomponi {
@@ -40,8 +41,20 @@ struct work_list {
     }
 };
 
-// The search's lists, as split_by_ruffini left them in the room, kept after the others'.
-void keep_lists(const fraction_candidates& made, zero_search& z, explanation& result) {
+// The search's lists, as split_by_ruffini left them in the room, kept after the others'; or
+// those of the search before, `before`, when they are the same: its constant and leading
+// coefficient have the same magnitudes (a zero of 1 or -1 leaves them so).
+void keep_lists(const fraction_candidates& made, zero_search& z, explanation& result, const zero_search* before) {
+    if (before != nullptr && magnitude(before->constant) == magnitude(z.constant) &&
+        magnitude(before->leading) == magnitude(z.leading)) {
+        z.lists_at = before->lists_at;
+        z.numerator_count = before->numerator_count;
+        z.wide = before->wide;
+        z.denominator_count = before->denominator_count;
+        z.fractions_kept = before->fractions_kept;
+        z.primes_at = before->primes_at;
+        return;
+    }
     search_lists& lists = result.lists;
     const divisor_list& numerators = made.numerators;
     z.lists_at = result.words_used;
@@ -195,6 +208,7 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
 
     std::size_t at = 0;
     step* s = nullptr;
+    const zero_search* kept_before = nullptr; // the last search whose lists are kept
     if (squares) {
         // started: the difference of squares and the raccoglimenti of its two factors
     } else if (given != nullptr) {
@@ -237,12 +251,14 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
                 // an irreducible factor, solved by a root: its note
             } else if (split_by_ruffini(base, *s, result.fractions.make(0))) {
                 if (result.keep_lists) {
-                    keep_lists(result.fractions[0], s->search, result);
+                    keep_lists(result.fractions[0], s->search, result, kept_before);
+                    kept_before = &s->search;
                 }
                 split = true;
             } else {
                 if (result.keep_lists) {
-                    keep_lists(result.fractions[0], s->search, result);
+                    keep_lists(result.fractions[0], s->search, result, kept_before);
+                    kept_before = &s->search;
                 }
                 if (opened.factor == nullptr && opened.open != nullptr && !irreducible_by_degree(base)) {
                     opened = opened.open(); // the first factor that needs it
