@@ -220,17 +220,17 @@ std::int32_t run_explanation(console& con, const dialogue_settings& settings, co
         }
         return status_not_factored;
     }
-    // The explanation, some 330 KB, allocated once for the run: with the real solutions for the
-    // text; for --json they are those of the solution set's study, solved there (the room of the
-    // real solutions past the small capacity, and the text's candidate lists, only for a run
-    // that needs them). A small stack, or a limit on memory, ends the run with "memoria
-    // esaurita", never with a signal.
+    // The explanation, some 950 KB of which it touches what it uses, allocated once for the run: with the real
+    // solutions for the text; for --json they are those of the solution set's study, solved there (the room of the real
+    // solutions past the small capacity, and the text's candidate lists, only for a run that needs them). A small
+    // stack, or a limit on memory, ends the run with "memoria esaurita", never with a signal.
     const auto text = settings.json ? nullptr : allocate<text_state>();
     const auto alone = settings.json ? allocate<explanation>() : nullptr;
     if (text == nullptr && alone == nullptr) {
         return ran_out_of_memory(con);
     }
     explanation& e = text != nullptr ? text->e : *alone;
+    e.keep_lists = !settings.json; // the JSON writes only how many candidates each search has
     explain_factorisation(p, factoriser, e, settings.given);
     // The solutions of the irreducible factors; none for a factorisation left incomplete.
     const auto set = settings.json && e.complete ? allocate<sign_study>() : nullptr;

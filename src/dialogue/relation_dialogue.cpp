@@ -114,6 +114,7 @@ std::int32_t run_relation(console& con, const dialogue_settings& settings, const
         return ran_out_of_memory(con);
     }
     explanation& work = state->work;
+    work.keep_lists = !settings.json; // the JSON writes only how many candidates each search has
     irreducible_factorisation numerator;
     irreducible_factorisation denominator;
     const bool zero = is_zero(request.numerator);

@@ -199,10 +199,14 @@ struct tried_candidate {
 };
 
 // The candidates listed, the first ones tried with their remainders, and the zero. The list
-// itself, which can hold millions of fractions, is not kept: it is the one that
-// list_divisors(constant) and list_fractions(that list, leading) describe, which a writer walks
-// as --rational's does.
+// itself, which can hold millions of fractions, is kept as the lists that make it: the divisors
+// of the constant, and, for a list of fractions short enough to be written out, those of the
+// leading coefficient with the primes that say which pairs are in lowest terms (see
+// search_lists, where the plan keeps them).
 constexpr std::size_t most_remainders_kept = 20;
+
+// The longest list of fractions whose lists a search keeps: no writer writes out a longer one.
+constexpr std::uint64_t longest_kept_fraction_list = 10000;
 
 struct zero_search {
     std::int64_t constant = 0; // the integer candidates are its divisors, both signs
@@ -216,6 +220,17 @@ struct zero_search {
     // first `kept` made.
     std::size_t kept = 0;
     slot_table<tried_candidate, most_remainders_kept> tried;
+    // Where its lists are kept, when the plan keeps them (search_lists): from the word
+    // `lists_at`, the `numerator_count` divisors of the constant (two words each when `wide`),
+    // then, with `fractions_kept` (0 < fraction_candidates <= longest_kept_fraction_list), the
+    // `denominator_count` divisors of the leading coefficient; from `primes_at` the sets of
+    // primes of the former, then of the latter.
+    std::size_t lists_at = 0;
+    std::size_t numerator_count = 0;
+    bool wide = false;
+    std::size_t denominator_count = 0;
+    bool fractions_kept = false;
+    std::size_t primes_at = 0;
 };
 
 // Ruffini's table as --ruffini draws it: the dividend's coefficients a_k, the products

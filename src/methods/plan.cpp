@@ -1,5 +1,9 @@
 #include "methods/plan.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "core/numbers.hpp"
 #include "methods/polynomial_arithmetic.hpp"
 
 namespace scomponi {
@@ -36,6 +40,51 @@ struct work_list {
         --count;
     }
 };
+
+// The search's lists, as split_by_ruffini left them in the room, kept after the others'; or
+// those of the search before, `before`, when they are the same: its constant and leading
+// coefficient have the same magnitudes (a zero of 1 or -1 leaves them so).
+void keep_lists(const fraction_candidates& made, zero_search& z, explanation& result, const zero_search* before) {
+    if (before != nullptr && magnitude(before->constant) == magnitude(z.constant) &&
+        magnitude(before->leading) == magnitude(z.leading)) {
+        z.lists_at = before->lists_at;
+        z.numerator_count = before->numerator_count;
+        z.wide = before->wide;
+        z.denominator_count = before->denominator_count;
+        z.fractions_kept = before->fractions_kept;
+        z.primes_at = before->primes_at;
+        return;
+    }
+    search_lists& lists = result.lists;
+    const divisor_list& numerators = made.numerators;
+    z.lists_at = result.words_used;
+    z.numerator_count = numerators.count;
+    z.wide = numerators.count > 0 && numerators.divisors[numerators.count - 1] > std::int64_t{UINT32_MAX};
+    std::size_t at = result.words_used;
+    for (std::size_t k = 0; k < numerators.count; ++k) {
+        const auto d = static_cast<std::uint64_t>(numerators.divisors[k]);
+        if (z.wide) {
+            lists.words[at++] = static_cast<std::uint32_t>(d >> 32);
+        }
+        lists.words[at++] = static_cast<std::uint32_t>(d);
+    }
+    z.fractions_kept = made.count > 0 && made.count <= longest_kept_fraction_list;
+    z.denominator_count = 0;
+    z.primes_at = result.primes_used;
+    if (z.fractions_kept) {
+        // The leading coefficient is a typed 32-bit value: its divisors fit one word.
+        const divisor_list& denominators = made.denominators;
+        z.denominator_count = denominators.count;
+        for (std::size_t j = 0; j < denominators.count; ++j) {
+            lists.words[at++] = static_cast<std::uint32_t>(denominators.divisors[j]);
+        }
+        std::copy_n(made.numerator_primes.begin(), numerators.count, lists.primes.begin() + z.primes_at);
+        std::copy_n(made.denominator_primes.begin(), denominators.count,
+                    lists.primes.begin() + z.primes_at + numerators.count);
+        result.primes_used += numerators.count + denominators.count;
+    }
+    result.words_used = at;
+}
 
 // The first school method that splits p, by the number of its terms.
 bool split_by_school_method(const polynomial& p, step& s) {
@@ -147,6 +196,8 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
     result.factorisation = irreducible_factorisation{};
     result.complete = true;
     result.squares_given = false;
+    result.words_used = 0;
+    result.primes_used = 0;
     polynomial_factoriser opened = factoriser;
     work_list work;
     const bool squares = given != nullptr && given->squares && start_from_squares(p, *given, result, work);
@@ -157,6 +208,7 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
 
     std::size_t at = 0;
     step* s = nullptr;
+    const zero_search* kept_before = nullptr; // the last search whose lists are kept
     if (squares) {
         // started: the difference of squares and the raccoglimenti of its two factors
     } else if (given != nullptr) {
@@ -197,9 +249,17 @@ void explain_factorisation(const polynomial& p, const polynomial_factoriser& fac
                 note_irreducible_quadratic(base, *s);
             } else if (note_binomial_equation(base, *s) || note_trinomial_equation(base, *s, false)) {
                 // an irreducible factor, solved by a root: its note
-            } else if (split_by_ruffini(base, *s, result.fractions)) {
+            } else if (split_by_ruffini(base, *s, result.fractions.make(0))) {
+                if (result.keep_lists) {
+                    keep_lists(result.fractions[0], s->search, result, kept_before);
+                    kept_before = &s->search;
+                }
                 split = true;
             } else {
+                if (result.keep_lists) {
+                    keep_lists(result.fractions[0], s->search, result, kept_before);
+                    kept_before = &s->search;
+                }
                 if (opened.factor == nullptr && opened.open != nullptr && !irreducible_by_degree(base)) {
                     opened = opened.open(); // the first factor that needs it
                     opened.open = nullptr;

@@ -49,6 +49,26 @@ constexpr std::size_t max_steps = 1 + 18 + 9 + 1;
 // from `explanation::step_count` on are not made and are not read.
 using step_table = slot_table<step, max_steps>;
 
+// The searches of Ruffini's rule in one solution. Each is on a factor of degree 3 or more
+// (a quadratic has its note, a linear factor nothing). One that finds a zero splits off a
+// factor of degree 1, and leaves one of degree 2 or more; one that finds none is followed by
+// the fattorizzazione completa, whose factors are final, of a factor of degree 3 or more. With
+// L searches of the first kind and F of the second, the final factors' degrees, 19 at most,
+// add up to L + 3F at least, and to L + 2 when F = 0: L + F <= 17.
+constexpr std::size_t max_searches = max_degree - 2;
+
+// The candidate lists of the searches of one solution, one after the other, as each search
+// made them: the divisors of each constant, then of each leading coefficient whose fractions
+// are kept (zero_search), each divisor in one 32-bit word, or in two (the high half first) for
+// a constant past 2^32; and the sets of primes (fraction_candidates) of the divisors whose
+// fractions are kept. A search keeps at most 3 max_divisors words and 2 max_divisors sets. Only
+// the entries in use are written, so a fresh process touches the pages of the lists it keeps
+// and no others.
+struct search_lists {
+    std::array<std::uint32_t, max_searches * 3 * max_divisors> words;
+    std::array<std::uint16_t, max_searches * 2 * max_divisors> primes;
+};
+
 // The equation as the student wrote it when it is a product = 0: the constant times each
 // factor to its exponent, in the order written; each factor of degree 1 or more, with integer
 // coefficients (not necessarily primitive), their degrees with the exponents adding up to 19
@@ -62,8 +82,9 @@ struct given_product {
     bool squares = false;
 };
 
-// About 260 KB (each step keeps its 20 remainders, its table and its checking divisions):
-// held where the caller keeps its large tables, as the dialogue keeps its candidate lists.
+// About 950 KB (each step keeps its 20 remainders, its table and its checking divisions, and
+// the searches their lists), of which a run touches what it uses: held where the caller keeps
+// its large tables, as the dialogue keeps its candidate lists.
 struct explanation {
     polynomial equation; // the polynomial given
     // Whether the equation was given as a product = 0, `given`: then each factor is factored
@@ -75,18 +96,27 @@ struct explanation {
     // differenza di quadrati as written, (A - B)(A + B), then each of the two factored as a
     // product's factors are.
     bool squares_given = false;
-    step_table steps;
     std::size_t step_count = 0;
-    // The factorisation into irreducible factors over the integers: the content, then the
-    // factors in the order the steps found them, each primitive with a positive leading
-    // coefficient and its multiplicity. Up to order, what factor_over_integers gives.
-    irreducible_factorisation factorisation;
     // False when a factor of degree 3 or more without rational zeros was left whole because
     // the build has no factoriser (or it ran out of memory): that factor is in
     // `factorisation` as it is, and the step of its fattorizzazione completa says why.
     bool complete = true;
-    // The room of Ruffini's candidate lists, made again by each search.
-    fraction_candidates fractions;
+    // Whether the plan keeps the searches' lists, which the text writes out (the JSON writes
+    // only their counts): set by the caller.
+    bool keep_lists = true;
+    // The lists of every search, kept for the writers when asked: the words and the sets in use.
+    std::size_t words_used = 0;
+    std::size_t primes_used = 0;
+    // The factorisation into irreducible factors over the integers: the content, then the
+    // factors in the order the steps found them, each primitive with a positive leading
+    // coefficient and its multiplicity. Up to order, what factor_over_integers gives.
+    irreducible_factorisation factorisation;
+    // The members above are set by every solution, on the first pages; the tables below are
+    // written only as far as a solution fills them.
+    step_table steps;
+    // The room of Ruffini's candidate lists, made anew by each search (entry 0).
+    slot_table<fraction_candidates, 1> fractions;
+    search_lists lists;
 };
 
 // The solution of p (degree 1 to 19, leading coefficient not 0, coefficients of 32 bits, or

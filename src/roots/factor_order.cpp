@@ -119,7 +119,10 @@ void write_nested_roots(const polynomial& f, const factor_entry& entry, real_sol
     // new place and each solution its entry's.
     std::array<std::size_t, max_degree> place{}; // place[old entry] = new entry
     const irreducible_factorisation found = factorisation;
-    const std::array<factor_entry, max_degree> entries = solutions.factors;
+    std::array<factor_entry, max_degree> entries;
+    for (std::size_t k = 0; k < solutions.factor_count; ++k) {
+        entries[k] = solutions.factors[k];
+    }
     for (std::size_t k = 0; k < solutions.factor_count; ++k) {
         const factor_entry& entry = entries[order[k]];
         place[order[k]] = k;

@@ -74,7 +74,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
+#include <type_traits>
 
 #include "core/big_integer.hpp"
 #include "core/numbers.hpp"
@@ -132,6 +134,27 @@ struct nested_root {
     std::int32_t index = 2;
     surd_zeros t{};
     std::int32_t t_sign = 1;
+};
+
+// N places for a T, each made by the code that fills it (a T{} or a copy written there): none
+// is written before, so that a fresh table touches the pages of the entries in use and no
+// others (each fresh page costs a page fault). The places past the count that goes with the
+// table are not made and are not read; nor copied: a table of a T that is not trivially
+// copyable is copied by its owner, entry by entry up to its count.
+template <typename T, std::size_t N> class unmade_table {
+public:
+    unmade_table() {} // no entry made
+    T& operator[](std::size_t i) { return slots_[i].made; }
+    const T& operator[](std::size_t i) const { return slots_[i].made; }
+    static constexpr std::size_t size() { return N; }
+
+private:
+    static_assert(std::is_trivially_destructible_v<T>);
+    union slot {
+        slot() {} // the entry is not made here
+        T made;
+    };
+    std::array<slot, N> slots_;
 };
 
 // One real solution.
@@ -199,12 +222,34 @@ struct real_solutions {
     // The capacity of the big integers the work was done in: small_big_integer's, or
     // big_integer's when a value passed that (the solutions are the same either way).
     std::int32_t capacity_bits = small_big_integer::capacity_bits;
-    // One entry per factor of the factorisation, in its order.
-    std::array<factor_entry, max_degree> factors{};
+    // The counts first, with the first entries: a fresh table touches the pages of the
+    // entries in use.
     std::size_t factor_count = 0;
-    // Every distinct real solution, in increasing order.
-    std::array<real_solution, max_degree> solutions{};
     std::size_t solution_count = 0;
+    // Every distinct real solution, in increasing order: the first `solution_count` made.
+    unmade_table<real_solution, max_degree> solutions;
+    // One entry per factor of the factorisation, in its order: the first `factor_count` made.
+    unmade_table<factor_entry, max_degree> factors;
+
+    real_solutions() = default;
+    // A copy makes the entries in use, and only those.
+    real_solutions(const real_solutions& other) { *this = other; }
+    real_solutions& operator=(const real_solutions& other) {
+        if (this == &other) {
+            return *this;
+        }
+        status = other.status;
+        capacity_bits = other.capacity_bits;
+        factor_count = other.factor_count;
+        solution_count = other.solution_count;
+        for (std::size_t i = 0; i < factor_count; ++i) {
+            ::new (static_cast<void*>(&factors[i])) factor_entry(other.factors[i]);
+        }
+        for (std::size_t i = 0; i < solution_count; ++i) {
+            ::new (static_cast<void*>(&solutions[i])) real_solution(other.solutions[i]);
+        }
+        return *this;
+    }
 };
 
 // Room for the work at big_integer's capacity, which a value past small_big_integer's needs:

@@ -54,26 +54,30 @@ enum class study_status : std::uint8_t {
 };
 
 struct sign_study {
+    // The members that every study sets first, on the first pages; the tables that a study
+    // fills only in part after them, written only as far as it fills them.
     study_status status = study_status::done;
     comparison relation = comparison::equal;
-    // Each distinct irreducible factor of N and D once, in the order of the exercise book, with
-    // its exponents in N and in D; `points` are `solutions.solutions`.
-    irreducible_factorisation factors;
-    std::array<std::int32_t, max_degree> in_numerator{};
-    std::array<std::int32_t, max_degree> in_denominator{};
-    real_solutions solutions;
     std::size_t point_count = 0;
     bool numerator_zero = false; // N is identically 0
+    std::size_t row_count = 0;
+    std::size_t interval_count = 0;
+    std::array<std::int32_t, max_degree> in_numerator{};
+    std::array<std::int32_t, max_degree> in_denominator{};
     // Per point: a zero of N, a zero of D (excluded by the C.E.).
     std::array<bool, most_points> zero_of_numerator{};
     std::array<bool, most_points> zero_of_denominator{};
-    // The rows: N's factors (and its constant when negative), then D's.
-    std::array<sign_row, 2 * max_degree + 2> rows{};
-    std::size_t row_count = 0;
     std::array<char, most_entries> product{};
-    // The solution: disjoint intervals in increasing order.
+    // The solution: disjoint intervals in increasing order, the first `interval_count`.
     std::array<set_interval, most_points + 1> intervals{};
-    std::size_t interval_count = 0;
+    // Each distinct irreducible factor of N and D once, in the order of the exercise book, with
+    // its exponents in N and in D (`in_numerator`, `in_denominator`); `points` are
+    // `solutions.solutions`.
+    irreducible_factorisation factors;
+    real_solutions solutions;
+    // The rows: N's factors (and its constant when negative), then D's; the first `row_count`
+    // made.
+    unmade_table<sign_row, 2 * max_degree + 2> rows;
     // The work of a study past degree 19: N's factors and D's others, solved apart. Made there
     // only, so that no other study touches its pages.
     alignas(real_solutions) std::array<std::byte, 2 * sizeof(real_solutions)> apart;

@@ -2,6 +2,10 @@
 // solutions by the legge di annullamento del prodotto.
 #include "writers/explanation.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 #include "core/big_integer.hpp"
 #include "rational/fractions.hpp"
 #include "writers/report.hpp"
@@ -184,9 +188,8 @@ void write_zero_factor(console& con, fraction zero) {
     write_ascii(con, ")");
 }
 
-// The candidates as --rational lists them, then the remainder of each one tried. The lists
-// are made again as split_by_ruffini made them, in the run's `lists`.
-void write_search(console& con, const zero_search& z, candidate_lists& lists) {
+// The candidates as --rational lists them, then the remainder of each one tried.
+void write_search(console& con, const zero_search& z, const explanation& e, candidate_lists& lists) {
     write_text(con, "Candidati (zeri razionali: p divide il termine noto, q il coefficiente direttivo): ");
     write_integer(con, static_cast<std::int64_t>(z.integer_candidates));
     write_text(con, z.integer_candidates == 1 ? " intero" : " interi");
@@ -196,12 +199,7 @@ void write_search(console& con, const zero_search& z, candidate_lists& lists) {
         write_text(con, z.fraction_candidates == 1 ? " frazione" : " frazioni");
     }
     write_text(con, ".");
-    fraction_candidates& fractions = lists.fractions;
-    list_divisors(z.constant, fractions.numerators);
-    if (z.fraction_candidates > 0) {
-        list_fractions(fractions.numerators, z.leading, fractions);
-    }
-    write_candidate_lists(con, z.constant, z.leading, lists, z.fraction_candidates > 0);
+    write_kept_candidate_lists(con, z, e, lists);
     write_text(con, "\n\n");
     for (std::size_t i = 0; i < z.kept; ++i) {
         write_text(con, "P(");
@@ -223,12 +221,12 @@ void write_search(console& con, const zero_search& z, candidate_lists& lists) {
     }
 }
 
-void write_ruffini(console& con, const step& s, candidate_lists& lists) {
+void write_ruffini(console& con, const step& s, const explanation& e, candidate_lists& lists) {
     const notation style = notation_of(con);
     write_unknown_text(con, "Regola di Ruffini su P(x) = ");
     write_polynomial(con, style, s.from);
     write_text(con, ":\n");
-    write_search(con, s.search, lists);
+    write_search(con, s.search, e, lists);
     const ruffini_table& t = s.table;
     write_unknown_text(con, "x = ");
     write_fraction(con, t.zero);
@@ -355,12 +353,12 @@ void write_irreducible_quadratic(console& con, const step& s) {
     write_text(con, "\n");
 }
 
-void write_complete(console& con, const step& s, candidate_lists& lists) {
+void write_complete(console& con, const step& s, const explanation& e, candidate_lists& lists) {
     const notation style = notation_of(con);
     write_unknown_text(con, "Regola di Ruffini su P(x) = ");
     write_polynomial(con, style, s.from);
     write_text(con, ":\n");
-    write_search(con, s.search, lists);
+    write_search(con, s.search, e, lists);
     write_unknown_text(con,
                        "Nessun candidato \xE8 uno zero: P(x) non ha zeri razionali.\n\nFattorizzazione completa:\n");
     const complete_details& c = s.complete;
@@ -659,13 +657,13 @@ void write_step(console& con, const step& s, const explanation& e, candidate_lis
         return;
     }
     case method::ruffini:
-        write_ruffini(con, s, lists);
+        write_ruffini(con, s, e, lists);
         return;
     case method::irreducible_quadratic:
         write_irreducible_quadratic(con, s);
         return;
     case method::complete:
-        write_complete(con, s, lists);
+        write_complete(con, s, e, lists);
         return;
     case method::sum_of_squares:
         write_not_factorable(con, s, "Somma di quadrati, ");
@@ -851,6 +849,33 @@ void write_explanation(console& con, const explanation& e, const real_solutions*
     if (solutions != nullptr) {
         write_solutions(con, e.factorisation, *solutions);
     }
+}
+
+void write_kept_candidate_lists(console& con, const zero_search& z, const explanation& e, candidate_lists& lists) {
+    static_assert(longest_kept_fraction_list >= longest_fraction_list, "a list written out is kept");
+    const search_lists& kept = e.lists;
+    fraction_candidates& fractions = lists.fractions;
+    std::size_t at = z.lists_at;
+    fractions.numerators.count = z.numerator_count;
+    for (std::size_t k = 0; k < z.numerator_count; ++k) {
+        std::uint64_t d = kept.words[at++];
+        if (z.wide) {
+            d = d << 32 | kept.words[at++];
+        }
+        fractions.numerators.divisors[k] = static_cast<std::int64_t>(d);
+    }
+    fractions.count = z.fraction_candidates;
+    if (z.fractions_kept) {
+        fractions.denominators.count = z.denominator_count;
+        for (std::size_t j = 0; j < z.denominator_count; ++j) {
+            fractions.denominators.divisors[j] = kept.words[at++];
+        }
+        const auto primes = kept.primes.begin() + static_cast<std::ptrdiff_t>(z.primes_at);
+        std::copy_n(primes, z.numerator_count, fractions.numerator_primes.begin());
+        std::copy_n(primes + static_cast<std::ptrdiff_t>(z.numerator_count), z.denominator_count,
+                    fractions.denominator_primes.begin());
+    }
+    write_candidate_lists(con, z.constant, z.leading, lists, z.fraction_candidates > 0);
 }
 
 void write_explanation_steps(console& con, const explanation& e, candidate_lists& lists) {

@@ -1,8 +1,8 @@
 // The solution as an Italian exercise book writes it (--explain), and the same solution as
 // one JSON object (--json): two writers over the data of the textbook's plan
 // (methods/plan.hpp) and of the real solutions of its factorisation (roots/real_roots.hpp).
-// Nothing here computes what those layers give; the candidate lists of Ruffini's rule are
-// written by the dialogue's own writers, as --rational writes them.
+// Nothing here computes what those layers give; the candidate lists of Ruffini's rule, which
+// the plan keeps, are written by the dialogue's own writers, as --rational writes them.
 #pragma once
 
 #include <array>
@@ -43,6 +43,11 @@ void write_explanation(console& con, const explanation& e, const real_solutions*
 // The steps of the plan, each after an empty line, then "Scomposizione: " and the product:
 // the factorisation of one polynomial of a fraction, without its equation.
 void write_explanation_steps(console& con, const explanation& e, candidate_lists& lists);
+
+// The candidate lists of the search z of the plan e, as --rational writes them ("\n\nDIV(...)
+// = { ... }" and the fractions'), from the lists that the plan kept; `lists` is the room where
+// they are written from. The plan must have kept them (explanation::keep_lists).
+void write_kept_candidate_lists(console& con, const zero_search& z, const explanation& e, candidate_lists& lists);
 
 // The same as one JSON object on one line, then a line feed.
 // With `set`, the solution set as "insieme" (relation_writers.hpp).
