@@ -24,12 +24,24 @@ from texts import (BEYOND_64_BITS, COMPLETE_HEADING, DEGREE, ENDED, HEADING, INV
 COMMAND, WINDOWS = command_from_arguments(sys.argv)
 TIMEOUT = 120 if WINDOWS else 20
 
+def again_if_wine_lost_it(start):
+    # Under Wine on a loaded machine a run now and then delivers nothing at all on its standard
+    # output, not even its first prompt, which the program writes before it reads anything: a
+    # fault of Wine's start, not of the program, whose output does not depend on the moment.
+    # Such a run is made once more; a program that writes nothing fails both times.
+    done = start()
+    if WINDOWS and done.stdout == b"":
+        done = start()
+    return done
+
+
 def run(data, *options, extra_env=None, **kwargs):
     # A new session has no controlling terminal, as in CI: the key wait cannot open one.
     if "stdout" not in kwargs:
         kwargs["capture_output"] = True
-    return subprocess.run(COMMAND + list(options), input=data, timeout=TIMEOUT, start_new_session=True,
-                          env={**os.environ, "LC_ALL": "C", **(extra_env or {})}, **kwargs)
+    return again_if_wine_lost_it(
+        lambda: subprocess.run(COMMAND + list(options), input=data, timeout=TIMEOUT, start_new_session=True,
+                               env={**os.environ, "LC_ALL": "C", **(extra_env or {})}, **kwargs))
 
 
 def text_mode(expected):
@@ -39,7 +51,7 @@ def text_mode(expected):
 class PipedRuns(unittest.TestCase):
     def check(self, data, expected):
         done = run(data)
-        self.assertEqual(done.stdout, text_mode(expected))
+        self.assertEqual(done.stdout, text_mode(expected), (done.returncode, done.stderr))
         if not WINDOWS:
             self.assertEqual(done.stderr, b"")
         self.assertEqual(done.returncode, 255)
@@ -419,8 +431,9 @@ class UnwritableOutputAndUnreadableInput(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             descriptor = os.open(folder, os.O_RDONLY)
             try:
-                done = subprocess.run(COMMAND + ["--no-wait"], stdin=descriptor, capture_output=True,
-                                      timeout=TIMEOUT, start_new_session=True, env=dict(os.environ, LC_ALL="C"))
+                done = again_if_wine_lost_it(
+                    lambda: subprocess.run(COMMAND + ["--no-wait"], stdin=descriptor, capture_output=True,
+                                           timeout=TIMEOUT, start_new_session=True, env=dict(os.environ, LC_ALL="C")))
             finally:
                 os.close(descriptor)
         self.assertEqual(done.stdout, text_mode(DEGREE), (done.returncode, done.stderr))
