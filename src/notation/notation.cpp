@@ -933,6 +933,15 @@ private:
     }
 
     bool combine(const rational_literal& a, const rational_literal& b, int sign, rational_literal& out) {
+        if (a.denominator == 1 && b.denominator == 1 && b.p.count == 1) {
+            // The usual step of a sum typed expanded: one integer term more; nothing to reduce,
+            // the gcd of the coefficients with the denominator 1 being 1.
+            if (!add_one_term(a.p, b.p.terms[0], sign, out.p)) {
+                return false;
+            }
+            out.denominator = 1;
+            return true;
+        }
         const int128 g = gcd(a.denominator, b.denominator);
         int128 denominator = 0;
         if (!multiply(a.denominator / g, b.denominator, denominator)) {
@@ -976,31 +985,7 @@ private:
             out = p;
         }
         t.coefficient = sign < 0 ? -t.coefficient : t.coefficient;
-        if (t.coefficient == 0) {
-            return true;
-        }
-        literal_term* begin = out.terms.data();
-        literal_term* end = begin + out.count;
-        literal_term* at = std::lower_bound(begin, end, t, literal_before);
-        if (at != end && same_monomial(*at, t)) {
-            int128 sum = 0;
-            if (!exact::add(at->coefficient, t.coefficient, sum)) {
-                return false;
-            }
-            at->coefficient = sum;
-            if (sum == 0) {
-                std::copy(at + 1, end, at);
-                --out.count;
-            }
-            return true;
-        }
-        if (out.count == most_literal_terms) {
-            return false;
-        }
-        std::copy_backward(at, end, end + 1);
-        *at = t;
-        ++out.count;
-        return true;
+        return add_term_in_order(out, t);
     }
 
     static literal_term scaled(int128 c) {
@@ -1158,6 +1143,17 @@ private:
             }
             if (f.p.count > 1 && out.p.count > 0) {
                 result_.expanded = result_.expanded || out.p.count > 1;
+            }
+            if (out.p.count == 1 && f.p.count == 1 && out.denominator == 1 && f.denominator == 1) {
+                // A monomial times a monomial, the usual step of a term typed expanded: nothing
+                // expands, nothing to reduce (the denominator 1).
+                if (!term_product(out.p.terms[0], f.p.terms[0], out.p.terms[0])) {
+                    return failed_operation(out, f, start);
+                }
+                if (!limits(out, start)) {
+                    return false;
+                }
+                continue;
             }
             // The product in place of out, which a failure leaves as it was.
             const bool expands = out.p.count > 1 || f.p.count > 1;
@@ -1327,6 +1323,18 @@ private:
             if (typed) {
                 keep_typed(v.p, e);
             }
+            if (e > 0 && v.p.count == 1 && v.denominator == 1 && literal_abs(v.p.terms[0].coefficient) == 1 &&
+                power_within_limits(v.p.terms[0], e)) {
+                // A letter's power, the usual one: each exponent times e, the coefficient 1 or
+                // -1 to the e, as multiplying e times makes them, with no exponent past the limit
+                // on the way.
+                literal_term& t = v.p.terms[0];
+                for (std::uint8_t& x : t.exponents) {
+                    x = static_cast<std::uint8_t>(x * e);
+                }
+                t.coefficient = t.coefficient < 0 && e % 2 == 1 ? -1 : 1;
+                return true;
+            }
             rational_literal& power = fresh(values_.power);
             set_constant(power.p, 1);
             for (std::uint64_t i = 0; i < e; ++i) {
@@ -1344,6 +1352,16 @@ private:
             v = power;
         } else if (typed) {
             keep_typed(v.p, 1);
+        }
+        return true;
+    }
+
+    // Whether each exponent of t times e stays within most_literal_degree.
+    static bool power_within_limits(const literal_term& t, std::uint64_t e) {
+        for (const std::uint8_t x : t.exponents) {
+            if (x * e > static_cast<std::uint64_t>(most_literal_degree)) {
+                return false;
+            }
         }
         return true;
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <tuple>
 
@@ -49,10 +50,19 @@ public:
                 return;
             }
         }
-        for (const char c : text) {
-            bytes_[size_++] = c;
-        }
+        std::memcpy(bytes_.data() + size_, text.data(), text.size());
+        size_ += text.size();
     }
+
+    // Room for n bytes (at most the buffer's size) at the end, to be written through the
+    // pointer and then kept by advance_to.
+    char* room(std::size_t n) {
+        if (size_ + n > bytes_.size()) {
+            flush();
+        }
+        return bytes_.data() + size_;
+    }
+    void advance_to(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.data()); }
 
     void put(char c) {
         if (size_ == bytes_.size()) {
@@ -117,13 +127,32 @@ private:
 };
 
 // The letters of a monomial with their powers: "a²b".
+// In one piece, as put and put_power write them: a letter and at most three digits of its power.
 void put_letters(gathered_text& out, notation style, const literal_letters& letters, const literal_term& t) {
+    char* at = out.room(most_literal_letters * 10);
     for (std::size_t k = 0; k < letters.count; ++k) {
-        if (t.exponents[k] > 0) {
-            out.put(letters.names[k]);
-            out.put_power(style, t.exponents[k]);
+        const std::uint8_t e = t.exponents[k];
+        if (e == 0) {
+            continue;
+        }
+        *at++ = letters.names[k];
+        if (e == 1) {
+            continue;
+        }
+        if (!style.unicode) {
+            *at++ = '^';
+            at = std::to_chars(at, at + 3, e).ptr;
+            continue;
+        }
+        std::array<char, 3> digits;
+        const char* const end = std::to_chars(digits.begin(), digits.end(), e).ptr;
+        for (const char* d = digits.data(); d != end; ++d) {
+            const std::string_view s = superscript_digits[static_cast<std::size_t>(*d - '0')];
+            std::memcpy(at, s.data(), s.size());
+            at += s.size();
         }
     }
+    out.advance_to(at);
 }
 
 void write_letters(console& con, notation style, const literal_letters& letters, const literal_term& t) {
@@ -478,9 +507,36 @@ namespace {
 // {"coefficiente": "3", "esponenti": [2, 1]}, as begin_object, write_key and the others write
 // it, in one piece.
 void put_json_term(gathered_text& out, const literal_letters& letters, const literal_term& t) {
-    out.put("{\"coefficiente\":\"");
-    out.put_integer(t.coefficient);
-    out.put("\",\"esponenti\":[");
+    constexpr std::string_view head = "{\"coefficiente\":\"";
+    constexpr std::string_view middle = "\",\"esponenti\":[";
+    if (t.coefficient < INT64_MIN || t.coefficient > INT64_MAX) {
+        out.put(head);
+        out.put_integer(t.coefficient);
+    } else {
+        // The usual term in one piece: its coefficient in 64 bits, each exponent below 256.
+        constexpr std::size_t longest = head.size() + 20 + middle.size() + most_literal_letters * 4 + 2;
+        char* at = out.room(longest);
+        std::memcpy(at, head.data(), head.size());
+        at = std::to_chars(at + head.size(), at + head.size() + 20, static_cast<std::int64_t>(t.coefficient)).ptr;
+        std::memcpy(at, middle.data(), middle.size());
+        at += middle.size();
+        for (std::size_t k = 0; k < letters.count; ++k) {
+            if (k > 0) {
+                *at++ = ',';
+            }
+            const std::uint8_t e = t.exponents[k];
+            if (e < 10) {
+                *at++ = static_cast<char>('0' + e);
+            } else {
+                at = std::to_chars(at, at + 3, e).ptr;
+            }
+        }
+        *at++ = ']';
+        *at++ = '}';
+        out.advance_to(at);
+        return;
+    }
+    out.put(middle);
     for (std::size_t k = 0; k < letters.count; ++k) {
         if (k > 0) {
             out.put(',');
