@@ -155,7 +155,7 @@ struct planner_room {
     unset<literal_step> inner;
     unset<split> root, one, other;
     // Ruffini's rule
-    unset<poly> constant, value, divisor, ruffini_quotient, table_sum, table_coefficient, table_product;
+    unset<poly> constant, value, divisor, table_sum, table_coefficient, table_product;
     // the fattorizzazione completa
     unset<std::array<poly, most_literal_step_factors>> found;
     unset<complete_split> complete_parts;
@@ -1024,7 +1024,9 @@ public:
                                 literal_term t = unit_term();
                                 t.exponents[letter] = 1;
                                 const poly& divisor = of_terms_in(fresh(room_.divisor), {t, negated(zero)});
-                                poly& quotient = fresh(room_.ruffini_quotient);
+                                // Made where the step keeps it, and split where the caller
+                                // reads it: neither is read when no candidate divides.
+                                poly& quotient = quotient_;
                                 // Ruffini's table in the letter where it gives the quotient the
                                 // division term by term gives; that division otherwise. Both are
                                 // exact, and the table's bounds keep the product of its quotient
@@ -1033,17 +1035,16 @@ public:
                                 if (!by_table && !literal_divide(p, divisor, quotient)) {
                                     continue;
                                 }
-                                split& candidate = fresh(room_.candidate);
+                                parts.reset();
+                                split& candidate = parts;
                                 if (!add_factor(candidate, divisor, 1) || !add_factor(candidate, quotient, 1) ||
                                     (!by_table && !multiplies_back(candidate, p))) {
                                     continue;
                                 }
-                                parts = candidate;
                                 s.how = method::ruffini;
                                 s.letter = letter;
                                 s.zero = zero;
                                 s.tried = tried;
-                                quotient_ = quotient;
                                 return true;
                             }
                         }
