@@ -127,8 +127,41 @@ private:
 };
 
 // The letters of a monomial with their powers: "a²b".
+// A power as put_power writes it, "^12" or "¹²", for the exponents up to the letters' highest
+// degree: its bytes (at most two superscript digits, 6 bytes) and their number.
+struct written_power {
+    std::array<char, 8> bytes{};
+    std::uint8_t size = 0;
+};
+using written_powers = std::array<written_power, most_literal_degree + 1>;
+
+constexpr written_powers make_written_powers(bool unicode) {
+    written_powers table{};
+    for (std::size_t e = 2; e < table.size(); ++e) {
+        written_power& w = table[e];
+        const std::array<std::size_t, 2> digits{e / 10, e % 10};
+        if (!unicode) {
+            w.bytes[w.size++] = '^';
+        }
+        for (std::size_t i = e < 10 ? 1 : 0; i < 2; ++i) {
+            if (!unicode) {
+                w.bytes[w.size++] = static_cast<char>('0' + digits[i]);
+                continue;
+            }
+            for (const char c : superscript_digits[digits[i]]) {
+                w.bytes[w.size++] = c;
+            }
+        }
+    }
+    return table;
+}
+
+constexpr written_powers ascii_powers = make_written_powers(false);
+constexpr written_powers unicode_powers = make_written_powers(true);
+
 // In one piece, as put and put_power write them: a letter and at most three digits of its power.
 void put_letters(gathered_text& out, notation style, const literal_letters& letters, const literal_term& t) {
+    const written_powers& powers = style.unicode ? unicode_powers : ascii_powers;
     char* at = out.room(most_literal_letters * 10);
     for (std::size_t k = 0; k < letters.count; ++k) {
         const std::uint8_t e = t.exponents[k];
@@ -136,7 +169,9 @@ void put_letters(gathered_text& out, notation style, const literal_letters& lett
             continue;
         }
         *at++ = letters.names[k];
-        if (e == 1) {
+        if (e < powers.size()) {
+            std::memcpy(at, powers[e].bytes.data(), powers[e].bytes.size()); // the room's size allows it
+            at += powers[e].size;
             continue;
         }
         if (!style.unicode) {
