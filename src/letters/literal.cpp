@@ -244,6 +244,10 @@ bool add_term(literal_polynomial& p, const literal_term& t) {
     return true;
 }
 
+bool literal_in_order(const literal_polynomial& p) {
+    return in_order(p.terms.data(), p.count);
+}
+
 bool add_term_in_order(literal_polynomial& p, const literal_term& t) {
     if (t.coefficient == 0) {
         return true;

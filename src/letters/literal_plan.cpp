@@ -1101,9 +1101,15 @@ bool explain_literal(const literal_polynomial& given, const literal_letters& let
     result.pool_used = 0;
     result.outcome = literal_outcome::factored;
     planner plan(letters, factoriser, typed, result, *room);
-    literal_polynomial& p = fresh(room->given);
-    p = given;
-    sort_terms(p);
+    // The polynomial as given when it is in order, as the reader leaves it; sorted otherwise.
+    const literal_polynomial* sorted = &given;
+    if (!literal_in_order(given)) {
+        literal_polynomial& copy = fresh(room->given);
+        copy = given;
+        sort_terms(copy);
+        sorted = &copy;
+    }
+    const literal_polynomial& p = *sorted;
     plan.keep(p, result.polynomial);
     const literal_term m = common_monomial(p);
     result.monomial = m;

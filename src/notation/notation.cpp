@@ -863,7 +863,6 @@ struct literal_values {
     unset<rational_literal> first, second;
     unset<rational_literal> left, right; // combine
     unset<rational_literal> power;
-    unset<literal_polynomial> remapped;
 };
 
 class literal_reader {
@@ -1422,7 +1421,8 @@ private:
             }
         }
         // The letters renumbered, those left out of every term: the monomials stay distinct.
-        literal_polynomial& remapped = fresh(values_.remapped);
+        literal_polynomial& remapped = result_.polynomial; // value is not the result's
+        remapped.count = 0;
         for (std::size_t i = 0; i < value.p.count; ++i) {
             literal_term t;
             t.coefficient = value.p.terms[i].coefficient;
@@ -1436,7 +1436,6 @@ private:
         for (std::size_t j = 0; j < count; ++j) {
             result_.letters.names[j] = letters_[used[j]];
         }
-        result_.polynomial = remapped;
         finish_typed(used, count);
         result_.denominator = value.denominator;
         result_.only_letter = letter_count_ == 1 ? letters_[0] : 0;
