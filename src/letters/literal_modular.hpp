@@ -24,7 +24,7 @@ inline constexpr std::uint64_t modular_product(std::uint64_t a, std::uint64_t b)
     return modular_reduce(static_cast<uint128>(a) * b);
 }
 
-inline std::uint64_t modular_sum(std::uint64_t a, std::uint64_t b) {
+inline constexpr std::uint64_t modular_sum(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t s = a + b; // both below 2^61: no wrap
     return s >= literal_prime ? s - literal_prime : s;
 }
@@ -49,7 +49,7 @@ inline constexpr std::uint64_t literal_point(std::size_t letter) {
     return points[letter];
 }
 
-inline std::uint64_t modular_power(std::uint64_t base, std::uint64_t exponent) {
+inline constexpr std::uint64_t modular_power(std::uint64_t base, std::uint64_t exponent) {
     std::uint64_t result = 1;
     while (exponent > 0) {
         if ((exponent & 1U) != 0) {
@@ -73,24 +73,60 @@ inline std::uint64_t modular_term(const literal_term& t, std::size_t skip) {
     return v;
 }
 
+// The points' powers up to the letters' usual degrees, and those of their inverses (a point's
+// inverse is its power prime - 2), made as the program is built.
+using modular_power_table = std::array<std::array<std::uint64_t, most_literal_degree + 1>, most_literal_letters>;
+inline constexpr modular_power_table modular_point_powers(bool inverse) {
+    modular_power_table powers{};
+    for (std::size_t k = 0; k < most_literal_letters; ++k) {
+        const std::uint64_t base = inverse ? modular_power(literal_point(k), literal_prime - 2) : literal_point(k);
+        powers[k][0] = 1;
+        for (std::size_t e = 1; e <= most_literal_degree; ++e) {
+            powers[k][e] = modular_product(powers[k][e - 1], base);
+        }
+    }
+    return powers;
+}
+inline constexpr modular_power_table point_powers = modular_point_powers(false);
+inline constexpr modular_power_table inverse_point_powers = modular_point_powers(true);
+
+// The point's power e, or its inverse's.
+inline std::uint64_t modular_point_power(std::size_t letter, std::uint8_t e, bool inverse) {
+    const modular_power_table& table = inverse ? inverse_point_powers : point_powers;
+    if (e <= most_literal_degree) {
+        return table[letter][e];
+    }
+    return modular_power(table[letter][1], e);
+}
+
+// Each term of p read at the letters' points, every letter in: read once for every letter
+// that p is then read in.
+class modular_terms {
+public:
+    explicit modular_terms(const literal_polynomial& p) {
+        for (std::size_t i = 0; i < p.count; ++i) {
+            const literal_term& t = p.terms[i];
+            std::uint64_t v = modular_of(t.coefficient);
+            for (std::size_t k = 0; k < most_literal_letters; ++k) {
+                if (t.exponents[k] != 0) {
+                    v = modular_product(v, modular_point_power(k, t.exponents[k], false));
+                }
+            }
+            values_[i] = v;
+        }
+    }
+    std::uint64_t operator[](std::size_t i) const { return values_[i]; }
+
+private:
+    std::array<std::uint64_t, most_literal_terms> values_;
+};
+
 // p with one letter replaced by monomials, read at the other letters' points: each term's part
 // without the letter read once, then each monomial's value raised to the letter's exponents.
 class modular_substitution {
 public:
     modular_substitution(const literal_polynomial& p, std::size_t letter) {
         sums_[0] = 0;
-        // The points' powers up to the letters' usual degrees, made as the program is built.
-        static constexpr std::array<std::array<std::uint64_t, most_literal_degree + 1>, most_literal_letters>
-            point_powers = [] {
-                std::array<std::array<std::uint64_t, most_literal_degree + 1>, most_literal_letters> powers{};
-                for (std::size_t k = 0; k < most_literal_letters; ++k) {
-                    powers[k][0] = 1;
-                    for (std::size_t e = 1; e <= most_literal_degree; ++e) {
-                        powers[k][e] = modular_product(powers[k][e - 1], literal_point(k));
-                    }
-                }
-                return powers;
-            }();
         for (std::size_t i = 0; i < p.count; ++i) {
             const literal_term& t = p.terms[i];
             std::uint64_t v = modular_of(t.coefficient);
@@ -101,12 +137,16 @@ public:
                                                                     : modular_power(literal_point(k), e));
                 }
             }
+            add(p.terms[i].exponents[letter], v);
+        }
+    }
+
+    // The same from the terms read whole: each divided by the letter's point to its power.
+    modular_substitution(const literal_polynomial& p, const modular_terms& read, std::size_t letter) {
+        sums_[0] = 0;
+        for (std::size_t i = 0; i < p.count; ++i) {
             const std::uint8_t e = p.terms[i].exponents[letter];
-            for (std::size_t j = highest_ + 1; j <= e; ++j) {
-                sums_[j] = 0;
-            }
-            highest_ = e > highest_ ? e : highest_;
-            sums_[e] = modular_sum(sums_[e], v);
+            add(e, e == 0 ? read[i] : modular_product(read[i], modular_point_power(letter, e, true)));
         }
     }
 
@@ -123,6 +163,14 @@ public:
     }
 
 private:
+    void add(std::uint8_t e, std::uint64_t v) {
+        for (std::size_t j = highest_ + 1; j <= e; ++j) {
+            sums_[j] = 0;
+        }
+        highest_ = e > highest_ ? e : highest_;
+        sums_[e] = modular_sum(sums_[e], v);
+    }
+
     std::size_t highest_ = 0;
     // The terms of each power of the letter up to the highest, their parts without it read
     // at the points and summed.

@@ -964,6 +964,7 @@ public:
     }
 
     bool by_ruffini(const poly& p, literal_step& s, split& parts) {
+        const modular_terms read(p); // p's terms at the points, once for every letter
         for (std::size_t letter = 0; letter < letters_.count; ++letter) {
             if (literal_degree_in(p, letter) < 2) {
                 continue;
@@ -980,7 +981,7 @@ public:
             const literal_term k = common_monomial(constant);
             // p read at fixed values of the other letters, modulo a prime: a candidate whose
             // value there is not 0 is no zero, and only the others are substituted exactly.
-            modular_substitution reading(p, letter);
+            modular_substitution reading(p, read, letter);
             // The divisors of the coefficient (up to 64 of them) times the monomials that
             // divide k's letters, by increasing degree.
             std::array<int128, 64> divisors{};
