@@ -249,7 +249,15 @@ class Letters(unittest.TestCase):
                                         ("(a + b + c + d + e + f)^8", 1, "200 termini"),
                                         ("ab + (a", 8, "per la '(' alla posizione 6"),
                                         ("a/b", 3, "divisione per un polinomio"),
-                                        ("99999999999999999999a * 99999999999999999999b", 1, "38 cifre")):
+                                        ("99999999999999999999a * 99999999999999999999b", 1, "38 cifre"),
+                                        # in a later term, as a sum typed expanded has them
+                                        ("a + b^20", 5, "al massimo 19"),
+                                        ("a + b^10b^10", 5, "al massimo 19"),
+                                        ("a + 2b2", 7, "prima del numero"),
+                                        ("a + b^2^3", 8, "potenza di una potenza"),
+                                        ("a + bcdefgh", 10, "troppe lettere"),
+                                        ("a + 1234567890123456789012345678901234567890b", 5, "38 cifre"),
+                                        ("a - b ^ 2 + c^1.5", 16, "prima del numero")):
             with self.subTest(operand=operand):
                 done = run("--json", operand)
                 self.assertEqual(done.returncode, 2)

@@ -1074,7 +1074,7 @@ private:
             if (opened_by == 0 && !first) {
                 typed_whole_ = false; // a second term: no longer one product
             }
-            if (!product(term)) {
+            if (!(!capturing_ && plain_term(term)) && !product(term)) {
                 return false;
             }
             if (opened_by == 0) {
@@ -1085,6 +1085,86 @@ private:
             }
             first = false;
         }
+    }
+
+    // A term as the exercise book prints an expanded polynomial, read at once: the digits of
+    // its coefficient (at most 18), then letters, each with "^" and the digits of its power,
+    // nothing between them, no letter past the highest degree; after it, spaces aside, a sign,
+    // "=", a closing parenthesis or the end. The value product gives it; any other term (and
+    // every error) is left to product, nothing read.
+    bool plain_term(rational_literal& out) {
+        const std::size_t n = text_.size();
+        const auto digit_at = [this, n](std::size_t i) {
+            return i < n && is_digit(static_cast<unsigned char>(text_[i]));
+        };
+        std::size_t at = pos_;
+        literal_term t;
+        std::int64_t coefficient = 0;
+        for (std::size_t digits = 0; digit_at(at); ++at) {
+            if (++digits > 18) {
+                return false;
+            }
+            coefficient = coefficient * 10 + (text_[at] - '0');
+        }
+        if (at < n && (text_[at] == '.' || text_[at] == ',')) {
+            return false;
+        }
+        if (at > pos_ && coefficient == 0) {
+            return false;
+        }
+        t.coefficient = at > pos_ ? coefficient : 1;
+        std::array<char, most_literal_letters> letters = letters_;
+        std::size_t letter_count = letter_count_;
+        while (at < n && is_letter(static_cast<unsigned char>(text_[at]))) {
+            const char name = text_[at] == 'X' ? 'x' : text_[at];
+            std::size_t k = 0;
+            while (k < letter_count && letters[k] != name) {
+                ++k;
+            }
+            if (k == letter_count) {
+                if (letter_count == most_literal_letters) {
+                    return false;
+                }
+                letters[letter_count++] = name;
+            }
+            ++at;
+            std::int32_t e = 1;
+            if (at < n && text_[at] == '^') {
+                ++at;
+                if (!digit_at(at)) {
+                    return false;
+                }
+                for (e = 0; digit_at(at); ++at) {
+                    e = e * 10 + (text_[at] - '0');
+                    if (e > most_literal_degree) {
+                        return false;
+                    }
+                }
+            }
+            e += t.exponents[k];
+            if (e > most_literal_degree) {
+                return false;
+            }
+            t.exponents[k] = static_cast<std::uint8_t>(e);
+        }
+        if (at == pos_) {
+            return false;
+        }
+        std::size_t after = at;
+        character c = decode(text_, after);
+        for (; c.size > 0 && is_space(c.code); c = decode(text_, after)) {
+            after += c.size;
+        }
+        if (c.size != 0 && c.code != '+' && !is_minus(c.code) && c.code != '=' && !is_close(c.code)) {
+            return false;
+        }
+        letters_ = letters;
+        letter_count_ = letter_count;
+        pos_ = at;
+        out.p.count = 1;
+        out.p.terms[0] = t;
+        out.denominator = 1;
+        return true;
     }
 
     // The letter as the text first writes it, for a message.
