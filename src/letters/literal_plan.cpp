@@ -155,7 +155,7 @@ struct planner_room {
     unset<literal_step> inner;
     unset<split> root, one, other;
     // Ruffini's rule
-    unset<poly> constant, value, divisor, table_sum, table_coefficient, table_product;
+    unset<poly> divisor, table_sum, table_coefficient, table_product;
     // the fattorizzazione completa
     unset<std::array<poly, most_literal_step_factors>> found;
     unset<complete_split> complete_parts;
@@ -963,22 +963,41 @@ public:
         return collect_like_terms(out);
     }
 
+    // The common monomial of p's terms free of the letter, as common_monomial gives it for
+    // the polynomial of those terms; false when there are none.
+    static bool common_without(const poly& p, std::size_t letter, literal_term& m) {
+        bool any = false;
+        bool negative = false;
+        int128 g = 0;
+        for (std::size_t i = 0; i < p.count; ++i) {
+            const literal_term& t = p.terms[i];
+            if (t.exponents[letter] != 0) {
+                continue;
+            }
+            if (!any) {
+                m.exponents = t.exponents;
+                negative = t.coefficient < 0;
+                any = true;
+            }
+            g = g == 1 ? 1 : literal_gcd(g, t.coefficient);
+            for (std::size_t k = 0; k < most_literal_letters; ++k) {
+                m.exponents[k] = std::min(m.exponents[k], t.exponents[k]);
+            }
+        }
+        m.coefficient = negative ? -g : g;
+        return any;
+    }
+
     bool by_ruffini(const poly& p, literal_step& s, split& parts) {
         const modular_terms read(p); // p's terms at the points, once for every letter
         for (std::size_t letter = 0; letter < letters_.count; ++letter) {
             if (literal_degree_in(p, letter) < 2) {
                 continue;
             }
-            poly& constant = fresh(room_.constant); // the terms without the letter, distinct as in p
-            for (std::size_t i = 0; i < p.count; ++i) {
-                if (p.terms[i].exponents[letter] == 0) {
-                    constant.terms[constant.count++] = p.terms[i];
-                }
-            }
-            if (constant.count == 0) {
+            literal_term k; // the common monomial of the terms without the letter
+            if (!common_without(p, letter, k)) {
                 continue;
             }
-            const literal_term k = common_monomial(constant);
             // p read at fixed values of the other letters, modulo a prime: a candidate whose
             // value there is not 0 is no zero, and only the others are substituted exactly.
             modular_substitution reading(p, read, letter);
@@ -1012,7 +1031,7 @@ public:
                                 zero.exponents = e;
                                 zero.coefficient = sign * divisors[di];
                                 ++tried;
-                                poly& value = fresh(room_.value);
+                                poly& value = quotient_; // read once, before the quotient is made there
                                 if (tried > 400) {
                                     return false;
                                 }
