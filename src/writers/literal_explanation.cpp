@@ -552,7 +552,16 @@ void put_json_term(gathered_text& out, const literal_letters& letters, const lit
         constexpr std::size_t longest = head.size() + 20 + middle.size() + most_literal_letters * 4 + 2;
         char* at = out.room(longest);
         std::memcpy(at, head.data(), head.size());
-        at = std::to_chars(at + head.size(), at + head.size() + 20, static_cast<std::int64_t>(t.coefficient)).ptr;
+        at += head.size();
+        const std::int64_t c = static_cast<std::int64_t>(t.coefficient);
+        if (c >= 0 && c < 10) {
+            *at++ = static_cast<char>('0' + c);
+        } else if (c < 0 && c > -10) {
+            *at++ = '-';
+            *at++ = static_cast<char>('0' - c);
+        } else {
+            at = std::to_chars(at, at + 20, c).ptr;
+        }
         std::memcpy(at, middle.data(), middle.size());
         at += middle.size();
         for (std::size_t k = 0; k < letters.count; ++k) {
