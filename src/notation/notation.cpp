@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <new>
 
 #include "core/allocation.hpp"
 #include "core/exact.hpp"
@@ -1543,7 +1544,9 @@ private:
 } // namespace
 
 void parse_literal_operand(std::string_view text, literal_operand& result) {
-    std::construct_at(&result); // as a fresh one, without one on the stack to copy
+    // As a fresh one, without one on the stack to copy; default-initialised, so that the
+    // tables of terms are not cleared first (only their first `count` are ever read).
+    ::new (static_cast<void*>(&result)) literal_operand;
     const allocated<literal_values> values = allocate<literal_values>(); // about 50 KB, made as used
     if (values == nullptr) {
         result.out_of_memory = true;
