@@ -155,7 +155,7 @@ struct planner_room {
     unset<literal_step> inner;
     unset<split> root, one, other;
     // Ruffini's rule
-    unset<poly> divisor, table_sum, table_coefficient, table_product;
+    unset<poly> divisor, table_sum;
     // the fattorizzazione completa
     unset<std::array<poly, most_literal_step_factors>> found;
     unset<complete_split> complete_parts;
@@ -921,10 +921,12 @@ public:
         const std::size_t letter = s.letter;
         const std::int32_t degree = literal_degree_in(p, letter);
         s.table_size = static_cast<std::size_t>(degree) + 1;
+        // The coefficient and the product made where the step's quotient and its divisor were,
+        // both kept by now (the divisor among the parts): their pages already touched.
         poly& sum = fresh(room_.table_sum);
         for (std::int32_t k = degree; k >= 0; --k) {
             // The terms of p with the letter to k, without it: their monomials stay distinct.
-            poly& coefficient = fresh(room_.table_coefficient);
+            poly& coefficient = *std::construct_at(&quotient_);
             for (std::size_t i = 0; i < p.count; ++i) {
                 if (p.terms[i].exponents[letter] == k) {
                     literal_term t = p.terms[i];
@@ -934,7 +936,7 @@ public:
             }
             sort_terms(coefficient);
             const std::size_t at = static_cast<std::size_t>(degree - k);
-            poly& product = fresh(room_.table_product);
+            poly& product = fresh(room_.divisor);
             if (k < degree && !literal_times_term(sum, s.zero, product)) {
                 return false;
             }
