@@ -156,8 +156,7 @@ struct planner_room {
     unset<split> root, one, other;
     // Ruffini's rule
     unset<poly> divisor, table_sum;
-    // the fattorizzazione completa
-    unset<std::array<poly, most_literal_step_factors>> found;
+    // the fattorizzazione completa, its factors found in its split
     unset<complete_split> complete_parts;
     unset<std::array<pending_factor, most_pending>> pending; // the first `waiting` written
 };
@@ -168,7 +167,7 @@ public:
             literal_solution& out, planner_room& room)
         : letters_(letters), factoriser_(factoriser), typed_(typed), out_(out), room_(room),
           group_polys_(room.group_polys.value), common_(room.common.value), second_(room.second.value),
-          quotient_(fresh(room.quotient)), found_(room.found.value), complete_parts_(fresh(room.complete_parts)) {}
+          quotient_(fresh(room.quotient)), complete_parts_(fresh(room.complete_parts)) {}
 
     // Whether the split's product is exactly p, as every step's must be.
     template <std::size_t N> bool multiplies_back(const split_of<N>& s, const poly& p) {
@@ -335,23 +334,26 @@ public:
             leaf(p, multiplicity);
             return;
         }
-        std::array<poly, most_literal_step_factors>& found = found_;
+        // The factors found where the split keeps them, each made primitive there.
+        complete_split& parts = complete_parts_;
+        parts.reset();
+        poly* const found = parts.bases.data();
         std::array<std::int32_t, most_literal_step_factors> exponents{};
         std::size_t count = 0;
         int128 content = 1;
         // The operand's typed factors first, when they give the factorisation; the factoriser on
         // p otherwise (the same factors, the same order).
-        const bool typed = factoriser_ != nullptr && typed_ != nullptr &&
-                           factor_by_typed_factors(p, letters_.count, *typed_, factoriser_, content, found.data(),
-                                                   exponents.data(), count);
+        const bool typed =
+            factoriser_ != nullptr && typed_ != nullptr &&
+            factor_by_typed_factors(p, letters_.count, *typed_, factoriser_, content, found, exponents.data(), count);
         if (!typed && factoriser_ != nullptr) {
             content = 1;
             count = 0;
         }
-        const literal_factoring done =
-            typed                    ? literal_factoring::done
-            : factoriser_ == nullptr ? literal_factoring::left_whole
-                                     : factoriser_(p, letters_.count, content, found.data(), exponents.data(), count);
+        const literal_factoring done = typed ? literal_factoring::done
+                                       : factoriser_ == nullptr
+                                           ? literal_factoring::left_whole
+                                           : factoriser_(p, letters_.count, content, found, exponents.data(), count);
         out_of_memory_ = out_of_memory_ || done == literal_factoring::out_of_memory;
         if (done != literal_factoring::done) {
             s->done = false;
@@ -359,10 +361,11 @@ public:
             leaf(p, multiplicity);
             return;
         }
-        complete_split& parts = complete_parts_;
-        parts.reset();
         for (std::size_t i = 0; i < count; ++i) {
-            add_factor(parts, found[i], exponents[i]);
+            if (parts.count != i) { // after a factor left out
+                std::construct_at(&parts.bases[parts.count], found[i]);
+            }
+            add_made_factor(parts, exponents[i]);
         }
         parts.constant *= content;
         if (!multiplies_back(parts, p) || !record(*s, parts)) {
@@ -1099,7 +1102,6 @@ private:
     poly& common_;
     poly& second_;
     poly& quotient_;
-    std::array<poly, most_literal_step_factors>& found_;
     complete_split& complete_parts_;
     bool out_of_memory_ = false;
 };
