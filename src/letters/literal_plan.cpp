@@ -171,14 +171,20 @@ public:
 
     // Whether the split's product is exactly p, as every step's must be.
     template <std::size_t N> bool multiplies_back(const split_of<N>& s, const poly& p) {
-        poly& product = fresh(room_.product);
+        return multiplies_back(s, p, fresh(room_.product));
+    }
+
+    // The same, the product made in `product` (a room not in use, not p); the room for a power
+    // touched only for a factor raised to one.
+    template <std::size_t N> bool multiplies_back(const split_of<N>& s, const poly& p, poly& product) {
+        product.count = 0;
         literal_term constant;
         constant.coefficient = s.constant;
         add_term(product, constant);
-        poly& power = fresh(room_.power);
         for (std::size_t i = 0; i < s.count; ++i) {
             const poly* factor = &s.bases[i];
             if (s.exponents[i] != 1) {
+                poly& power = fresh(room_.power);
                 if (!literal_power(s.bases[i], s.exponents[i], power)) {
                     return false;
                 }
@@ -368,7 +374,8 @@ public:
             add_made_factor(parts, exponents[i]);
         }
         parts.constant *= content;
-        if (!multiplies_back(parts, p) || !record(*s, parts)) {
+        // The product made where a Ruffini's quotient is made, not in use here.
+        if (!multiplies_back(parts, p, *std::construct_at(&quotient_)) || !record(*s, parts)) {
             s->done = false;
             out_.outcome = literal_outcome::incomplete;
             leaf(p, multiplicity);
