@@ -663,16 +663,58 @@ BENCHMARK(paired_process_explain_complete)
     ->UseRealTime()
     ->Iterations(200);
 
+// The six-letter worst cases below typed expanded, as an exercise book prints them: the
+// power's 126 terms in the textbook's order, the product's 168 by the letters' order of each
+// monomial rather than by degree.
+constexpr const char* six_letters_power_expanded =
+    "a^4 + 4a^3b + 4a^3c + 4a^3d + 4a^3e + 4a^3f + 6a^2b^2 + 12a^2bc + 12a^2bd + 12a^2be + 12a^2bf + "
+    "6a^2c^2 + 12a^2cd + 12a^2ce + 12a^2cf + 6a^2d^2 + 12a^2de + 12a^2df + 6a^2e^2 + 12a^2ef + "
+    "6a^2f^2 + 4ab^3 + 12ab^2c + 12ab^2d + 12ab^2e + 12ab^2f + 12abc^2 + 24abcd + 24abce + 24abcf + "
+    "12abd^2 + 24abde + 24abdf + 12abe^2 + 24abef + 12abf^2 + 4ac^3 + 12ac^2d + 12ac^2e + 12ac^2f + "
+    "12acd^2 + 24acde + 24acdf + 12ace^2 + 24acef + 12acf^2 + 4ad^3 + 12ad^2e + 12ad^2f + 12ade^2 + "
+    "24adef + 12adf^2 + 4ae^3 + 12ae^2f + 12aef^2 + 4af^3 + b^4 + 4b^3c + 4b^3d + 4b^3e + 4b^3f + "
+    "6b^2c^2 + 12b^2cd + 12b^2ce + 12b^2cf + 6b^2d^2 + 12b^2de + 12b^2df + 6b^2e^2 + 12b^2ef + "
+    "6b^2f^2 + 4bc^3 + 12bc^2d + 12bc^2e + 12bc^2f + 12bcd^2 + 24bcde + 24bcdf + 12bce^2 + 24bcef + "
+    "12bcf^2 + 4bd^3 + 12bd^2e + 12bd^2f + 12bde^2 + 24bdef + 12bdf^2 + 4be^3 + 12be^2f + 12bef^2 + "
+    "4bf^3 + c^4 + 4c^3d + 4c^3e + 4c^3f + 6c^2d^2 + 12c^2de + 12c^2df + 6c^2e^2 + 12c^2ef + 6c^2f^2 "
+    "+ 4cd^3 + 12cd^2e + 12cd^2f + 12cde^2 + 24cdef + 12cdf^2 + 4ce^3 + 12ce^2f + 12cef^2 + 4cf^3 + "
+    "d^4 + 4d^3e + 4d^3f + 6d^2e^2 + 12d^2ef + 6d^2f^2 + 4de^3 + 12de^2f + 12def^2 + 4df^3 + e^4 + "
+    "4e^3f + 6e^2f^2 + 4ef^3 + f^4";
+constexpr const char* six_letters_product_expanded =
+    "a^4bce - a^4bcf - a^4bde + a^4bdf - a^3b^2ce + a^3b^2cf + a^3b^2de - a^3b^2df + a^3c^2de - "
+    "a^3c^2df - a^3cd^2e + a^3cd^2f + a^3ce^2f - a^3cef^2 + a^3ce - a^3cf - a^3de^2f + a^3def^2 - "
+    "a^3de + a^3df + a^2b^3ce - a^2b^3cf - a^2b^3de + a^2b^3df + a^2bc^3e - a^2bc^3f - 2a^2bc^2de + "
+    "2a^2bc^2df + 2a^2bcd^2e - 2a^2bcd^2f + a^2bce^3 - 2a^2bce^2f + 2a^2bcef^2 - a^2bce - a^2bcf^3 + "
+    "a^2bcf - a^2bd^3e + a^2bd^3f - a^2bde^3 + 2a^2bde^2f - 2a^2bdef^2 + a^2bde + a^2bdf^3 - a^2bdf "
+    "- ab^4ce + ab^4cf + ab^4de - ab^4df - ab^2c^3e + ab^2c^3f + 2ab^2c^2de - 2ab^2c^2df - "
+    "2ab^2cd^2e + 2ab^2cd^2f - ab^2ce^3 + 2ab^2ce^2f - 2ab^2cef^2 + ab^2ce + ab^2cf^3 - ab^2cf + "
+    "ab^2d^3e - ab^2d^3f + ab^2de^3 - 2ab^2de^2f + 2ab^2def^2 - ab^2de - ab^2df^3 + ab^2df + ac^4de "
+    "- ac^4df - ac^3d^2e + ac^3d^2f + ac^3e^2f - ac^3ef^2 + ac^3e - ac^3f + ac^2d^3e - ac^2d^3f + "
+    "ac^2de^3 - 2ac^2de^2f + 2ac^2def^2 - ac^2de - ac^2df^3 + ac^2df - acd^4e + acd^4f - acd^2e^3 + "
+    "2acd^2e^2f - 2acd^2ef^2 + acd^2e + acd^2f^3 - acd^2f + ace^4f - ace^3f^2 + ace^3 + ace^2f^3 - "
+    "ace^2f - acef^4 + acef^2 - acf^3 - ad^3e^2f + ad^3ef^2 - ad^3e + ad^3f - ade^4f + ade^3f^2 - "
+    "ade^3 - ade^2f^3 + ade^2f + adef^4 - adef^2 + adf^3 - b^3c^2de + b^3c^2df + b^3cd^2e - b^3cd^2f "
+    "- b^3ce^2f + b^3cef^2 - b^3ce + b^3cf + b^3de^2f - b^3def^2 + b^3de - b^3df - bc^4de + bc^4df + "
+    "bc^3d^2e - bc^3d^2f - bc^3e^2f + bc^3ef^2 - bc^3e + bc^3f - bc^2d^3e + bc^2d^3f - bc^2de^3 + "
+    "2bc^2de^2f - 2bc^2def^2 + bc^2de + bc^2df^3 - bc^2df + bcd^4e - bcd^4f + bcd^2e^3 - 2bcd^2e^2f "
+    "+ 2bcd^2ef^2 - bcd^2e - bcd^2f^3 + bcd^2f - bce^4f + bce^3f^2 - bce^3 - bce^2f^3 + bce^2f + "
+    "bcef^4 - bcef^2 + bcf^3 + bd^3e^2f - bd^3ef^2 + bd^3e - bd^3f + bde^4f - bde^3f^2 + bde^3 + "
+    "bde^2f^3 - bde^2f - bdef^4 + bdef^2 - bdf^3";
 // Polynomials in several letters as whole processes, the operand their only argument, beside
 // the C program: textbook exercises (raccoglimenti parziali, the second then a difference of
 // squares), then the six-letter worst cases: the fourth power of a sum of six letters (126
 // terms: no school method, then the fattorizzazione completa through the typed factor) and a
-// product of six factors in six letters, split by the methods and the typed factors.
-const std::array<std::pair<const char*, const char*>, 4> letter_cases = {{
+// product of six factors in six letters, split by the methods and the typed factors; then the
+// same two expanded: read term by term, the power given to the fattorizzazione completa whole,
+// the product split by Ruffini's rule three times and its 24 terms left by the fattorizzazione
+// completa.
+const std::array<std::pair<const char*, const char*>, 6> letter_cases = {{
     {"letters_grouping", "ax + ay + bx + by"},
     {"letters_grouping_squares", "a^3 - 2a^2b - ab^2 + 2b^3"},
     {"six_letters_power", "(a + b + c + d + e + f)^4"},
     {"six_letters_product", "(a^2 + b^2 + c^2 + d^2 + e^2 + f^2)(a - b)(c - d)(e - f)(ab + cd + ef + 1)"},
+    {"six_letters_power_expanded", six_letters_power_expanded},
+    {"six_letters_product_expanded", six_letters_product_expanded},
 }};
 
 void paired_process_letters(benchmark::State& state) {

@@ -9,6 +9,7 @@ refusals with their positions.
     binary_letters_test.py BINARY   (run by a Python that has SymPy)"""
 
 import functools
+import itertools
 import json
 import math
 import os
@@ -248,7 +249,15 @@ class Letters(unittest.TestCase):
                                         ("(a + b + c + d + e + f)^8", 1, "200 termini"),
                                         ("ab + (a", 8, "per la '(' alla posizione 6"),
                                         ("a/b", 3, "divisione per un polinomio"),
-                                        ("99999999999999999999a * 99999999999999999999b", 1, "38 cifre")):
+                                        ("99999999999999999999a * 99999999999999999999b", 1, "38 cifre"),
+                                        # in a later term, as a sum typed expanded has them
+                                        ("a + b^20", 5, "al massimo 19"),
+                                        ("a + b^10b^10", 5, "al massimo 19"),
+                                        ("a + 2b2", 7, "prima del numero"),
+                                        ("a + b^2^3", 8, "potenza di una potenza"),
+                                        ("a + bcdefgh", 10, "troppe lettere"),
+                                        ("a + 1234567890123456789012345678901234567890b", 5, "38 cifre"),
+                                        ("a - b ^ 2 + c^1.5", 16, "prima del numero")):
             with self.subTest(operand=operand):
                 done = run("--json", operand)
                 self.assertEqual(done.returncode, 2)
@@ -256,6 +265,98 @@ class Letters(unittest.TestCase):
                 self.assertEqual(refusal["posizione"], position, refusal)
                 self.assertIn(part, refusal["errore"])
                 self.assertEqual(len(done.stderr.decode("latin-1").splitlines()), 2)
+
+    def test_expanded_terms_in_any_order_and_notation(self):
+        """A product typed expanded, its terms shuffled and each written its own way (powers by
+        ^, ** or a superscript, factors juxtaposed or by *): SymPy's expansion read back, the
+        same bytes as the terms typed in SymPy's order, and the text's polynomial as the JSON's
+        terms written by hand."""
+        rng = random.Random(20270107)
+        superscripts = "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079"
+        checked = 0
+        for count in range(60):
+            symbols = list(SIX[: 2 + count % 5])
+            product = sympy.Integer(rng.choice([1, 1, 2, -3]))
+            for _ in range(rng.randint(2, 4)):
+                product *= shaped_factor_in_more_letters(rng, symbols)
+            if count % 4 == 0:
+                product *= rng.choice(symbols) ** rng.randint(5, 9)  # powers of two digits
+            expanded = sympy.expand(product)
+            poly = sympy.Poly(expanded, *symbols)
+            if (len(expanded.free_symbols) < 2 or len(poly.terms()) > 200
+                    or max(sympy.degree(expanded, s) for s in expanded.free_symbols) > 19):
+                continue
+            terms = poly.terms()
+            rng.shuffle(terms)
+            pieces = []
+            for exponents, coefficient in terms:
+                factors = [] if abs(coefficient) == 1 and any(exponents) else [str(abs(coefficient))]
+                for symbol, e in zip(symbols, exponents):
+                    if e > 0:
+                        power = rng.choice(["^%d" % e, "**%d" % e,
+                                            "".join(superscripts[int(d)] for d in str(e))])
+                        factors.append(str(symbol) + ("" if e == 1 else power))
+                body = rng.choice(["", "*", " "]).join(factors)
+                pieces.append(("-" if coefficient < 0 else "+", body))
+            operand = ("-" if pieces[0][0] == "-" else "") + pieces[0][1]
+            operand += "".join(" %s %s" % piece for piece in pieces[1:])
+            with self.subTest(operand=operand):
+                check_solution(self, operand, expanded)
+                for mode in ("--json", "--explain"):
+                    for locale in ("C", "C.UTF-8"):
+                        shuffled = run(mode, "--no-wait", operand, locale=locale)
+                        ordered = run(mode, "--no-wait", str(expanded), locale=locale)
+                        self.assertEqual(shuffled.returncode, ordered.returncode)
+                        self.assertEqual(shuffled.stdout, ordered.stdout, (mode, locale))
+                solution = json.loads(run("--json", "--no-wait", operand).stdout)
+                for locale in ("C", "C.UTF-8"):
+                    text = run("--explain", "--no-wait", operand, locale=locale).stdout
+                    text = text.decode("latin-1" if locale == "C" else "utf-8")
+                    written = written_sum(solution["polinomio"], solution["variabili"], locale != "C")
+                    self.assertEqual(text.splitlines()[0], "Polinomio: " + written, locale)
+                checked += 1
+        self.assertGreater(checked, 30)
+
+    def test_a_long_sum_term_by_term(self):
+        """The terms of a sum collected one by one: past 200 terms at the term that makes them
+        201, not when a term that cancels makes room first; a coefficient past 38 digits at the
+        term that makes it."""
+        monomials = ["".join(name + ("^%d" % e if e > 1 else "") for name, e in zip("abcd", exponents) if e)
+                     for exponents in itertools.product(range(4), repeat=4) if any(exponents)][:201]
+        over = " + ".join(monomials)
+        done = run("--json", over)
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(json.loads(done.stdout)["posizione"], over.rindex(monomials[-1]) + 1)
+        made_room = " + ".join(monomials[:200]) + " - " + monomials[0] + " + " + monomials[200]
+        done, solution = solve(made_room)
+        self.assertEqual(done.returncode, 0, done.stdout)
+        self.assertEqual(len(solution["polinomio"]), 200)
+        self.assertEqual(sympy.expand(from_terms(solution["polinomio"], solution["variabili"]) - parse(made_room)), 0)
+        big = "9" * 38
+        for operand in ("%sa + %sa" % (big, big), "a + %sb^2 + %sb^2 - c" % (big, big)):
+            with self.subTest(operand=operand):
+                done = run("--json", operand)
+                self.assertEqual(done.returncode, 2)
+                refusal = json.loads(done.stdout)
+                self.assertEqual(refusal["posizione"], operand.rindex(big) + 1)
+                self.assertIn("38 cifre", refusal["errore"])
+
+
+def written_sum(terms, letters, unicode):
+    """The terms as the text writes a polynomial: "3a²b - ab + 2", powers by superscripts or ^."""
+    superscripts = "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079"
+    out = ""
+    for i, term in enumerate(terms):
+        c = int(term["coefficiente"])
+        out += ("-" if c < 0 else "") if i == 0 else (" - " if c < 0 else " + ")
+        if abs(c) != 1 or not any(term["esponenti"]):
+            out += str(abs(c))
+        for name, e in zip(letters, term["esponenti"]):
+            if e > 0:
+                out += name
+                if e > 1:
+                    out += "".join(superscripts[int(d)] for d in str(e)) if unicode else "^%d" % e
+    return out
 
 
 def parse(operand):

@@ -143,7 +143,18 @@ TEST(LiteralModular, AValueNotZeroOnlyWhenTheSubstitutionIsNot) {
                 continue;
             }
         }
+        if (round % 5 == 4) { // powers past the tables of the points' powers
+            literal_term high = term(1, {});
+            high.exponents[k] = static_cast<std::uint8_t>(20 + rng() % 10);
+            high.exponents[(k + 1) % letters] = static_cast<std::uint8_t>(20 + rng() % 10);
+            if (!literal_times_term(p, high, p)) {
+                continue;
+            }
+        }
         modular_substitution reading(p, k);
+        // The same read from the terms at every point, each divided by the letter's.
+        const modular_terms read(p);
+        modular_substitution from_whole(p, read, k);
         for (const literal_term& candidate : {zero, letter((k + 1) % letters, -1), term(1, {}), term(-2, {})}) {
             literal_polynomial exact;
             if (!substituted(p, k, candidate, exact)) {
@@ -151,6 +162,7 @@ TEST(LiteralModular, AValueNotZeroOnlyWhenTheSubstitutionIsNot) {
             }
             const bool is_zero = exact.count == 0;
             EXPECT_EQ(reading.certainly_not_zero(candidate), !is_zero) << round;
+            EXPECT_EQ(from_whole.certainly_not_zero(candidate), !is_zero) << round;
             (is_zero ? zeros : others) += 1;
         }
     }

@@ -133,6 +133,43 @@ TEST(Literal, CollectingAddsLikeTermsAndDropsThoseThatCancel) {
     }
 }
 
+// A sum typed term by term: each term added in its place as literal_add adds a polynomial of
+// one term, with the same limits (past 200 terms, a coefficient past 10^38), p unchanged when
+// it fails; few monomials in a long run, so that terms cancel and make room again.
+TEST(Literal, AddingInOrderAsAddingOneTermAtATime) {
+    random_terms r(5);
+    std::size_t full = 0, overflowed = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int letters = 1 + round % 6;
+        const int highest = round % 3 == 0 ? 1 : 3;
+        literal_polynomial fast, reference;
+        for (int i = 200 + r.below(200); i > 0; --i) {
+            literal_term t = r.term(highest, letters);
+            if (r.below(40) == 0) {
+                t.coefficient = (r.below(2) == 0 ? 1 : -1) * (exact::limit - 1 - r.below(3)); // near 10^38
+            }
+            literal_polynomial one;
+            one.terms[0] = t;
+            one.count = 1;
+            literal_polynomial added;
+            const bool by_add = literal_add(reference, one, 1, added);
+            const literal_polynomial before = fast;
+            ASSERT_EQ(add_term_in_order(fast, t), by_add) << round;
+            if (by_add) {
+                reference = added;
+                expect_terms(fast, std::vector<literal_term>(reference.terms.begin(),
+                                                             reference.terms.begin() +
+                                                                 static_cast<std::ptrdiff_t>(reference.count)));
+            } else {
+                EXPECT_TRUE(literal_equal(fast, before)) << round;
+                (reference.count == most_literal_terms ? full : overflowed) += 1;
+            }
+        }
+    }
+    EXPECT_GT(full, 10U);
+    EXPECT_GT(overflowed, 10U);
+}
+
 // A dividend near the terms a polynomial holds: the rest gathers more monomials than that on
 // the way, and makes room from those that cancelled.
 TEST(Literal, ALongDivisionPastTheTermsHeld) {

@@ -244,6 +244,54 @@ bool add_term(literal_polynomial& p, const literal_term& t) {
     return true;
 }
 
+bool literal_in_order(const literal_polynomial& p) {
+    return in_order(p.terms.data(), p.count);
+}
+
+bool add_term_in_order(literal_polynomial& p, const literal_term& t) {
+    if (t.coefficient == 0) {
+        return true;
+    }
+    // The first place whose term does not come before t: after the last term (a sum typed in
+    // order) at once, else by a binary search on the keys.
+    const std::uint64_t k = order_key(t);
+    std::size_t low = 0;
+    std::size_t high = p.count;
+    if (high > 0 && order_key(p.terms[high - 1]) > k) {
+        low = high;
+    }
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (order_key(p.terms[mid]) > k) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    literal_term* const begin = p.terms.data();
+    literal_term* const at = begin + low;
+    literal_term* const end = begin + p.count;
+    if (at != end && exponent_word(*at) == exponent_word(t)) {
+        int128 sum = 0;
+        if (!exact::add(at->coefficient, t.coefficient, sum)) {
+            return false;
+        }
+        at->coefficient = sum;
+        if (sum == 0) {
+            std::copy(at + 1, end, at);
+            --p.count;
+        }
+        return true;
+    }
+    if (p.count == most_literal_terms) {
+        return false;
+    }
+    std::copy_backward(at, end, end + 1);
+    *at = t;
+    ++p.count;
+    return true;
+}
+
 void sort_terms(literal_polynomial& p) {
     const std::size_t n = p.count;
     if (n < 2 || in_order(p.terms.data(), n)) {

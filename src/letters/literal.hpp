@@ -65,6 +65,12 @@ bool same_monomial(const literal_term& a, const literal_term& b);
 
 // Adds t to p, collecting it with its like term; false past most_literal_terms or 10^38.
 bool add_term(literal_polynomial& p, const literal_term& t);
+// Adds t to p, which is in the textbook's order and stays so: t collected with its like term
+// (both dropped when they cancel) or put in its place; false, p unchanged, when the sum passes
+// 10^38 or a new term most_literal_terms.
+bool add_term_in_order(literal_polynomial& p, const literal_term& t);
+// Whether the terms are in the textbook's order, each monomial once.
+bool literal_in_order(const literal_polynomial& p);
 // Sorts the terms in the textbook's order (after add_term, which keeps them unsorted).
 void sort_terms(literal_polynomial& p);
 // Collects the like terms of p, as they come, and sorts them; false past 10^38.

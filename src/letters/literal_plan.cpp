@@ -155,9 +155,8 @@ struct planner_room {
     unset<literal_step> inner;
     unset<split> root, one, other;
     // Ruffini's rule
-    unset<poly> constant, value, divisor, ruffini_quotient, table_sum, table_coefficient, table_product;
-    // the fattorizzazione completa
-    unset<std::array<poly, most_literal_step_factors>> found;
+    unset<poly> divisor, table_sum;
+    // the fattorizzazione completa, its factors found in its split
     unset<complete_split> complete_parts;
     unset<std::array<pending_factor, most_pending>> pending; // the first `waiting` written
 };
@@ -168,18 +167,24 @@ public:
             literal_solution& out, planner_room& room)
         : letters_(letters), factoriser_(factoriser), typed_(typed), out_(out), room_(room),
           group_polys_(room.group_polys.value), common_(room.common.value), second_(room.second.value),
-          quotient_(fresh(room.quotient)), found_(room.found.value), complete_parts_(fresh(room.complete_parts)) {}
+          quotient_(fresh(room.quotient)), complete_parts_(fresh(room.complete_parts)) {}
 
     // Whether the split's product is exactly p, as every step's must be.
     template <std::size_t N> bool multiplies_back(const split_of<N>& s, const poly& p) {
-        poly& product = fresh(room_.product);
+        return multiplies_back(s, p, fresh(room_.product));
+    }
+
+    // The same, the product made in `product` (a room not in use, not p); the room for a power
+    // touched only for a factor raised to one.
+    template <std::size_t N> bool multiplies_back(const split_of<N>& s, const poly& p, poly& product) {
+        product.count = 0;
         literal_term constant;
         constant.coefficient = s.constant;
         add_term(product, constant);
-        poly& power = fresh(room_.power);
         for (std::size_t i = 0; i < s.count; ++i) {
             const poly* factor = &s.bases[i];
             if (s.exponents[i] != 1) {
+                poly& power = fresh(room_.power);
                 if (!literal_power(s.bases[i], s.exponents[i], power)) {
                     return false;
                 }
@@ -335,23 +340,26 @@ public:
             leaf(p, multiplicity);
             return;
         }
-        std::array<poly, most_literal_step_factors>& found = found_;
+        // The factors found where the split keeps them, each made primitive there.
+        complete_split& parts = complete_parts_;
+        parts.reset();
+        poly* const found = parts.bases.data();
         std::array<std::int32_t, most_literal_step_factors> exponents{};
         std::size_t count = 0;
         int128 content = 1;
         // The operand's typed factors first, when they give the factorisation; the factoriser on
         // p otherwise (the same factors, the same order).
-        const bool typed = factoriser_ != nullptr && typed_ != nullptr &&
-                           factor_by_typed_factors(p, letters_.count, *typed_, factoriser_, content, found.data(),
-                                                   exponents.data(), count);
+        const bool typed =
+            factoriser_ != nullptr && typed_ != nullptr &&
+            factor_by_typed_factors(p, letters_.count, *typed_, factoriser_, content, found, exponents.data(), count);
         if (!typed && factoriser_ != nullptr) {
             content = 1;
             count = 0;
         }
-        const literal_factoring done =
-            typed                    ? literal_factoring::done
-            : factoriser_ == nullptr ? literal_factoring::left_whole
-                                     : factoriser_(p, letters_.count, content, found.data(), exponents.data(), count);
+        const literal_factoring done = typed ? literal_factoring::done
+                                       : factoriser_ == nullptr
+                                           ? literal_factoring::left_whole
+                                           : factoriser_(p, letters_.count, content, found, exponents.data(), count);
         out_of_memory_ = out_of_memory_ || done == literal_factoring::out_of_memory;
         if (done != literal_factoring::done) {
             s->done = false;
@@ -359,13 +367,15 @@ public:
             leaf(p, multiplicity);
             return;
         }
-        complete_split& parts = complete_parts_;
-        parts.reset();
         for (std::size_t i = 0; i < count; ++i) {
-            add_factor(parts, found[i], exponents[i]);
+            if (parts.count != i) { // after a factor left out
+                std::construct_at(&parts.bases[parts.count], found[i]);
+            }
+            add_made_factor(parts, exponents[i]);
         }
         parts.constant *= content;
-        if (!multiplies_back(parts, p) || !record(*s, parts)) {
+        // The product made where a Ruffini's quotient is made, not in use here.
+        if (!multiplies_back(parts, p, *std::construct_at(&quotient_)) || !record(*s, parts)) {
             s->done = false;
             out_.outcome = literal_outcome::incomplete;
             leaf(p, multiplicity);
@@ -921,10 +931,12 @@ public:
         const std::size_t letter = s.letter;
         const std::int32_t degree = literal_degree_in(p, letter);
         s.table_size = static_cast<std::size_t>(degree) + 1;
+        // The coefficient and the product made where the step's quotient and its divisor were,
+        // both kept by now (the divisor among the parts): their pages already touched.
         poly& sum = fresh(room_.table_sum);
         for (std::int32_t k = degree; k >= 0; --k) {
             // The terms of p with the letter to k, without it: their monomials stay distinct.
-            poly& coefficient = fresh(room_.table_coefficient);
+            poly& coefficient = *std::construct_at(&quotient_);
             for (std::size_t i = 0; i < p.count; ++i) {
                 if (p.terms[i].exponents[letter] == k) {
                     literal_term t = p.terms[i];
@@ -934,7 +946,7 @@ public:
             }
             sort_terms(coefficient);
             const std::size_t at = static_cast<std::size_t>(degree - k);
-            poly& product = fresh(room_.table_product);
+            poly& product = fresh(room_.divisor);
             if (k < degree && !literal_times_term(sum, s.zero, product)) {
                 return false;
             }
@@ -963,24 +975,44 @@ public:
         return collect_like_terms(out);
     }
 
+    // The common monomial of p's terms free of the letter, as common_monomial gives it for
+    // the polynomial of those terms; false when there are none.
+    static bool common_without(const poly& p, std::size_t letter, literal_term& m) {
+        bool any = false;
+        bool negative = false;
+        int128 g = 0;
+        for (std::size_t i = 0; i < p.count; ++i) {
+            const literal_term& t = p.terms[i];
+            if (t.exponents[letter] != 0) {
+                continue;
+            }
+            if (!any) {
+                m.exponents = t.exponents;
+                negative = t.coefficient < 0;
+                any = true;
+            }
+            g = g == 1 ? 1 : literal_gcd(g, t.coefficient);
+            for (std::size_t k = 0; k < most_literal_letters; ++k) {
+                m.exponents[k] = std::min(m.exponents[k], t.exponents[k]);
+            }
+        }
+        m.coefficient = negative ? -g : g;
+        return any;
+    }
+
     bool by_ruffini(const poly& p, literal_step& s, split& parts) {
+        const modular_terms read(p); // p's terms at the points, once for every letter
         for (std::size_t letter = 0; letter < letters_.count; ++letter) {
             if (literal_degree_in(p, letter) < 2) {
                 continue;
             }
-            poly& constant = fresh(room_.constant); // the terms without the letter, distinct as in p
-            for (std::size_t i = 0; i < p.count; ++i) {
-                if (p.terms[i].exponents[letter] == 0) {
-                    constant.terms[constant.count++] = p.terms[i];
-                }
-            }
-            if (constant.count == 0) {
+            literal_term k; // the common monomial of the terms without the letter
+            if (!common_without(p, letter, k)) {
                 continue;
             }
-            const literal_term k = common_monomial(constant);
             // p read at fixed values of the other letters, modulo a prime: a candidate whose
             // value there is not 0 is no zero, and only the others are substituted exactly.
-            modular_substitution reading(p, letter);
+            modular_substitution reading(p, read, letter);
             // The divisors of the coefficient (up to 64 of them) times the monomials that
             // divide k's letters, by increasing degree.
             std::array<int128, 64> divisors{};
@@ -1011,7 +1043,7 @@ public:
                                 zero.exponents = e;
                                 zero.coefficient = sign * divisors[di];
                                 ++tried;
-                                poly& value = fresh(room_.value);
+                                poly& value = quotient_; // read once, before the quotient is made there
                                 if (tried > 400) {
                                     return false;
                                 }
@@ -1024,7 +1056,9 @@ public:
                                 literal_term t = unit_term();
                                 t.exponents[letter] = 1;
                                 const poly& divisor = of_terms_in(fresh(room_.divisor), {t, negated(zero)});
-                                poly& quotient = fresh(room_.ruffini_quotient);
+                                // Made where the step keeps it, and split where the caller
+                                // reads it: neither is read when no candidate divides.
+                                poly& quotient = quotient_;
                                 // Ruffini's table in the letter where it gives the quotient the
                                 // division term by term gives; that division otherwise. Both are
                                 // exact, and the table's bounds keep the product of its quotient
@@ -1033,17 +1067,16 @@ public:
                                 if (!by_table && !literal_divide(p, divisor, quotient)) {
                                     continue;
                                 }
-                                split& candidate = fresh(room_.candidate);
+                                parts.reset();
+                                split& candidate = parts;
                                 if (!add_factor(candidate, divisor, 1) || !add_factor(candidate, quotient, 1) ||
                                     (!by_table && !multiplies_back(candidate, p))) {
                                     continue;
                                 }
-                                parts = candidate;
                                 s.how = method::ruffini;
                                 s.letter = letter;
                                 s.zero = zero;
                                 s.tried = tried;
-                                quotient_ = quotient;
                                 return true;
                             }
                         }
@@ -1076,7 +1109,6 @@ private:
     poly& common_;
     poly& second_;
     poly& quotient_;
-    std::array<poly, most_literal_step_factors>& found_;
     complete_split& complete_parts_;
     bool out_of_memory_ = false;
 };
@@ -1100,9 +1132,15 @@ bool explain_literal(const literal_polynomial& given, const literal_letters& let
     result.pool_used = 0;
     result.outcome = literal_outcome::factored;
     planner plan(letters, factoriser, typed, result, *room);
-    literal_polynomial& p = fresh(room->given);
-    p = given;
-    sort_terms(p);
+    // The polynomial as given when it is in order, as the reader leaves it; sorted otherwise.
+    const literal_polynomial* sorted = &given;
+    if (!literal_in_order(given)) {
+        literal_polynomial& copy = fresh(room->given);
+        copy = given;
+        sort_terms(copy);
+        sorted = &copy;
+    }
+    const literal_polynomial& p = *sorted;
     plan.keep(p, result.polynomial);
     const literal_term m = common_monomial(p);
     result.monomial = m;

@@ -60,19 +60,21 @@ bool synthetic_quotient(const literal_polynomial& p, std::size_t letter, const l
         return false;
     }
     // p's terms by decreasing power of the letter, then by their monomial in the others.
-    std::array<std::uint8_t, most_literal_terms> order{};
+    // As one word each, sorted at once: 255 minus the power, the monomial's key (48 bits), the
+    // term's place; the monomials distinct, so are the words.
+    std::array<std::uint64_t, most_literal_terms> words;
     for (std::size_t i = 0; i < p.count; ++i) {
-        order[i] = static_cast<std::uint8_t>(i);
+        const literal_term& t = p.terms[i];
+        words[i] = std::uint64_t{255U - t.exponents[letter]} << 56 | key_without(t, letter) << 8 | i;
     }
-    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(p.count),
-              [&p, letter](std::uint8_t a, std::uint8_t b) {
-                  const literal_term& x = p.terms[a];
-                  const literal_term& y = p.terms[b];
-                  if (x.exponents[letter] != y.exponents[letter]) {
-                      return x.exponents[letter] > y.exponents[letter];
-                  }
-                  return key_without(x, letter) < key_without(y, letter);
-              });
+    std::sort(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(p.count));
+    std::array<std::uint8_t, most_literal_terms> order;
+    std::array<std::uint64_t, most_literal_terms> p_keys; // key_without of p's terms, in `order`
+    for (std::size_t i = 0; i < p.count; ++i) {
+        order[i] = static_cast<std::uint8_t>(words[i]);
+        p_keys[i] = (words[i] >> 8) & 0xFFFFFFFFFFFFULL;
+    }
+    std::array<std::uint64_t, most_literal_terms> q_keys; // key_without of the quotient's terms
     const std::uint64_t z_key = key_without(z, letter);
     // Each sum in turn, the sum before it being the quotient's last block: merged, by their
     // monomials, the coefficient of the power k and z times the sum before.
@@ -89,8 +91,8 @@ bool synthetic_quotient(const literal_polynomial& p, std::size_t letter, const l
             if (!from_p && !from_before) {
                 break;
             }
-            const std::uint64_t pk = from_p ? key_without(p.terms[order[next]], letter) : 0;
-            const std::uint64_t bk = from_before ? key_without(quotient.terms[i], letter) + z_key : 0;
+            const std::uint64_t pk = from_p ? p_keys[next] : 0;
+            const std::uint64_t bk = from_before ? q_keys[i] + z_key : 0;
             literal_term t;
             if (from_p && (!from_before || pk <= bk)) {
                 t = p.terms[order[next]];
@@ -117,6 +119,7 @@ bool synthetic_quotient(const literal_polynomial& p, std::size_t letter, const l
                 return false;
             }
             t.exponents[letter] = static_cast<std::uint8_t>(k - 1);
+            q_keys[quotient.count] = key_without(t, letter);
             quotient.terms[quotient.count++] = t;
         }
         before_start = start;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <new>
 
 #include "core/allocation.hpp"
 #include "core/exact.hpp"
@@ -863,7 +864,6 @@ struct literal_values {
     unset<rational_literal> first, second;
     unset<rational_literal> left, right; // combine
     unset<rational_literal> power;
-    unset<literal_polynomial> remapped;
 };
 
 class literal_reader {
@@ -933,6 +933,15 @@ private:
     }
 
     bool combine(const rational_literal& a, const rational_literal& b, int sign, rational_literal& out) {
+        if (a.denominator == 1 && b.denominator == 1 && b.p.count == 1) {
+            // The usual step of a sum typed expanded: one integer term more; nothing to reduce,
+            // the gcd of the coefficients with the denominator 1 being 1.
+            if (!add_one_term(a.p, b.p.terms[0], sign, out.p)) {
+                return false;
+            }
+            out.denominator = 1;
+            return true;
+        }
         const int128 g = gcd(a.denominator, b.denominator);
         int128 denominator = 0;
         if (!multiply(a.denominator / g, b.denominator, denominator)) {
@@ -976,31 +985,7 @@ private:
             out = p;
         }
         t.coefficient = sign < 0 ? -t.coefficient : t.coefficient;
-        if (t.coefficient == 0) {
-            return true;
-        }
-        literal_term* begin = out.terms.data();
-        literal_term* end = begin + out.count;
-        literal_term* at = std::lower_bound(begin, end, t, literal_before);
-        if (at != end && same_monomial(*at, t)) {
-            int128 sum = 0;
-            if (!exact::add(at->coefficient, t.coefficient, sum)) {
-                return false;
-            }
-            at->coefficient = sum;
-            if (sum == 0) {
-                std::copy(at + 1, end, at);
-                --out.count;
-            }
-            return true;
-        }
-        if (out.count == most_literal_terms) {
-            return false;
-        }
-        std::copy_backward(at, end, end + 1);
-        *at = t;
-        ++out.count;
-        return true;
+        return add_term_in_order(out, t);
     }
 
     static literal_term scaled(int128 c) {
@@ -1090,7 +1075,7 @@ private:
             if (opened_by == 0 && !first) {
                 typed_whole_ = false; // a second term: no longer one product
             }
-            if (!product(term)) {
+            if (!(!capturing_ && plain_term(term)) && !product(term)) {
                 return false;
             }
             if (opened_by == 0) {
@@ -1101,6 +1086,86 @@ private:
             }
             first = false;
         }
+    }
+
+    // A term as the exercise book prints an expanded polynomial, read at once: the digits of
+    // its coefficient (at most 18), then letters, each with "^" and the digits of its power,
+    // nothing between them, no letter past the highest degree; after it, spaces aside, a sign,
+    // "=", a closing parenthesis or the end. The value product gives it; any other term (and
+    // every error) is left to product, nothing read.
+    bool plain_term(rational_literal& out) {
+        const std::size_t n = text_.size();
+        const auto digit_at = [this, n](std::size_t i) {
+            return i < n && is_digit(static_cast<unsigned char>(text_[i]));
+        };
+        std::size_t at = pos_;
+        literal_term t;
+        std::int64_t coefficient = 0;
+        for (std::size_t digits = 0; digit_at(at); ++at) {
+            if (++digits > 18) {
+                return false;
+            }
+            coefficient = coefficient * 10 + (text_[at] - '0');
+        }
+        if (at < n && (text_[at] == '.' || text_[at] == ',')) {
+            return false;
+        }
+        if (at > pos_ && coefficient == 0) {
+            return false;
+        }
+        t.coefficient = at > pos_ ? coefficient : 1;
+        std::array<char, most_literal_letters> letters = letters_;
+        std::size_t letter_count = letter_count_;
+        while (at < n && is_letter(static_cast<unsigned char>(text_[at]))) {
+            const char name = text_[at] == 'X' ? 'x' : text_[at];
+            std::size_t k = 0;
+            while (k < letter_count && letters[k] != name) {
+                ++k;
+            }
+            if (k == letter_count) {
+                if (letter_count == most_literal_letters) {
+                    return false;
+                }
+                letters[letter_count++] = name;
+            }
+            ++at;
+            std::int32_t e = 1;
+            if (at < n && text_[at] == '^') {
+                ++at;
+                if (!digit_at(at)) {
+                    return false;
+                }
+                for (e = 0; digit_at(at); ++at) {
+                    e = e * 10 + (text_[at] - '0');
+                    if (e > most_literal_degree) {
+                        return false;
+                    }
+                }
+            }
+            e += t.exponents[k];
+            if (e > most_literal_degree) {
+                return false;
+            }
+            t.exponents[k] = static_cast<std::uint8_t>(e);
+        }
+        if (at == pos_) {
+            return false;
+        }
+        std::size_t after = at;
+        character c = decode(text_, after);
+        for (; c.size > 0 && is_space(c.code); c = decode(text_, after)) {
+            after += c.size;
+        }
+        if (c.size != 0 && c.code != '+' && !is_minus(c.code) && c.code != '=' && !is_close(c.code)) {
+            return false;
+        }
+        letters_ = letters;
+        letter_count_ = letter_count;
+        pos_ = at;
+        out.p.count = 1;
+        out.p.terms[0] = t;
+        out.denominator = 1;
+        return true;
     }
 
     // The letter as the text first writes it, for a message.
@@ -1158,6 +1223,17 @@ private:
             }
             if (f.p.count > 1 && out.p.count > 0) {
                 result_.expanded = result_.expanded || out.p.count > 1;
+            }
+            if (out.p.count == 1 && f.p.count == 1 && out.denominator == 1 && f.denominator == 1) {
+                // A monomial times a monomial, the usual step of a term typed expanded: nothing
+                // expands, nothing to reduce (the denominator 1).
+                if (!term_product(out.p.terms[0], f.p.terms[0], out.p.terms[0])) {
+                    return failed_operation(out, f, start);
+                }
+                if (!limits(out, start)) {
+                    return false;
+                }
+                continue;
             }
             // The product in place of out, which a failure leaves as it was.
             const bool expands = out.p.count > 1 || f.p.count > 1;
@@ -1327,6 +1403,18 @@ private:
             if (typed) {
                 keep_typed(v.p, e);
             }
+            if (e > 0 && v.p.count == 1 && v.denominator == 1 && literal_abs(v.p.terms[0].coefficient) == 1 &&
+                power_within_limits(v.p.terms[0], e)) {
+                // A letter's power, the usual one: each exponent times e, the coefficient 1 or
+                // -1 to the e, as multiplying e times makes them, with no exponent past the limit
+                // on the way.
+                literal_term& t = v.p.terms[0];
+                for (std::uint8_t& x : t.exponents) {
+                    x = static_cast<std::uint8_t>(x * e);
+                }
+                t.coefficient = t.coefficient < 0 && e % 2 == 1 ? -1 : 1;
+                return true;
+            }
             rational_literal& power = fresh(values_.power);
             set_constant(power.p, 1);
             for (std::uint64_t i = 0; i < e; ++i) {
@@ -1344,6 +1432,16 @@ private:
             v = power;
         } else if (typed) {
             keep_typed(v.p, 1);
+        }
+        return true;
+    }
+
+    // Whether each exponent of t times e stays within most_literal_degree.
+    static bool power_within_limits(const literal_term& t, std::uint64_t e) {
+        for (const std::uint8_t x : t.exponents) {
+            if (x * e > static_cast<std::uint64_t>(most_literal_degree)) {
+                return false;
+            }
         }
         return true;
     }
@@ -1404,7 +1502,8 @@ private:
             }
         }
         // The letters renumbered, those left out of every term: the monomials stay distinct.
-        literal_polynomial& remapped = fresh(values_.remapped);
+        literal_polynomial& remapped = result_.polynomial; // value is not the result's
+        remapped.count = 0;
         for (std::size_t i = 0; i < value.p.count; ++i) {
             literal_term t;
             t.coefficient = value.p.terms[i].coefficient;
@@ -1418,7 +1517,6 @@ private:
         for (std::size_t j = 0; j < count; ++j) {
             result_.letters.names[j] = letters_[used[j]];
         }
-        result_.polynomial = remapped;
         finish_typed(used, count);
         result_.denominator = value.denominator;
         result_.only_letter = letter_count_ == 1 ? letters_[0] : 0;
@@ -1446,7 +1544,9 @@ private:
 } // namespace
 
 void parse_literal_operand(std::string_view text, literal_operand& result) {
-    std::construct_at(&result); // as a fresh one, without one on the stack to copy
+    // As a fresh one, without one on the stack to copy; default-initialised, so that the
+    // tables of terms are not cleared first (only their first `count` are ever read).
+    ::new (static_cast<void*>(&result)) literal_operand;
     const allocated<literal_values> values = allocate<literal_values>(); // about 50 KB, made as used
     if (values == nullptr) {
         result.out_of_memory = true;

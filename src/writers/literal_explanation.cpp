@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <tuple>
 
@@ -49,10 +50,19 @@ public:
                 return;
             }
         }
-        for (const char c : text) {
-            bytes_[size_++] = c;
-        }
+        std::memcpy(bytes_.data() + size_, text.data(), text.size());
+        size_ += text.size();
     }
+
+    // Room for n bytes (at most the buffer's size) at the end, to be written through the
+    // pointer and then kept by advance_to.
+    char* room(std::size_t n) {
+        if (size_ + n > bytes_.size()) {
+            flush();
+        }
+        return bytes_.data() + size_;
+    }
+    void advance_to(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.data()); }
 
     void put(char c) {
         if (size_ == bytes_.size()) {
@@ -117,13 +127,67 @@ private:
 };
 
 // The letters of a monomial with their powers: "a²b".
-void put_letters(gathered_text& out, notation style, const literal_letters& letters, const literal_term& t) {
-    for (std::size_t k = 0; k < letters.count; ++k) {
-        if (t.exponents[k] > 0) {
-            out.put(letters.names[k]);
-            out.put_power(style, t.exponents[k]);
+// A power as put_power writes it, "^12" or "¹²", for the exponents up to the letters' highest
+// degree: its bytes (at most two superscript digits, 6 bytes) and their number.
+struct written_power {
+    std::array<char, 8> bytes{};
+    std::uint8_t size = 0;
+};
+using written_powers = std::array<written_power, most_literal_degree + 1>;
+
+constexpr written_powers make_written_powers(bool unicode) {
+    written_powers table{};
+    for (std::size_t e = 2; e < table.size(); ++e) {
+        written_power& w = table[e];
+        const std::array<std::size_t, 2> digits{e / 10, e % 10};
+        if (!unicode) {
+            w.bytes[w.size++] = '^';
+        }
+        for (std::size_t i = e < 10 ? 1 : 0; i < 2; ++i) {
+            if (!unicode) {
+                w.bytes[w.size++] = static_cast<char>('0' + digits[i]);
+                continue;
+            }
+            for (const char c : superscript_digits[digits[i]]) {
+                w.bytes[w.size++] = c;
+            }
         }
     }
+    return table;
+}
+
+constexpr written_powers ascii_powers = make_written_powers(false);
+constexpr written_powers unicode_powers = make_written_powers(true);
+
+// In one piece, as put and put_power write them: a letter and at most three digits of its power.
+void put_letters(gathered_text& out, notation style, const literal_letters& letters, const literal_term& t) {
+    const written_powers& powers = style.unicode ? unicode_powers : ascii_powers;
+    char* at = out.room(most_literal_letters * 10);
+    for (std::size_t k = 0; k < letters.count; ++k) {
+        const std::uint8_t e = t.exponents[k];
+        if (e == 0) {
+            continue;
+        }
+        *at++ = letters.names[k];
+        if (e < powers.size()) {
+            std::memcpy(at, powers[e].bytes.data(), powers[e].bytes.size()); // the room's size allows it
+            at += powers[e].size;
+            continue;
+        }
+        if (!style.unicode) {
+            *at++ = '^';
+            at = std::to_chars(at, at + 3, e).ptr;
+            continue;
+        }
+        std::array<char, 3> digits;
+        const char* const end = std::to_chars(digits.begin(), digits.end(), e).ptr;
+        for (const char* d = digits.data(); d != end; ++d) {
+            const std::string_view s = superscript_digits[static_cast<std::size_t>(*d - '0')];
+            std::memcpy(at, s.data(), s.size());
+            at += s.size();
+        }
+    }
+    out.advance_to(at);
 }
 
 void write_letters(console& con, notation style, const literal_letters& letters, const literal_term& t) {
@@ -478,9 +542,45 @@ namespace {
 // {"coefficiente": "3", "esponenti": [2, 1]}, as begin_object, write_key and the others write
 // it, in one piece.
 void put_json_term(gathered_text& out, const literal_letters& letters, const literal_term& t) {
-    out.put("{\"coefficiente\":\"");
-    out.put_integer(t.coefficient);
-    out.put("\",\"esponenti\":[");
+    constexpr std::string_view head = "{\"coefficiente\":\"";
+    constexpr std::string_view middle = "\",\"esponenti\":[";
+    if (t.coefficient < INT64_MIN || t.coefficient > INT64_MAX) {
+        out.put(head);
+        out.put_integer(t.coefficient);
+    } else {
+        // The usual term in one piece: its coefficient in 64 bits, each exponent below 256.
+        constexpr std::size_t longest = head.size() + 20 + middle.size() + most_literal_letters * 4 + 2;
+        char* at = out.room(longest);
+        std::memcpy(at, head.data(), head.size());
+        at += head.size();
+        const std::int64_t c = static_cast<std::int64_t>(t.coefficient);
+        if (c >= 0 && c < 10) {
+            *at++ = static_cast<char>('0' + c);
+        } else if (c < 0 && c > -10) {
+            *at++ = '-';
+            *at++ = static_cast<char>('0' - c);
+        } else {
+            at = std::to_chars(at, at + 20, c).ptr;
+        }
+        std::memcpy(at, middle.data(), middle.size());
+        at += middle.size();
+        for (std::size_t k = 0; k < letters.count; ++k) {
+            if (k > 0) {
+                *at++ = ',';
+            }
+            const std::uint8_t e = t.exponents[k];
+            if (e < 10) {
+                *at++ = static_cast<char>('0' + e);
+            } else {
+                at = std::to_chars(at, at + 3, e).ptr;
+            }
+        }
+        *at++ = ']';
+        *at++ = '}';
+        out.advance_to(at);
+        return;
+    }
+    out.put(middle);
     for (std::size_t k = 0; k < letters.count; ++k) {
         if (k > 0) {
             out.put(',');
