@@ -14,6 +14,7 @@ import unittest
 BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "build/scomponi"
 SANITIZED = os.environ.get("SCOMPONI_SANITIZED", "OFF") == "ON"
 OUT_OF_MEMORY = b"scomponi: memoria esaurita\n"
+MODULE_UNUSABLE = b"scomponi: fattorizzazione completa non disponibile: il modulo "
 
 # The worst cases of the solution: the longest search of --rational, the slowest scan of degree
 # 19, Swinnerton-Dyer's polynomial of degree 16 (the fattorizzazione completa and 16 real
@@ -111,7 +112,12 @@ class Limits(unittest.TestCase):
                         free = expected[tuple(mode)]
                         self.assertGreaterEqual(done.returncode, 0, done.stderr)  # no signal
                         if done.returncode == 2:
-                            self.assertEqual(done.stderr, OUT_OF_MEMORY)
+                            # "memoria esaurita" last; before it, in the shared build, the module
+                            # that the loader could not map in the memory left, said as such.
+                            lines = done.stderr.splitlines(keepends=True)
+                            self.assertEqual(lines[-1:], [OUT_OF_MEMORY], done.stderr)
+                            for line in lines[:-1]:
+                                self.assertTrue(line.startswith(MODULE_UNUSABLE), done.stderr)
                             self.assertTrue(free.stdout.startswith(done.stdout))
                             said += 1
                         elif done.stdout != free.stdout:
