@@ -329,7 +329,10 @@ class Letters(unittest.TestCase):
         self.assertEqual(json.loads(done.stdout)["posizione"], over.rindex(monomials[-1]) + 1)
         made_room = " + ".join(monomials[:200]) + " - " + monomials[0] + " + " + monomials[200]
         done, solution = solve(made_room)
-        self.assertEqual(done.returncode, 0, done.stdout)
+        # Whole, or with the factor of 199 terms left whole in a build without the factoriser
+        # in several letters (the shared one).
+        self.assertIn(done.returncode, (0, 1), done.stderr)
+        self.assertEqual(solution["scomposizione"]["completa"], done.returncode == 0)
         self.assertEqual(len(solution["polinomio"]), 200)
         self.assertEqual(sympy.expand(from_terms(solution["polinomio"], solution["variabili"]) - parse(made_room)), 0)
         big = "9" * 38
