@@ -689,8 +689,7 @@ template <int Limbs> double to_double(const basic_big_integer<Limbs>& a) {
             leading |= 1u;
         }
         // Times 2^below, by one multiplication where that is a normal double (as ldexp would).
-        magnitude_value = below <= 1000 ? static_cast<double>(leading) *
-                                              std::bit_cast<double>(static_cast<std::uint64_t>(1023 + below) << 52)
+        magnitude_value = below <= 1000 ? static_cast<double>(leading) * double_power_of_two(below)
                                         : std::ldexp(static_cast<double>(leading), below);
     }
     return a.sign() < 0 ? -magnitude_value : magnitude_value;

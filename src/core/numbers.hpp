@@ -15,9 +15,20 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace scomponi {
+
+// 2^k as a double, for a normal one (-1022 <= k <= 1023), from its bits: a multiplication by
+// it scales exactly, as std::ldexp does, at the cost of one product. (The web build's C++
+// library has no std::bit_cast.)
+inline double double_power_of_two(int k) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(1023 + k) << 52;
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 __extension__ typedef __int128 int128;
 __extension__ typedef unsigned __int128 uint128;

@@ -24,7 +24,7 @@ constexpr double unit_roundoff = 0x1p-53; // u: a double's rounding is within u 
 // leaves the normal range), by one multiplication where 2^k is a normal double.
 double times_two_to(double x, int k) {
     if (k >= -1000 && k <= 1000) {
-        return x * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + k) << 52);
+        return x * double_power_of_two(k);
     }
     return std::ldexp(x, k);
 }
