@@ -691,13 +691,7 @@ bool constant_apart(const operand_factor& a, const operand_factor& b, std::int64
     return true;
 }
 
-std::size_t characters_before(std::string_view text, std::size_t byte) {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < byte && pos < text.size(); pos += decode(text, pos).size) {
-        ++count;
-    }
-    return count;
-}
+using reading::characters_before;
 
 void read_equation(reader& in, operand_polynomial& result) {
     polynomial left;

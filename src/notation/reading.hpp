@@ -155,6 +155,16 @@ inline character decode(std::string_view text, std::size_t pos) {
     return {code, size};
 }
 
+// The characters (as decode reads them) before the byte at `byte`: a position as the messages
+// count it, from 0.
+inline std::size_t characters_before(std::string_view text, std::size_t byte) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < byte && pos < text.size(); pos += decode(text, pos).size) {
+        ++count;
+    }
+    return count;
+}
+
 // The parenthesis that closes `open`, and the one that `close` closes.
 inline char closing_of(std::uint32_t open) {
     return open == '[' ? ']' : open == '{' ? '}' : ')';

@@ -580,13 +580,7 @@ struct reader {
     }
 };
 
-std::size_t characters_before(std::string_view text, std::size_t byte) {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < byte && pos < text.size(); pos += decode(text, pos).size) {
-        ++count;
-    }
-    return count;
-}
+using reading::characters_before;
 
 // p as the result's polynomial, highest power first; false past 19 or 32 bits.
 bool store(const integer_polynomial& p, relation_polynomial& out, bool in_denominator, operand_relation& result) {

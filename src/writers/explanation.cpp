@@ -817,6 +817,19 @@ void write_changes(console& con, const equation_changes& changes) {
     }
 }
 
+// The steps, then the factorisation reached (complete or not), ended by `ending`.
+void write_steps_and_factorisation(console& con, const explanation& e, candidate_lists& lists,
+                                   std::string_view ending) {
+    for (std::size_t i = 0; i < e.step_count; ++i) {
+        write_text(con, "\n");
+        write_step(con, e.steps[i], e, lists);
+    }
+    write_text(con, e.complete ? "\nScomposizione: " : "\nScomposizione non completa: ");
+    const factor_table factors = table_of(e.factorisation);
+    write_product(con, notation_of(con), e.factorisation.content, factors.view());
+    write_text(con, ending);
+}
+
 } // namespace
 
 void write_explanation(console& con, const explanation& e, const real_solutions* solutions,
@@ -834,14 +847,7 @@ void write_explanation(console& con, const explanation& e, const real_solutions*
         write_polynomial(con, style, e.equation);
         write_text(con, " = 0\n");
     }
-    for (std::size_t i = 0; i < e.step_count; ++i) {
-        write_text(con, "\n");
-        write_step(con, e.steps[i], e, lists);
-    }
-    write_text(con, e.complete ? "\nScomposizione: " : "\nScomposizione non completa: ");
-    const factor_table factors = table_of(e.factorisation);
-    write_product(con, style, e.factorisation.content, factors.view());
-    write_text(con, " = 0\n");
+    write_steps_and_factorisation(con, e, lists, " = 0\n");
     if (!e.complete) {
         write_text(con, "Un fattore resta non scomposto: le soluzioni non sono determinate.\n");
         return;
@@ -879,15 +885,7 @@ void write_kept_candidate_lists(console& con, const zero_search& z, const explan
 }
 
 void write_explanation_steps(console& con, const explanation& e, candidate_lists& lists) {
-    const notation style = notation_of(con);
-    for (std::size_t i = 0; i < e.step_count; ++i) {
-        write_text(con, "\n");
-        write_step(con, e.steps[i], e, lists);
-    }
-    write_text(con, e.complete ? "\nScomposizione: " : "\nScomposizione non completa: ");
-    const factor_table factors = table_of(e.factorisation);
-    write_product(con, style, e.factorisation.content, factors.view());
-    write_text(con, "\n");
+    write_steps_and_factorisation(con, e, lists, "\n");
 }
 
 } // namespace scomponi
