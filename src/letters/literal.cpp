@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/exact.hpp"
+#include "core/permutation.hpp"
 
 namespace scomponi {
 
@@ -304,23 +305,7 @@ void sort_terms(literal_polynomial& p) {
         from[i] = static_cast<std::uint8_t>(i);
     }
     sort_by_keys(from.data(), n, keys.data());
-    // The permutation in place, cycle by cycle: position j takes the term at from[j], each
-    // position marked as placed by pointing at itself.
-    for (std::size_t start = 0; start < n; ++start) {
-        if (from[start] == start) {
-            continue;
-        }
-        const literal_term first = p.terms[start];
-        std::size_t j = start;
-        while (from[j] != start) {
-            const std::size_t source = from[j];
-            p.terms[j] = p.terms[source];
-            from[j] = static_cast<std::uint8_t>(j);
-            j = source;
-        }
-        p.terms[j] = first;
-        from[j] = static_cast<std::uint8_t>(j);
-    }
+    apply_permutation(p.terms, from.data(), n); // position j takes the term at from[j]
 }
 
 literal_polynomial literal_constant(int128 value) {

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <type_traits>
 
+#include "core/permutation.hpp"
 #include "core/primes.hpp"
 #include "roots/square_part.hpp"
 
@@ -1620,22 +1621,7 @@ bool solve_with(const irreducible_factorisation& factorisation, real_solutions& 
             std::swap(order[j], order[j - 1]);
         }
     }
-    for (std::size_t start = 0; start < result.solution_count; ++start) {
-        if (order[start] == start) {
-            continue;
-        }
-        // The cycle through start: the entry at start goes where it belongs, and so on.
-        const real_solution first = result.solutions[start];
-        std::size_t at = start;
-        while (order[at] != start) {
-            const std::size_t from = order[at];
-            result.solutions[at] = result.solutions[from];
-            order[at] = static_cast<std::uint8_t>(at);
-            at = from;
-        }
-        result.solutions[at] = first;
-        order[at] = static_cast<std::uint8_t>(at);
-    }
+    apply_permutation(result.solutions, order.data(), result.solution_count);
     for (std::size_t i = 1; i < result.solution_count; ++i) {
         real_solution& s = result.solutions[i - 1];
         real_solution& t = result.solutions[i];
